@@ -1,0 +1,23 @@
+# Every built-in value of the system is a cache setting here, in one place.
+# They end up in the generated header BuildSettings.h (namespace build).
+
+set(ZELK_VERSION_TEXT "1.0.0.0" CACHE STRING "Program version shown to the user and compared by the update check")
+
+# Scrambler shared with the exchange server: key and the two constants of the state update.
+set(ZELK_SCRAMBLE_KEY "48271" CACHE STRING "16-bit scramble key")
+set(ZELK_SCRAMBLE_A "52845" CACHE STRING "16-bit constant A of the scrambler state update")
+set(ZELK_SCRAMBLE_B "22719" CACHE STRING "16-bit constant B of the scrambler state update")
+
+set(ZELK_DB_USER "SYSDBA" CACHE STRING "Database user written into the shipped Setup.ini")
+set(ZELK_DB_PASSWORD "masterkey" CACHE STRING
+    "Installation database password; Setup.ini gets it only in the stored (scrambled) form")
+
+set(ZELK_EXCHANGE_HOST "scambio.zelk.invalid" CACHE STRING "Exchange server host")
+set(ZELK_MAKER_WEBSITE "https://www.zelk.invalid" CACHE STRING "Maker's web site")
+set(ZELK_SUPPORT_EMAIL "assistenza@zelk.invalid" CACHE STRING "Support mailbox")
+set(ZELK_MAP_SERVICE_URL "http://maps.zelk.invalid" CACHE STRING "Map service base address")
+set(ZELK_UPDATE_PUBLIC_KEY "" CACHE STRING "Ed25519 public key (PEM, Base64 body) of signed updates")
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in
+               ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
+include_directories(${CMAKE_BINARY_DIR}/generated)

@@ -1,0 +1,24 @@
+# add_project_test(<name> SOURCES ... LIBS ... [NEEDS_DATABASE])
+# One GoogleTest executable; every test case becomes its own CTest test, so cases
+# run in parallel and each gets its own process (and its own fresh database).
+include(GoogleTest)
+
+function(add_project_test name)
+  cmake_parse_arguments(T "NEEDS_DATABASE" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} zelk_test_support GTest::gtest GTest::gmock)
+  set(env
+    QT_QPA_PLATFORM=offscreen
+    ZELK_TEST_DATABASE=${ZELK_BIN_DIR}/Zelk.fdb
+    ZELK_TEST_PEERS=${PROJECT_SOURCE_DIR}/tools/peers
+    ZELK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+    ISC_USER=SYSDBA)
+  if(T_NEEDS_DATABASE)
+    add_dependencies(${name} shipped_database)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

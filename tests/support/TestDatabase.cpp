@@ -1,0 +1,31 @@
+#include "TestDatabase.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace tests {
+
+QString TestDatabase::shippedDatabasePath()
+{
+    QString path = qEnvironmentVariable("ZELK_TEST_DATABASE");
+    if (path.isEmpty())
+        path = QStringLiteral(ZELK_TEST_DATABASE_FALLBACK);
+    return path;
+}
+
+TestDatabase::TestDatabase() : m_path(m_dir.file(QStringLiteral("Zelk.fdb")))
+{
+    if (!QFile::copy(shippedDatabasePath(), m_path))
+        throw std::runtime_error("cannot copy the shipped database " +
+                                 shippedDatabasePath().toStdString());
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    m_db.open({m_path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")});
+}
+
+TestDatabase::~TestDatabase()
+{
+    m_db.close();
+}
+
+} // namespace tests
