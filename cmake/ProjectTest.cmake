@@ -1,13 +1,18 @@
-# add_project_test(<name> SOURCES ... LIBS ... [NEEDS_DATABASE])
+# add_project_test(<name> SOURCES ... LIBS ... [NEEDS_DATABASE] [OWN_MAIN])
+# OWN_MAIN: the sources bring their own main() (widget tests create a QApplication first);
+# otherwise GoogleTest's main is linked.
 # One GoogleTest executable; every test case becomes its own CTest test, so cases
 # run in parallel and each gets its own process (and its own fresh database).
 include(GoogleTest)
 
 function(add_project_test name)
-  cmake_parse_arguments(T "NEEDS_DATABASE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NEEDS_DATABASE;OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} zelk_test_support GTest::gtest GTest::gmock)
+  if(NOT T_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
   set(env
     QT_QPA_PLATFORM=offscreen
     ZELK_TEST_DATABASE=${ZELK_BIN_DIR}/Zelk.fdb

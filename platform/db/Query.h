@@ -79,7 +79,7 @@ public:
     // --- the current row ---
     int columnCount();
     QString columnName(int column);
-    int columnIndex(const QString &name); // throws DbError when missing or ambiguous
+    int columnIndex(const QString &name) const; // throws DbError when missing or ambiguous
 
     bool isNull(int column) const;
     qint32 asInt(int column) const;
@@ -90,14 +90,14 @@ public:
     QDateTime asTimestamp(int column) const;
     QVariant value(int column) const;
 
-    bool isNull(const QString &name) { return isNull(columnIndex(name)); }
-    qint32 asInt(const QString &name) { return asInt(columnIndex(name)); }
-    qint64 asBigInt(const QString &name) { return asBigInt(columnIndex(name)); }
-    double asDouble(const QString &name) { return asDouble(columnIndex(name)); }
-    QString asText(const QString &name) { return asText(columnIndex(name)); }
-    QByteArray asBytes(const QString &name) { return asBytes(columnIndex(name)); }
-    QDateTime asTimestamp(const QString &name) { return asTimestamp(columnIndex(name)); }
-    QVariant value(const QString &name) { return value(columnIndex(name)); }
+    bool isNull(const QString &name) const { return isNull(columnIndex(name)); }
+    qint32 asInt(const QString &name) const { return asInt(columnIndex(name)); }
+    qint64 asBigInt(const QString &name) const { return asBigInt(columnIndex(name)); }
+    double asDouble(const QString &name) const { return asDouble(columnIndex(name)); }
+    QString asText(const QString &name) const { return asText(columnIndex(name)); }
+    QByteArray asBytes(const QString &name) const { return asBytes(columnIndex(name)); }
+    QDateTime asTimestamp(const QString &name) const { return asTimestamp(columnIndex(name)); }
+    QVariant value(const QString &name) const { return value(columnIndex(name)); }
 
     struct Impl;
 

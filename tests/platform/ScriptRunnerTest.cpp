@@ -1,0 +1,114 @@
+#include "EmptyDatabase.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/ScriptRunner.h"
+#include "platform/db/Transaction.h"
+
+using namespace platform::db;
+
+namespace {
+
+TEST(ScriptSplit, TerminatorsOutsideQuotesAndCommentsWithSetTerm)
+{
+    const QString script = QStringLiteral(
+        "-- heading; with a semicolon\n"
+        "CREATE TABLE A (X VARCHAR(10));\n"
+        "INSERT INTO A VALUES ('a;b');\n"
+        "/* block ; comment */ INSERT INTO A VALUES ('it''s; ok');\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER T FOR A BEFORE INSERT AS BEGIN NEW.X = 'x;y'; END^\n"
+        "SET TERM ; ^\n"
+        "\n"
+        "COMMIT WORK;\n"
+        "INSERT INTO A VALUES (\"q;\")");
+    const QList<ScriptStatement> s = ScriptRunner::split(script);
+    ASSERT_EQ(s.size(), 6);
+    EXPECT_EQ(s[0].text, QStringLiteral("-- heading; with a semicolon\nCREATE TABLE A (X VARCHAR(10))"));
+    EXPECT_EQ(s[0].line, 1);
+    EXPECT_EQ(s[1].text, QStringLiteral("INSERT INTO A VALUES ('a;b')"));
+    EXPECT_EQ(s[1].line, 3);
+    EXPECT_EQ(s[2].line, 4);
+    EXPECT_EQ(s[3].text,
+              QStringLiteral("CREATE TRIGGER T FOR A BEFORE INSERT AS BEGIN NEW.X = 'x;y'; END"));
+    EXPECT_EQ(s[3].line, 6);
+    EXPECT_EQ(s[4].text, QStringLiteral("COMMIT WORK"));
+    EXPECT_EQ(s[4].line, 9);
+    EXPECT_EQ(s[5].text, QStringLiteral("INSERT INTO A VALUES (\"q;\")"));
+}
+
+TEST(ScriptSplit, CommentsAndBlanksAloneAreNoStatement)
+{
+    EXPECT_TRUE(ScriptRunner::split(QStringLiteral("  -- nothing\n/* at all */ ;\n;")).isEmpty());
+}
+
+class ScriptRunnerTest : public tests::EmptyDatabase {};
+
+TEST_F(ScriptRunnerTest, DefinitionsAreUsableByLaterStatementsAndTriggersRun)
+{
+    runScript(QStringLiteral("SET SQL DIALECT 1;\n"
+                             "CREATE TABLE A (ID INTEGER NOT NULL, X VARCHAR(10));\n"
+                             "CREATE GENERATOR G;\n"
+                             "SET TERM ^ ;\n"
+                             "CREATE TRIGGER A_BI FOR A BEFORE INSERT AS BEGIN\n"
+                             "  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(G, 1);\n"
+                             "END^\n"
+                             "SET TERM ; ^\n"
+                             "INSERT INTO A (X) VALUES ('uno');\n"
+                             "INSERT INTO A (X) VALUES ('due');\n"));
+    Transaction t(db);
+    Query q(t, QStringLiteral("select ID, X from A order by ID"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asInt("ID"), 1);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asInt("ID"), 2);
+    EXPECT_EQ(q.asText("X"), QStringLiteral("due"));
+}
+
+TEST_F(ScriptRunnerTest, SkipModeReportsEachFailureWithItsLineAndGoesOn)
+{
+    const ScriptResult r = ScriptRunner::run(
+        db,
+        QStringLiteral("CREATE TABLE A (ID INTEGER NOT NULL PRIMARY KEY);\n"
+                       "INSERT INTO A VALUES (1);\n"
+                       "INSERT INTO A VALUES (1);\n"
+                       "INSERT INTO NOWHERE VALUES (2);\n"
+                       "INSERT INTO A VALUES (3);\n"),
+        ScriptRunner::OnError::Skip);
+    ASSERT_EQ(r.failures.size(), 2);
+    EXPECT_EQ(r.failures[0].statement.line, 3);
+    EXPECT_TRUE(r.failures[0].error.contains(QStringLiteral("PRIMARY"), Qt::CaseInsensitive))
+        << r.failures[0].error.toStdString();
+    EXPECT_EQ(r.failures[1].statement.line, 4);
+    EXPECT_TRUE(r.failures[1].error.contains(QStringLiteral("NOWHERE")));
+    EXPECT_EQ(r.executed, 3);
+    Transaction t(db);
+    EXPECT_EQ(selectValue(t, QStringLiteral("select count(*) from A")).toInt(), 2);
+}
+
+TEST_F(ScriptRunnerTest, StopModeUndoesTheWorkSinceTheLastCommit)
+{
+    const ScriptResult r = ScriptRunner::run(
+        db, QStringLiteral("CREATE TABLE A (ID INTEGER);\n"
+                           "INSERT INTO A VALUES (1);\n"
+                           "COMMIT;\n"
+                           "INSERT INTO A VALUES (2);\n"
+                           "INSERT INTO A VALUES ('not a number');\n"
+                           "INSERT INTO A VALUES (4);\n"));
+    ASSERT_EQ(r.failures.size(), 1);
+    EXPECT_EQ(r.failures[0].statement.line, 5);
+    Transaction t(db);
+    EXPECT_EQ(selectValue(t, QStringLiteral("select list(ID) from A")).toString(),
+              QStringLiteral("1"));
+}
+
+TEST_F(ScriptRunnerTest, RefusesStatementsThatLeaveTheDatabase)
+{
+    const ScriptResult r = ScriptRunner::run(
+        db, QStringLiteral("CREATE DATABASE '/tmp/other.fdb';\nSELECT 1 FROM RDB$DATABASE;"),
+        ScriptRunner::OnError::Skip);
+    ASSERT_EQ(r.failures.size(), 1);
+    EXPECT_EQ(r.failures[0].statement.line, 1);
+}
+
+} // namespace
