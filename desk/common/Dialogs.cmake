@@ -1,1 +1,19 @@
-# filled in by its owner
+# zelk_dialogs: the prompter through which every message box and question goes, the message
+# box with free button captions, the password prompt, the progress window and the network wait
+# window, with the look and placement shared by the program's windows.
+add_library(zelk_dialogs STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ListItems.cpp ${CMAKE_CURRENT_LIST_DIR}/ListItems.h
+  ${CMAKE_CURRENT_LIST_DIR}/Progress.h
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressScope.h
+  ${CMAKE_CURRENT_LIST_DIR}/Prompter.cpp ${CMAKE_CURRENT_LIST_DIR}/Prompter.h
+  ${CMAKE_CURRENT_LIST_DIR}/QtPrompter.cpp ${CMAKE_CURRENT_LIST_DIR}/QtPrompter.h
+  ${CMAKE_CURRENT_LIST_DIR}/TFormAttesa.cpp ${CMAKE_CURRENT_LIST_DIR}/TFormAttesa.h
+  ${CMAKE_CURRENT_LIST_DIR}/TFormMessage.cpp ${CMAKE_CURRENT_LIST_DIR}/TFormMessage.h
+  ${CMAKE_CURRENT_LIST_DIR}/TFormPassword.cpp ${CMAKE_CURRENT_LIST_DIR}/TFormPassword.h
+  ${CMAKE_CURRENT_LIST_DIR}/TFormTransazioneRemota.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TFormTransazioneRemota.h
+  ${CMAKE_CURRENT_LIST_DIR}/WaitingGradient.cpp ${CMAKE_CURRENT_LIST_DIR}/WaitingGradient.h
+  ${CMAKE_CURRENT_LIST_DIR}/WindowLook.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowLook.h
+  ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.h)
+target_include_directories(zelk_dialogs PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zelk_dialogs PUBLIC Qt6::Widgets)

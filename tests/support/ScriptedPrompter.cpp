@@ -139,8 +139,7 @@ bool ScriptedPrompter::askPassword(const QString &caption, const QString &expect
     }
     const Typed typed = std::get<Typed>(m_answers.front());
     m_answers.pop_front();
-    return !typed.cancelled &&
-           desk::common::TFormPassword::matches(typed.text, expectedPassword);
+    return !typed.cancelled && desk::common::TFormPassword::matches(typed.text, expectedPassword);
 }
 
 } // namespace tests

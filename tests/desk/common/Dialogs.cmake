@@ -1,1 +1,26 @@
-# filled in by its owner
+# The scripted prompter that tests of every window layer answer questions with.
+add_library(zelk_test_prompter STATIC
+  ${PROJECT_SOURCE_DIR}/tests/support/ScriptedPrompter.cpp
+  ${PROJECT_SOURCE_DIR}/tests/support/ScriptedPrompter.h)
+target_include_directories(zelk_test_prompter PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zelk_test_prompter PUBLIC zelk_dialogs GTest::gtest)
+
+# main() of widget tests (a QApplication, then every test) and the helper that drives modal
+# dialogs. Tests that link it pass OWN_MAIN to add_project_test().
+add_library(zelk_widget_test_main OBJECT
+  ${CMAKE_CURRENT_LIST_DIR}/WidgetTestMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModalDriver.cpp ${CMAKE_CURRENT_LIST_DIR}/ModalDriver.h)
+target_include_directories(zelk_widget_test_main PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zelk_widget_test_main PUBLIC Qt6::Widgets Qt6::Test GTest::gtest)
+
+add_project_test(test_dialogs
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ListItemsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TFormMessageTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TFormPasswordTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TFormAttesaTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TFormTransazioneRemotaTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QtPrompterTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScriptedPrompterTest.cpp
+  LIBS zelk_dialogs zelk_test_prompter zelk_widget_test_main Qt6::Test
+  OWN_MAIN)

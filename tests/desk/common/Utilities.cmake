@@ -1,1 +1,10 @@
-# filled in by its owner
+add_project_test(test_utilities
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/FileCompressionTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProperCaseTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScramblerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Sha1Test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StoredPasswordTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SystemPathsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TokensTest.cpp
+  LIBS zelk_common GTest::gtest_main)

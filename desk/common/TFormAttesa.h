@@ -1,0 +1,44 @@
+#pragma once
+
+#include "desk/common/Progress.h"
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+namespace desk::common {
+
+// The progress window of long loops over rows (object name "FormAttesa"; children
+// "LabelMessaggio" and "ProgressBar"). Owned by the main window or the calling form, which
+// passes it as the Progress of the loop and deletes it afterwards.
+//
+// While a run is on, the window is application-modal and refuses to close: the loop lets
+// pending events run after each step, and neither the user nor a second click on the same
+// command may re-enter the program meanwhile. No close box; hourglass cursor; client area
+// 428 × 102, centred on the main window.
+class TFormAttesa : public QWidget, public Progress {
+    Q_OBJECT
+
+public:
+    explicit TFormAttesa(QWidget *parent = nullptr);
+
+    // Sets the caption and the bar's maximum, shows the window and lets pending events run.
+    void start(const QString &caption, int steps) override;
+    // Advances the bar by one (never past the maximum) and lets pending events run.
+    void step() override;
+    // Ends the run and hides the window.
+    void finish() noexcept override;
+
+    bool isRunning() const { return m_running; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QLabel *m_label = nullptr;
+    QProgressBar *m_bar = nullptr;
+    bool m_running = false;
+};
+
+} // namespace desk::common

@@ -1,0 +1,40 @@
+#include "desk/common/WindowLook.h"
+
+#include <QFontDatabase>
+#include <QPalette>
+#include <QWidget>
+
+namespace desk::common {
+
+QFont windowFont()
+{
+    static const QString family = QFontDatabase::hasFamily(QStringLiteral("Tahoma"))
+                                      ? QStringLiteral("Tahoma")
+                                      : QStringLiteral("DejaVu Sans");
+    QFont font(family);
+    font.setPointSize(8);
+    return font;
+}
+
+QColor windowColour()
+{
+    return QColor(194, 205, 149);
+}
+
+void applyWindowLook(QWidget *window)
+{
+    window->setFont(windowFont());
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, windowColour());
+    window->setPalette(palette);
+}
+
+QString displayText(const QString &text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+} // namespace desk::common

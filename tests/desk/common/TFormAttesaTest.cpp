@@ -1,0 +1,77 @@
+#include "desk/common/TFormAttesa.h"
+
+#include "desk/common/ProgressScope.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using desk::common::TFormAttesa;
+
+namespace {
+
+QProgressBar *bar(TFormAttesa &form)
+{
+    return form.findChild<QProgressBar *>(QStringLiteral("ProgressBar"));
+}
+
+TEST(TFormAttesaTest, StepsToMaximumAndRefusesToCloseWhileRunning)
+{
+    TFormAttesa form;
+    EXPECT_EQ(form.size(), QSize(428, 102));
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("LabelMessaggio"))->text(),
+              QStringLiteral("Elaborazione in corso. Attendere, per favore..."));
+
+    form.start(QStringLiteral("Invio EMail"), 3);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Invio EMail"));
+    EXPECT_EQ(form.windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(bar(form)->maximum(), 3);
+
+    for (int i = 1; i <= 3; ++i) {
+        form.step();
+        EXPECT_EQ(bar(form)->value(), i);
+    }
+    // One step too many stays at the maximum.
+    form.step();
+    EXPECT_EQ(bar(form)->value(), 3);
+
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+
+    form.finish();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.close());
+}
+
+TEST(TFormAttesaTest, StepLetsPendingEventsRun)
+{
+    TFormAttesa form;
+    form.start(QStringLiteral("Calcolo Incroci su Annunci"), 2);
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+    form.step();
+    EXPECT_TRUE(ran);
+    form.finish();
+}
+
+// The window must not stay on screen, modal, after a loop that failed.
+TEST(TFormAttesaTest, ScopeFinishesRunOnError)
+{
+    TFormAttesa form;
+    try {
+        desk::common::ProgressScope scope(form, QStringLiteral("Invio SMS"), 5);
+        scope.step();
+        throw std::runtime_error("invio fallito");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_FALSE(form.isRunning());
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
