@@ -54,12 +54,15 @@ Database::~Database()
 void Database::open(const ConnectionSettings &settings)
 {
     close();
+    // Names, password and path travel as UTF-8 (Linux file names are UTF-8); only the
+    // data itself is WIN1252.
     fb::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
-    dpb.string(isc_dpb_user_name, text::encodeCp1252(settings.user));
-    dpb.string(isc_dpb_password, text::encodeCp1252(settings.password));
+    dpb.tag(isc_dpb_utf8_filename);
+    dpb.string(isc_dpb_user_name, settings.user.toUtf8());
+    dpb.string(isc_dpb_password, settings.password.toUtf8());
     dpb.string(isc_dpb_lc_ctype, QByteArray(reinterpret_cast<const char *>(kCharsetName)));
     dpb.integer(isc_dpb_sql_dialect, 1);
-    const QByteArray path = text::encodeCp1252(settings.connectionString);
+    const QByteArray path = settings.connectionString.toUtf8();
     Firebird::IAttachment *attachment = fb::call([&](auto *st) {
         return fb::provider()->attachDatabase(st, path.constData(), dpb.size(), dpb.data());
     });
@@ -128,13 +131,14 @@ void Database::create(const QString &path, const QString &user, const QString &p
                       int pageSize)
 {
     fb::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
-    dpb.string(isc_dpb_user_name, text::encodeCp1252(user));
-    dpb.string(isc_dpb_password, text::encodeCp1252(password));
+    dpb.tag(isc_dpb_utf8_filename);
+    dpb.string(isc_dpb_user_name, user.toUtf8());
+    dpb.string(isc_dpb_password, password.toUtf8());
     dpb.integer(isc_dpb_page_size, pageSize);
     dpb.integer(isc_dpb_sql_dialect, 1);
     dpb.string(isc_dpb_set_db_charset, QByteArray(reinterpret_cast<const char *>(kCharsetName)));
     dpb.string(isc_dpb_lc_ctype, QByteArray(reinterpret_cast<const char *>(kCharsetName)));
-    const QByteArray file = text::encodeCp1252(path);
+    const QByteArray file = path.toUtf8();
     Firebird::IAttachment *attachment = fb::call([&](auto *st) {
         return fb::provider()->createDatabase(st, file.constData(), dpb.size(), dpb.data());
     });

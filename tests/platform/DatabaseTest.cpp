@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <clocale>
+
 using namespace platform::db;
 
 namespace {
@@ -64,6 +66,21 @@ TEST(DatabaseOpen, DialectThreeDatabaseIsRefused)
         EXPECT_TRUE(e.message().contains(QStringLiteral("dialetto SQL 3"))) << e.what();
     }
     EXPECT_FALSE(db.isOpen());
+}
+
+TEST(DatabaseOpen, AccentedPathAndPassword)
+{
+    // Firebird turns the UTF-8 path into the locale's encoding, as the program (a Qt
+    // application) has it from the user's environment.
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    tests::TempDir dir;
+    const QString path = dir.file(QStringLiteral("città perché.fdb"));
+    const ConnectionSettings s{path, QStringLiteral("SYSDBA"), QStringLiteral("pàss€")};
+    Database::create(s.connectionString, s.user, s.password);
+    EXPECT_TRUE(QFile::exists(path));
+    Database db;
+    db.open(s);
+    EXPECT_TRUE(db.isOpen());
 }
 
 TEST(DatabaseCreate, RefusesAnExistingFile)
