@@ -18,12 +18,18 @@ function(add_project_test name)
     ZELK_TEST_DATABASE=${ZELK_BIN_DIR}/Zelk.fdb
     ZELK_TEST_PEERS=${PROJECT_SOURCE_DIR}/tools/peers
     ZELK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-    ISC_USER=SYSDBA)
+    ISC_USER=SYSDBA
+    XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config
+    XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data)
+  # gtest_discover_tests splits a list given as the ENVIRONMENT property, so the variables
+  # reach the test through "cmake -E env", used both to list and to run the cases.
+  set_target_properties(${name} PROPERTIES
+    CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
   if(T_NEEDS_DATABASE)
     add_dependencies(${name} shipped_database)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()

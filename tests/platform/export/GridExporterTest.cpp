@@ -1,6 +1,6 @@
+#include "platform/export/GridExporter.h"
 #include "platform/export/ExcelExporter.h"
 #include "platform/export/ExportError.h"
-#include "platform/export/GridExporter.h"
 #include "platform/export/GridSnapshot.h"
 #include "tests/platform/export/ExportReader.h"
 #include "tests/platform/export/SampleGrid.h"
@@ -57,8 +57,7 @@ TEST_P(ExportRoundTrip, ReadsBackTheGridTextsWithTheDeclaredCharset)
     const FormatCase &c = GetParam();
     tests::TempDir dir;
     const QString path = dir.file(QString::fromLatin1(c.fileName));
-    GridExporter::write(c.format, sampleSnapshot(), QStringLiteral("Zelk - Elenco Annunci"),
-                        path);
+    GridExporter::write(c.format, sampleSnapshot(), QStringLiteral("Zelk - Elenco Annunci"), path);
 
     const QJsonObject read = tests::readExport(QString::fromLatin1(c.kind), path);
     EXPECT_EQ(tests::exportedRows(read), tests::sampleTable());
@@ -71,9 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{ExportFormat::Html, "html", "elenco.htm", "utf-8"},
                     FormatCase{ExportFormat::Csv, "csv", "elenco.csv", "utf-8-sig"},
                     FormatCase{ExportFormat::Xml, "xml", "elenco.xml", "utf-8"}),
-    [](const testing::TestParamInfo<FormatCase> &info) {
-        return std::string(info.param.kind);
-    });
+    [](const testing::TestParamInfo<FormatCase> &info) { return std::string(info.param.kind); });
 
 // A typed "<script>" is shown as text: the page holds no script element, and the title is
 // escaped like the cells.
@@ -96,7 +93,9 @@ TEST(XmlExport, KeepsCarriageReturnsAndDropsCharactersXmlCannotCarry)
 {
     GridSnapshot snapshot;
     snapshot.setCaptions({QStringLiteral("Note")});
-    snapshot.appendRow({{QStringLiteral("a\r\nb\rc\x01" "d"), {}}});
+    snapshot.appendRow({{QStringLiteral("a\r\nb\rc\x01"
+                                        "d"),
+                         {}}});
     tests::TempDir dir;
     const QString path = dir.file(QStringLiteral("note.xml"));
     GridExporter::write(ExportFormat::Xml, snapshot, QStringLiteral("Zelk - Elenco Note"), path);
@@ -114,10 +113,9 @@ TEST(XmlExport, KeepsCarriageReturnsAndDropsCharactersXmlCannotCarry)
 TEST(ExcelExport, KeepsTypedValuesTyped)
 {
     GridSnapshot snapshot;
-    snapshot.setCaptions({QStringLiteral("Prezzo"), QStringLiteral("Data"),
-                          QStringLiteral("Ora"), QStringLiteral("Codice"),
-                          QStringLiteral("Chiave"), QStringLiteral("Formula"),
-                          QStringLiteral("Sì/No")});
+    snapshot.setCaptions({QStringLiteral("Prezzo"), QStringLiteral("Data"), QStringLiteral("Ora"),
+                          QStringLiteral("Codice"), QStringLiteral("Chiave"),
+                          QStringLiteral("Formula"), QStringLiteral("Sì/No")});
     const auto cell = [](const QVariant &value) {
         return GridSnapshot::Cell{GridSnapshot::displayText(value), value};
     };
@@ -135,10 +133,10 @@ TEST(ExcelExport, KeepsTypedValuesTyped)
     EXPECT_TRUE(read.value("bold").toBool());
     const QList<QStringList> rows = tests::exportedRows(read);
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows.at(1),
-              (QStringList{"250000.5", "2024-03-15T00:00:00", "2024-03-15T09:30:00", "00123",
-                           GridSnapshot::displayText(qlonglong(9007199254740993LL)), "=1+1",
-                           "TRUE"}));
+    EXPECT_EQ(
+        rows.at(1),
+        (QStringList{"250000.5", "2024-03-15T00:00:00", "2024-03-15T09:30:00", "00123",
+                     GridSnapshot::displayText(qlonglong(9007199254740993LL)), "=1+1", "TRUE"}));
     const QJsonArray types = read.value("types").toArray().at(1).toArray();
     EXPECT_EQ(types.at(0).toString(), QStringLiteral("float"));
     EXPECT_EQ(types.at(1).toString(), QStringLiteral("datetime"));
@@ -200,9 +198,8 @@ TEST(GridExport, UnwritableTargetGivesAnItalianError)
         GridExporter::write(ExportFormat::Csv, sampleSnapshot(), QString(), path);
         FAIL() << "no error";
     } catch (const ExportError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Impossibile scrivere il file «") +
-                                           path + QStringLiteral("»")))
-            << qPrintable(e.message());
+        const QString expected = QStringLiteral("Impossibile scrivere il file «%1»").arg(path);
+        EXPECT_TRUE(e.message().startsWith(expected)) << qPrintable(e.message());
     }
 }
 

@@ -21,8 +21,8 @@ QList<QStringList> sampleTable()
 std::unique_ptr<QStandardItemModel> sampleModel()
 {
     const QList<QStringList> table = sampleTable();
-    auto model = std::make_unique<QStandardItemModel>(int(table.size()) - 1,
-                                                      int(table.first().size()));
+    auto model =
+        std::make_unique<QStandardItemModel>(int(table.size()) - 1, int(table.first().size()));
     model->setHorizontalHeaderLabels(table.first());
     for (int r = 1; r < table.size(); ++r) {
         for (int c = 0; c < table.at(r).size(); ++c)
