@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 using platform::text::IniFile;
@@ -18,13 +20,18 @@ struct Lookup {
     std::optional<QString> expected;
 };
 
+// Rows print as their name in test listings.
+std::ostream &operator<<(std::ostream &os, const Lookup &row)
+{
+    return os << row.name;
+}
+
 class IniFileLookup : public ::testing::TestWithParam<Lookup> {};
 
 TEST_P(IniFileLookup, FindsTheValueAsWritten)
 {
     const Lookup &c = GetParam();
-    EXPECT_EQ(IniFile::parse(c.file).find(QString::fromUtf8(c.section),
-                                          QString::fromUtf8(c.key)),
+    EXPECT_EQ(IniFile::parse(c.file).find(QString::fromUtf8(c.section), QString::fromUtf8(c.key)),
               c.expected);
 }
 
@@ -45,18 +52,16 @@ INSTANTIATE_TEST_SUITE_P(
         Lookup{"CommaAndUncPathKept", setupIni, "Percorsi", "Percorso Foto",
                QStringLiteral("\\\\nas\\foto,archivio")},
         Lookup{"NamesIgnoreLetterCase", setupIni, "db", "NOMEUTENTE", QStringLiteral("sysdba")},
-        Lookup{"OddSpacing", "  [ Connessione ]  \n  Port   =   10111  \n", "Connessione",
-               "Port", QStringLiteral("10111")},
+        Lookup{"OddSpacing", "  [ Connessione ]  \n  Port   =   10111  \n", "Connessione", "Port",
+               QStringLiteral("10111")},
         Lookup{"DoubleQuotesRemoved", "[C]\nHost=\" scambio.example \"\n", "C", "Host",
                QStringLiteral(" scambio.example ")},
         Lookup{"SingleQuotesRemoved", "[C]\nHost='a=b'\n", "C", "Host", QStringLiteral("a=b")},
         Lookup{"UnpairedQuoteKept", "[C]\nHost=\"abc\n", "C", "Host", QStringLiteral("\"abc")},
-        Lookup{"SemicolonInsideValueKept", "[C]\nX=a;b ; c\n", "C", "X",
-               QStringLiteral("a;b ; c")},
+        Lookup{"SemicolonInsideValueKept", "[C]\nX=a;b ; c\n", "C", "X", QStringLiteral("a;b ; c")},
         Lookup{"LoneCarriageReturns", "[A]\rK=1\r[B]\rK=2\r", "B", "K", QStringLiteral("2")},
         Lookup{"CommentLinesIgnored", "[A]\n;K=1\n# K=2\nK=3\n", "A", "K", QStringLiteral("3")},
-        Lookup{"FirstOccurrenceWins", "[A]\nK=1\nk=2\n[a]\nK=3\n", "A", "K",
-               QStringLiteral("1")},
+        Lookup{"FirstOccurrenceWins", "[A]\nK=1\nk=2\n[a]\nK=3\n", "A", "K", QStringLiteral("1")},
         Lookup{"EmptyValueIsPresent", "[A]\nK=\n", "A", "K", QString()},
         Lookup{"KeyBeforeAnySectionIgnored", "K=1\n[A]\n", "A", "K", std::nullopt},
         Lookup{"KeysOfBrokenHeaderIgnored", "[A]\nK=1\n[B\nK=2\n", "B", "K", std::nullopt},
@@ -76,6 +81,11 @@ struct Number {
     const char *value;
     int expected;
 };
+
+std::ostream &operator<<(std::ostream &os, const Number &row)
+{
+    return os << '"' << row.value << '"';
+}
 
 class IniFileInteger : public ::testing::TestWithParam<Number> {};
 

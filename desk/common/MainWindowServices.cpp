@@ -1,0 +1,45 @@
+#include "desk/common/MainWindowServices.h"
+
+#include <stdexcept>
+
+namespace desk::common {
+
+namespace {
+
+MainWindowServices *&installed()
+{
+    static MainWindowServices *services = nullptr;
+    return services;
+}
+
+} // namespace
+
+QString MainWindowServices::digitsOnly(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        // Only ASCII: QChar::isDigit() would let other scripts' digits through.
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits.append(c);
+    }
+    return digits;
+}
+
+MainWindowServices *findMainWindowServices()
+{
+    return installed();
+}
+
+MainWindowServices &mainWindowServices()
+{
+    if (!installed())
+        throw std::logic_error("La finestra principale del programma non è disponibile.");
+    return *installed();
+}
+
+void setMainWindowServices(MainWindowServices *services)
+{
+    installed() = services;
+}
+
+} // namespace desk::common

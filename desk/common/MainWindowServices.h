@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/export/ExportFormat.h"
+
+#include <QSize>
+#include <QString>
+
+class QAbstractItemView;
+class QWidget;
+
+namespace platform::db {
+class Database;
+}
+
+namespace desk::common {
+
+// What the main window offers the work forms of every layer: the database attachment, the
+// folders, the child windows, the grid export and the searches' full-list openings. The forms
+// of desk/records, desk/agenda and outbound cannot link the main window; they reach it through
+// mainWindowServices(). GUI thread only.
+class MainWindowServices {
+public:
+    virtual ~MainWindowServices() = default;
+
+    // The program's one database attachment, open for the main window's whole life; every
+    // form makes its own transactions on it.
+    virtual platform::db::Database &database() = 0;
+
+    // The folders prepared at start: the data folder and the photo folder (the listings'
+    // media lie below it, one sub-folder per listing).
+    virtual QString dataFolder() const = 0;
+    virtual QString photoFolder() const = 0;
+
+    // --- child windows; forms are opened with openChildForm() (OpenChildForm.h) ---
+    // Puts a new form into the client area and shows it; a ChildForm gets its stored
+    // placement first. The form is freed when it closes, and its frame with it.
+    virtual void adoptChildForm(QWidget *form) = 0;
+    // Restores an open form from minimised or maximised, shows it and brings it forward;
+    // false when the form is on its way out (closed, not yet freed).
+    virtual bool raiseChildForm(QWidget *form) = 0;
+    // Whether a child window's frame may take `newSize`: it may not be wider than the main
+    // window's client area, nor taller than that area below the toolbar less 25 pixels. The
+    // main window applies it to every child window's resize: a refused size keeps the old
+    // one, and shortly after the frame is moved back so that its top and left are in view.
+    virtual bool checkChildFormFits(const QSize &newSize) const = 0;
+    // Finestre → Chiudi Tutto: closes the child windows one by one (the agenda minimises
+    // itself instead and stays). Stops at the first window that refuses to close (an editor
+    // whose user keeps the changes) and returns false then; true when all are closed.
+    virtual bool closeAllChildForms() = 0;
+
+    // Writes the rows and visible columns (in their visual order) of `grid` to a file of the
+    // format; `word` names the contents in the captions ("Annunci", "Clienti" ...). Asks for
+    // the file name and then offers to open it; `quick` writes a temporary HTML file instead
+    // and opens it at once (it is deleted when the program ends).
+    virtual void exportGrid(platform::gridexport::ExportFormat format, const QString &word,
+                            QAbstractItemView *grid, bool quick = false) = 0;
+
+    // The full-list openings of the listing and request searches (Annunci → Ricerca,
+    // Richieste → Ricerca), which other forms call as well.
+    virtual void openListingSearch() = 0;
+    virtual void openRequestSearch() = 0;
+
+    // The characters of `text` that are the ASCII digits 0 to 9, in their order; phone numbers
+    // are compared this way («+39 (0)55-123 456» gives «39055123456»).
+    static QString digitsOnly(const QString &text);
+};
+
+// The main window installs its services when it is built and removes them when it goes.
+// mainWindowServices() throws std::logic_error when there is no main window (the forms are
+// never made before it); findMainWindowServices() returns nullptr then.
+MainWindowServices *findMainWindowServices();
+MainWindowServices &mainWindowServices();
+void setMainWindowServices(MainWindowServices *services);
+
+} // namespace desk::common

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace desk::common {
+
+// The values of Setup.ini in the program folder, with their defaults. The program never writes
+// the file; every reader reads it anew, so an edit counts from the next read. A missing file,
+// a missing key and a key with an empty value all give the default; so does a Port that is not
+// a whole number from 1 to 65535 and a TimeOut that is not a whole number above 0.
+//
+//   [DB]          StringaDiConnessione  database name or "host:path" (program folder + Zelk.fdb)
+//                 NomeUtente            database user ("sysdba")
+//                 Password              database password in the stored form (empty)
+//   [Percorsi]    Percorso Foto         photo folder (empty: the start computes it)
+//   [Connessione] Host                  exchange server (the build's exchange host)
+//                 Port                  its TCP port (10110)
+//                 TimeOut               connect and read time-out in ms (300000)
+//                 Email Assistenza      support mailbox (the build's support address)
+class SetupSettings {
+public:
+    // Reads programFolder/Setup.ini. Never fails.
+    static SetupSettings read(const QString &programFolder);
+
+    // The database name as the connection takes it. A name that is neither absolute nor
+    // "host:path" is taken relative to the program folder, where the shipped database lies.
+    QString databaseName;
+    QString databaseUser;
+    QString storedDatabasePassword;
+    // Empty when not set; a relative folder is taken relative to the program folder too.
+    QString photoFolder;
+    QString exchangeHost;
+    int exchangePort = 10110;
+    int exchangeTimeoutMs = 300000;
+    QString supportEmail;
+};
+
+} // namespace desk::common

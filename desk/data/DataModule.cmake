@@ -1,0 +1,28 @@
+# zelk_data: the shared data module with its in-memory tables of listings and requests, the
+# listing-request matching done in memory, and the matching statements it is checked against.
+set(ZELK_DATA_SOURCES
+  ClientText.cpp ClientText.h
+  ListingCriteria.h
+  ListingMatcher.cpp ListingMatcher.h
+  ListingMatchQuery.cpp ListingMatchQuery.h
+  ListingTableSource.cpp ListingTableSource.h
+  MatchDataLoader.cpp MatchDataLoader.h
+  MatchStatement.cpp MatchStatement.h
+  MemTable.cpp MemTable.h
+  MemTableColumn.h
+  MemTableProxy.cpp MemTableProxy.h
+  MemTableRow.h
+  MemTableSource.h
+  MemTableView.h
+  RequestCriteria.h
+  RequestMatcher.cpp RequestMatcher.h
+  RequestMatchQuery.cpp RequestMatchQuery.h
+  RequestTableSource.cpp RequestTableSource.h
+  RowFilter.h
+  SendStatistics.h
+  SqlSemantics.cpp SqlSemantics.h
+  TDataModuleQueryComposte.cpp TDataModuleQueryComposte.h)
+list(TRANSFORM ZELK_DATA_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+add_library(zelk_data STATIC ${ZELK_DATA_SOURCES})
+target_include_directories(zelk_data PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zelk_data PUBLIC zelk_db zelk_common zelk_dialogs Qt6::Core Qt6::Gui)

@@ -1,0 +1,33 @@
+#include "desk/data/MatchStatement.h"
+
+#include "platform/db/Query.h"
+
+namespace desk::data {
+
+QList<int> MatchStatement::run(platform::db::Transaction &transaction) const
+{
+    platform::db::Query query(transaction, sql());
+    for (const Bind &bind : binds) {
+        switch (bind.form) {
+        case BindForm::Integer:
+            query.bindBigInt(bind.name, bind.value.toLongLong());
+            break;
+        case BindForm::Currency:
+            query.bindCurrency(bind.name, bind.value.toDouble());
+            break;
+        case BindForm::Double:
+            query.bindDouble(bind.name, bind.value.toDouble());
+            break;
+        case BindForm::Text:
+            query.bindText(bind.name, bind.value.toString());
+            break;
+        }
+    }
+    query.execute();
+    QList<int> ids;
+    while (query.next())
+        ids.append(query.asInt(0));
+    return ids;
+}
+
+} // namespace desk::data

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace desk::data {
+
+// What RICHIESTE_EMAIL says about one listing or one request: to how many distinct records of
+// the other kind it was sent (N_INVII) and when last (DATA_ULT_INVIO; invalid when never).
+struct SendStatistics {
+    int recipients = 0;
+    QDateTime lastSent;
+};
+
+} // namespace desk::data

@@ -1,0 +1,62 @@
+#include "desk/data/TDataModuleQueryComposte.h"
+
+#include "desk/data/ListingTableSource.h"
+#include "desk/data/MemTable.h"
+#include "desk/data/RequestTableSource.h"
+
+#include "desk/common/TFormAttesa.h"
+
+#include <QWidget>
+
+namespace desk::data {
+
+namespace {
+
+TDataModuleQueryComposte *g_instance = nullptr;
+
+} // namespace
+
+TDataModuleQueryComposte *DataModuleQueryComposte()
+{
+    return g_instance;
+}
+
+TDataModuleQueryComposte::TDataModuleQueryComposte(platform::db::Database &database,
+                                                   QObject *parent)
+    : QObject(parent), m_database(database),
+      m_listingSource(std::make_unique<ListingTableSource>(database)),
+      m_requestSource(std::make_unique<RequestTableSource>(database))
+{
+    setObjectName(QStringLiteral("DataModuleQueryComposte"));
+    // The progress window of a fill belongs to the main window (the module's parent when it
+    // is a window) and is freed after the fill, whatever happened.
+    const auto progressWindow = [this]() -> std::unique_ptr<desk::common::Progress> {
+        return std::make_unique<desk::common::TFormAttesa>(qobject_cast<QWidget *>(this->parent()));
+    };
+    m_annunci = new MemTable(*m_listingSource, progressWindow, this);
+    m_annunci->setObjectName(QStringLiteral("MemTableAnnunci"));
+    m_richieste = new MemTable(*m_requestSource, progressWindow, this);
+    m_richieste->setObjectName(QStringLiteral("MemTableRichieste"));
+    g_instance = this;
+}
+
+TDataModuleQueryComposte::~TDataModuleQueryComposte()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+    // The tables go before the sources they read from.
+    delete m_annunci;
+    delete m_richieste;
+}
+
+void TDataModuleQueryComposte::RefreshListingRow(int listingId)
+{
+    m_annunci->refreshRow(listingId);
+}
+
+void TDataModuleQueryComposte::RefreshRequestRow(int requestId)
+{
+    m_richieste->refreshRow(requestId);
+}
+
+} // namespace desk::data

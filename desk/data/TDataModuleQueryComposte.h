@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+namespace platform::db {
+class Database;
+}
+
+namespace desk::data {
+
+class MemTable;
+class ListingTableSource;
+class RequestTableSource;
+
+// The shared data module: the in-memory tables of listings (MemTableAnnunci) and requests
+// (MemTableRichieste), each row with its matches of the other kind and its send statistics.
+// One instance per process, made by the main window after it exists and living until the
+// program ends; it has no window of its own. It uses the main window's database attachment,
+// which must outlive it. GUI thread only.
+//
+// Filling a table shows the progress window (TFormAttesa, "Calcolo Incroci su Annunci" or
+// "... su Richieste") stepping per row. Database errors of a fill or a refresh are not caught
+// here: they reach the caller (and its error boundary); a failed fill leaves its table closed.
+//
+// What each table holds is its view (MemTable::view()): the full list, or the records of a
+// list of IDs (a match view). The openers' protocol is MemTable::showView(): close, set the
+// view, clear the filter, open; the main window's full-list openings use resetToFullList().
+class TDataModuleQueryComposte : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TDataModuleQueryComposte(platform::db::Database &database, QObject *parent = nullptr);
+    ~TDataModuleQueryComposte() override;
+
+    platform::db::Database &database() const { return m_database; }
+
+    MemTable &memTableAnnunci() const { return *m_annunci; }
+    MemTable &memTableRichieste() const { return *m_richieste; }
+
+    // One listing's row (after a save), only while MemTableAnnunci is open: replaced when the
+    // table holds it, appended when it belongs to the view held; the view stays as it was.
+    void RefreshListingRow(int listingId);
+    // The same for one request in MemTableRichieste.
+    void RefreshRequestRow(int requestId);
+
+private:
+    platform::db::Database &m_database;
+    std::unique_ptr<ListingTableSource> m_listingSource;
+    std::unique_ptr<RequestTableSource> m_requestSource;
+    MemTable *m_annunci = nullptr;
+    MemTable *m_richieste = nullptr;
+};
+
+// The process-wide instance; null before it is made and after it is destroyed.
+TDataModuleQueryComposte *DataModuleQueryComposte();
+
+} // namespace desk::data

@@ -1,0 +1,37 @@
+#include "desk/records/ListingChecks.h"
+
+namespace desk::records {
+
+std::optional<ListingCheckFailure>
+ListingChecks::check(Purpose purpose, const ListingCheckInput &input,
+                     const std::function<bool(const QString &, int)> &referenceTaken)
+{
+    using F = ListingCheckField;
+    const bool save = purpose == Purpose::Save;
+    if (save && input.clientId == 0)
+        return ListingCheckFailure{F::Client, QStringLiteral("Selezionare un Cliente")};
+    if (input.listingTypeId == 0)
+        return ListingCheckFailure{F::ListingType,
+                                   QStringLiteral("Selezionare una Tipologia di Annuncio")};
+    if (input.groupId == 0)
+        return ListingCheckFailure{F::Group,
+                                   QStringLiteral("Selezionare una Tipologia di Immobile")};
+    if (input.propertyTypeId == 0)
+        return ListingCheckFailure{F::PropertyType,
+                                   QStringLiteral("Selezionare una Tipologia di Immobile")};
+    if (input.townId == 0)
+        return ListingCheckFailure{F::Town, QStringLiteral("Selezionare un Comune")};
+    if (!save)
+        return std::nullopt;
+    // Not trimmed: a reference of blanks only passes here, as it always has.
+    if (input.reference.isEmpty())
+        return ListingCheckFailure{F::Reference, QStringLiteral("Immettere un Riferimento")};
+    if (referenceTaken(input.reference, input.listingId)) {
+        return ListingCheckFailure{
+            F::Reference,
+            QStringLiteral("Il Riferimento immesso è già stato utilizzato per un altro Annuncio")};
+    }
+    return std::nullopt;
+}
+
+} // namespace desk::records

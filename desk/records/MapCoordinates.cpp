@@ -1,0 +1,38 @@
+#include "desk/records/MapCoordinates.h"
+
+#include "desk/records/GeocodeResult.h"
+#include "desk/records/MapServiceUrl.h"
+
+namespace desk::records {
+
+void MapCoordinates::load(qint64 longitude, qint64 latitude)
+{
+    m_longitude = longitude;
+    m_latitude = latitude;
+    m_mapQuery.clear();
+}
+
+void MapCoordinates::clearCoordinates()
+{
+    m_longitude = 0;
+    m_latitude = 0;
+}
+
+bool MapCoordinates::apply(const GeocodeResult &result)
+{
+    m_mapQuery = result.query;
+    if (!result.found)
+        return false;
+    m_longitude = result.longitude;
+    m_latitude = result.latitude;
+    return true;
+}
+
+QByteArray MapCoordinates::mapPageUrl(const MapServiceUrl &service) const
+{
+    if (!m_mapQuery.isEmpty())
+        return service.forQuery(m_mapQuery);
+    return service.forCoordinates(m_longitude, m_latitude);
+}
+
+} // namespace desk::records

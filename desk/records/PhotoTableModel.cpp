@@ -1,0 +1,93 @@
+#include "desk/records/PhotoTableModel.h"
+
+#include "desk/records/MediaSizeText.h"
+
+namespace desk::records {
+
+namespace {
+
+QVariant optionalValue(const std::optional<qint32> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+} // namespace
+
+PhotoTableModel::PhotoTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void PhotoTableModel::setRows(std::vector<PhotoRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int PhotoTableModel::rowOf(qint32 photoId) const
+{
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].id == photoId)
+            return int(i);
+    }
+    return -1;
+}
+
+int PhotoTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int PhotoTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant PhotoTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return {};
+    const PhotoRow &row = m_rows[std::size_t(index.row())];
+    const int column = index.column();
+    if (role == Qt::TextAlignmentRole) {
+        if (column >= PesoKb)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    if (role == Qt::EditRole) {
+        switch (column) {
+        case PesoKb: return optionalValue(row.bytes);
+        case Altezza: return optionalValue(row.height);
+        case Larghezza: return optionalValue(row.width);
+        default: break;
+        }
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
+        return {};
+    switch (column) {
+    case Principale: return row.main;
+    case Planimetria: return row.floorPlan;
+    case Percorso: return row.path;
+    case Didascalia: return row.caption;
+    case PesoKb: return MediaSizeText::kilobytes(optionalValue(row.bytes));
+    case Altezza: return MediaSizeText::pixels(optionalValue(row.height));
+    case Larghezza: return MediaSizeText::pixels(optionalValue(row.width));
+    default: return {};
+    }
+}
+
+QVariant PhotoTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case Principale: return QStringLiteral("Principale");
+    case Planimetria: return QStringLiteral("Planimetria");
+    case Percorso: return QStringLiteral("Percorso");
+    case Didascalia: return QStringLiteral("Didascalia");
+    case PesoKb: return QStringLiteral("Peso in Kb");
+    case Altezza: return QStringLiteral("Altezza (px)");
+    case Larghezza: return QStringLiteral("Larghezza (px)");
+    default: return {};
+    }
+}
+
+} // namespace desk::records

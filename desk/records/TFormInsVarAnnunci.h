@@ -1,0 +1,205 @@
+#pragma once
+
+#include "desk/common/ChildForm.h"
+#include "desk/records/ClientSaveReceiver.h"
+#include "desk/records/ClientSaveReceivers.h"
+#include "desk/records/ListingChecks.h"
+#include "desk/records/ListingStore.h"
+#include "desk/records/ListingTownReceiver.h"
+
+#include <QList>
+
+#include <memory>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace platform::db {
+class Transaction;
+}
+
+namespace desk::data {
+struct ListingCriteria;
+}
+
+namespace desk::records {
+
+class GeocodeRunner;
+struct GeocodeResult;
+class ListingFeatureBox;
+class ListingMediaPage;
+
+// The listing editor (object name "FormInsVarAnnunci"): inserts and changes one listing of
+// ANNUNCI_IMMOBILI, shows the requests its unsaved values would match ("Mostra Incroci") and
+// makes copies of listings (duplicateListing).
+//
+// Opened with openChildForm<TFormInsVarAnnunci>() and given its record with editListing().
+// It works in a transaction of its own that stays open for the window's life: every save is
+// committed retaining, and closing rolls back whatever was not saved (photo and video rows
+// included). A save is all or nothing. After a save the open forms that show listing data
+// are refreshed in a fixed order (see handOver()).
+class TFormInsVarAnnunci : public desk::common::ChildForm,
+                           public ListingTownReceiver,
+                           public ClientSaveReceiver {
+    Q_OBJECT
+
+public:
+    explicit TFormInsVarAnnunci(QWidget *parent = nullptr);
+    ~TFormInsVarAnnunci() override;
+
+    // Loads the listing with that ID, or prepares the window for a new one (0). With unsaved
+    // changes it asks first whether to save them (Yes saves, No discards them, Cancel keeps
+    // them); false when the window was left as it was.
+    bool editListing(int listingId);
+    // Stores a copy of the listing as a new listing with its photo and video rows; the window
+    // then edits the copy. Call editListing(0) immediately before. False when the copy was
+    // not stored (a check refused it: the window shows the copied values).
+    bool duplicateListing(int sourceListingId);
+    // Refills the client list; the selection is lost.
+    void loadClientList();
+    // Selects the client of that ID in the list (none when it is not there) and runs the
+    // client click: the client search's pick and the client editor come this way.
+    void selectClient(int clientId);
+    // The client click: "Vai al Cliente" enabled while a client is selected; marks the window
+    // modified.
+    void editClienteClick();
+    // Refills the locality list for the town shown.
+    void loadLocalities();
+
+    int listingId() const { return m_listingId; }
+    int savedListingId() const { return m_savedListingId; }
+    bool isModified() const { return m_modified; }
+    const QString &mapQuery() const { return m_mapQuery; }
+
+    bool canClose() override;
+
+    // ListingTownReceiver: the town picker's choice.
+    void setListingTown(const QString &text, int townId) override;
+    // ClientSaveReceiver: a client was saved in the client editor.
+    void clientSaved(const ClientSaveNotice &notice) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum class FieldKind {
+        Text,     // QLineEdit
+        Locality, // editable QComboBox, stored trimmed
+        List,     // QComboBox of fixed texts
+        Currency, // QLineEdit shown "€ 1.234,50"
+        Whole,    // QLineEdit, whole part stored
+        Fraction, // QLineEdit, a count that may hold a fraction (2,5 rooms)
+        Double,   // QLineEdit, floating point
+        Feature,  // ListingFeatureBox
+        Memo,     // QPlainTextEdit
+    };
+    struct Field {
+        QString column;
+        FieldKind kind;
+        QWidget *widget;
+        QString caption; // for the message on a number that cannot be read
+    };
+
+    void buildLayout();
+    QWidget *buildMainPage();
+    QWidget *addField(const QString &column, FieldKind kind, QWidget *widget,
+                      const QString &caption);
+    QLineEdit *numberEdit(const QString &column, FieldKind kind, const QString &caption);
+    QComboBox *listEdit(const QString &column, const QStringList &items, const QString &caption);
+    ListingFeatureBox *featureBox(const QString &column, const QString &caption);
+    void markModified();
+
+    void clearFields();
+    void showValues(const ListingValues &values);
+    // The fields' values; nullopt (after the message) when a number cannot be read.
+    std::optional<ListingValues> readValues();
+    desk::data::ListingCriteria criteria() const;
+    double numberOf(const QString &column) const;
+
+    void loadGroups();
+    void groupClicked();
+    void loadPropertyTypes(int groupId);
+    void lockClient(bool locked);
+    int selectedClientId() const;
+    int selectedGroupId() const;
+    int selectedTypeId() const;
+
+    std::optional<ListingCheckFailure> runChecks(ListingChecks::Purpose purpose);
+    void resetLabels();
+    void markFailure(const ListingCheckFailure &failure);
+    // Checks, stores, commits and hands over; false when nothing was stored.
+    bool storeListing();
+    void conferma();
+    void afterSave();
+    void handOver(int savedId);
+    void mostraIncroci();
+    void pageChanged(int index);
+    void updateMapControls();
+    void mapClicked();
+    void recalculateCoordinates();
+    void coordinatesComputed(const GeocodeResult &result);
+    void showMap();
+
+    void cercaClienteClick();
+    void nuovoClienteClick();
+    void vaiAlClienteClick();
+    void sceltaComuneClick();
+
+    std::unique_ptr<platform::db::Transaction> m_transaction;
+    ClientSaveReceivers::Registration m_clientSaves{ClientSaveReceiver::Role::ListingEditor, this};
+    int m_listingId = 0;
+    int m_savedListingId = 0;
+    bool m_modified = false;
+    bool m_pageChangePending = false;
+    bool m_duplicateMode = false;
+    bool m_loading = false;
+    bool m_clientLocked = false;
+    QString m_mapQuery;
+    int m_townId = 0;
+
+    QList<Field> m_fields;
+    GeocodeRunner *m_geocoder = nullptr;
+
+    QComboBox *m_client = nullptr;
+    QPushButton *m_buttonCercaCliente = nullptr;
+    QPushButton *m_buttonNuovoCliente = nullptr;
+    QPushButton *m_buttonCliente = nullptr;
+    QLineEdit *m_reference = nullptr;
+    QGroupBox *m_listingTypeBox = nullptr;
+    QButtonGroup *m_listingType = nullptr;
+    QCheckBox *m_attivo = nullptr;
+    QCheckBox *m_nuovaCostruzione = nullptr;
+    QButtonGroup *m_priority = nullptr;
+    QComboBox *m_groups = nullptr;
+    QComboBox *m_types = nullptr;
+    QLineEdit *m_town = nullptr;
+    QPushButton *m_buttonSceltaComune = nullptr;
+    QComboBox *m_locality = nullptr;
+    ListingFeatureBox *m_map = nullptr;
+    QLineEdit *m_coordLong = nullptr;
+    QLineEdit *m_coordLat = nullptr;
+    QPushButton *m_buttonRicalcola = nullptr;
+    QPushButton *m_buttonMostraGoogleMaps = nullptr;
+    QLabel *m_labelCliente = nullptr;
+    QLabel *m_labelTipologia = nullptr;
+    QLabel *m_labelComune = nullptr;
+    QLabel *m_labelRiferimento = nullptr;
+    QTabWidget *m_pages = nullptr;
+    QWidget *m_pageMain = nullptr;
+    ListingMediaPage *m_pageMedia = nullptr;
+    QWidget *m_pageNote = nullptr;
+    QPushButton *m_buttonConferma = nullptr;
+    QPushButton *m_buttonMostraIncroci = nullptr;
+    QPushButton *m_buttonAnnulla = nullptr;
+};
+
+} // namespace desk::records

@@ -1,0 +1,224 @@
+#include "desk/records/TFormInsVarVideo.h"
+
+#include "desk/common/ExceptionBoundary.h"
+#include "desk/common/Prompter.h"
+#include "desk/common/WindowLook.h"
+#include "desk/records/MediaFieldCheck.h"
+#include "desk/records/MediaFileDialog.h"
+#include "desk/records/MediaShellOpen.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace desk::records {
+
+namespace {
+
+constexpr int kPathLength = 255;
+constexpr int kTitleLength = 100;
+
+QToolButton *ellipsis(QWidget *parent, const char *objectName)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(QStringLiteral("Scegli il file"));
+    return button;
+}
+
+QLineEdit *pathEdit(QWidget *parent, const char *objectName)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(objectName));
+    edit->setMaxLength(kPathLength);
+    return edit;
+}
+
+} // namespace
+
+TFormInsVarVideo::TFormInsVarVideo(const VideoRow &row, const MediaPaths &paths,
+                                   QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_row(row), m_paths(paths)
+{
+    setObjectName(QStringLiteral("FormInsVarVideo"));
+    common::applyWindowLook(this);
+    build();
+    m_link->setText(m_row.link);
+    m_preview->setText(m_row.previewPath);
+    m_title->setText(m_row.title);
+    m_code->setPlainText(m_row.embeddedCode);
+}
+
+void TFormInsVarVideo::build()
+{
+    m_link = pathEdit(this, "DBEditLINK_VIDEO");
+    auto *chooseVideo = ellipsis(this, "ButtonLINK_VIDEO");
+    auto *play = new QToolButton(this);
+    play->setObjectName(QStringLiteral("SpeedButtonPlayVideo"));
+    play->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    play->setToolTip(QStringLiteral("Esegui Video"));
+    connect(chooseVideo, &QToolButton::clicked, this, common::guarded([this] {
+                const QString chosen =
+                    MediaFileDialog::chooseAnyFile(this, m_paths.resolve(m_link->text()));
+                if (!chosen.isEmpty())
+                    takeVideoFile(chosen);
+            }));
+    connect(play, &QToolButton::clicked, this, common::guarded([this] { playVideo(); }));
+
+    m_keepOriginal = new QCheckBox(QStringLiteral("Mantieni Percorso Originale"), this);
+    m_keepOriginal->setObjectName(QStringLiteral("CheckBoxMantieniPercorsoOriginale"));
+
+    m_preview = pathEdit(this, "DBEditPATH_IMAGE");
+    auto *choosePreview = ellipsis(this, "ButtonPATH_IMAGE");
+    connect(choosePreview, &QToolButton::clicked, this, common::guarded([this] {
+                const QString chosen =
+                    MediaFileDialog::chooseImage(this, m_paths.resolve(m_preview->text()));
+                if (!chosen.isEmpty())
+                    takePreviewImage(chosen);
+            }));
+
+    m_title = new QLineEdit(this);
+    m_title->setObjectName(QStringLiteral("DBEditTITOLO"));
+    m_title->setMaxLength(kTitleLength);
+
+    m_code = new QPlainTextEdit(this);
+    m_code->setObjectName(QStringLiteral("DBEditCODICE_EMBEDDED"));
+    m_code->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_code->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_code->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_code->setTabChangesFocus(true);
+
+    auto *confirmButton = new QPushButton(QStringLiteral("Conferma"), this);
+    confirmButton->setObjectName(QStringLiteral("ButtonConferma"));
+    confirmButton->setDefault(true);
+    auto *cancelButton = new QPushButton(QStringLiteral("Annulla"), this);
+    cancelButton->setObjectName(QStringLiteral("ButtonAnnulla"));
+    connect(confirmButton, &QPushButton::clicked, this, &TFormInsVarVideo::confirm);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(10);
+    auto *linkRow = new QHBoxLayout;
+    linkRow->setSpacing(2);
+    linkRow->addWidget(m_link, 1);
+    linkRow->addWidget(chooseVideo);
+    linkRow->addWidget(play);
+    grid->addWidget(new QLabel(QStringLiteral("Percorso Video"), this), 0, 0);
+    grid->addLayout(linkRow, 0, 1);
+    grid->addWidget(m_keepOriginal, 1, 1);
+    auto *previewRow = new QHBoxLayout;
+    previewRow->setSpacing(2);
+    previewRow->addWidget(m_preview, 1);
+    previewRow->addWidget(choosePreview);
+    grid->addWidget(new QLabel(QStringLiteral("Percorso Immagine di Anteprima"), this), 2, 0);
+    grid->addLayout(previewRow, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Titolo"), this), 3, 0);
+    grid->addWidget(m_title, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Codice Embedded"), this), 4, 0,
+                    Qt::AlignTop);
+    grid->addWidget(m_code, 4, 1);
+    grid->setRowStretch(4, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(confirmButton);
+    buttons->addWidget(cancelButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->addLayout(grid, 1);
+    layout->addLayout(buttons);
+    setFixedSize(606, 377);
+}
+
+VideoRow TFormInsVarVideo::row() const
+{
+    VideoRow row = m_row;
+    row.link = m_link->text();
+    row.previewPath = m_preview->text();
+    row.title = m_title->text();
+    row.embeddedCode = m_code->toPlainText();
+    return row;
+}
+
+bool TFormInsVarVideo::keepOriginalPath() const
+{
+    return m_keepOriginal->isChecked();
+}
+
+void TFormInsVarVideo::showEvent(QShowEvent *event)
+{
+    if (!m_shown) {
+        m_shown = true;
+        m_keepOriginal->setChecked(m_paths.keepsOriginalPath(m_row.link));
+    }
+    QDialog::showEvent(event);
+}
+
+bool TFormInsVarVideo::takePath(QLineEdit *edit, const QString &caption, const QString &path)
+{
+    // Checked before it is shown: the edit would cut a longer path silently.
+    const QString problem = MediaFieldCheck::problem(caption, path, kPathLength);
+    if (!problem.isEmpty()) {
+        common::prompter().error(windowTitle(), problem);
+        edit->setFocus();
+        return false;
+    }
+    edit->setText(path);
+    return true;
+}
+
+bool TFormInsVarVideo::takeVideoFile(const QString &path)
+{
+    return takePath(m_link, QStringLiteral("Percorso Video"), path);
+}
+
+bool TFormInsVarVideo::takePreviewImage(const QString &path)
+{
+    return takePath(m_preview, QStringLiteral("Percorso Immagine di Anteprima"), path);
+}
+
+bool TFormInsVarVideo::playVideo()
+{
+    const QString text = m_link->text();
+    if (MediaShellOpen::isWebLink(text))
+        return MediaShellOpen::openFileOrLink(text);
+    return MediaShellOpen::openFile(m_paths.resolve(text));
+}
+
+void TFormInsVarVideo::confirm()
+{
+    const struct {
+        QString caption;
+        QString text;
+        int maxLength;
+        QWidget *field;
+    } fields[] = {
+        {QStringLiteral("Percorso Video"), m_link->text(), kPathLength, m_link},
+        {QStringLiteral("Percorso Immagine di Anteprima"), m_preview->text(), kPathLength,
+         m_preview},
+        {QStringLiteral("Titolo"), m_title->text(), kTitleLength, m_title},
+        {QStringLiteral("Codice Embedded"), m_code->toPlainText(), 0, m_code},
+    };
+    for (const auto &field : fields) {
+        const QString problem = MediaFieldCheck::problem(field.caption, field.text,
+                                                         field.maxLength);
+        if (!problem.isEmpty()) {
+            common::prompter().error(windowTitle(), problem);
+            field.field->setFocus();
+            return;
+        }
+    }
+    accept();
+}
+
+} // namespace desk::records

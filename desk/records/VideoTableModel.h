@@ -1,0 +1,36 @@
+#pragma once
+
+#include "desk/records/VideoRow.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+namespace desk::records {
+
+// The video grid of a listing ("Elenco Video:"): one row per video in key order, the columns
+// Titolo, Immagine Anteprima, Percorso Video and Codice Embedded (the code on one line, its
+// line breaks shown as blanks; the tool tip holds it whole). Read-only.
+class VideoTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { Titolo, ImmagineAnteprima, PercorsoVideo, CodiceEmbedded, ColumnCount };
+
+    explicit VideoTableModel(QObject *parent = nullptr);
+
+    void setRows(std::vector<VideoRow> rows);
+    const std::vector<VideoRow> &rows() const { return m_rows; }
+    int rowOf(qint32 videoId) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<VideoRow> m_rows;
+};
+
+} // namespace desk::records

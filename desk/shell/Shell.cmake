@@ -1,0 +1,20 @@
+# zelk_shell: the main program's start, main window, child windows and menus; Zelk: the
+# executable (build/bin, beside Setup.ini and Zelk.fdb).
+add_library(zelk_shell STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/AutoForm.cpp ${CMAKE_CURRENT_LIST_DIR}/AutoForm.h
+  ${CMAKE_CURRENT_LIST_DIR}/ChildWindows.cpp ${CMAKE_CURRENT_LIST_DIR}/ChildWindows.h
+  ${CMAKE_CURRENT_LIST_DIR}/ClientArea.cpp ${CMAKE_CURRENT_LIST_DIR}/ClientArea.h
+  ${CMAKE_CURRENT_LIST_DIR}/MainMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/MainMenu.h
+  ${CMAKE_CURRENT_LIST_DIR}/ShellPictures.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellPictures.h
+  ${CMAKE_CURRENT_LIST_DIR}/StartSequence.cpp ${CMAKE_CURRENT_LIST_DIR}/StartSequence.h
+  ${CMAKE_CURRENT_LIST_DIR}/TFormMain.cpp ${CMAKE_CURRENT_LIST_DIR}/TFormMain.h
+  ${CMAKE_CURRENT_LIST_DIR}/ZelkApplication.cpp ${CMAKE_CURRENT_LIST_DIR}/ZelkApplication.h
+  ${CMAKE_CURRENT_LIST_DIR}/ZelkProgram.cpp ${CMAKE_CURRENT_LIST_DIR}/ZelkProgram.h)
+target_include_directories(zelk_shell PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zelk_shell
+  PUBLIC zelk_shell_export zelk_data zelk_dialogs zelk_common zelk_db Qt6::Widgets)
+
+add_executable(Zelk ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(Zelk PRIVATE zelk_shell)
+# The program opens the database and Setup.ini beside it.
+add_dependencies(Zelk shipped_database)

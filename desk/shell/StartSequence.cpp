@@ -1,0 +1,120 @@
+#include "desk/shell/StartSequence.h"
+
+#include "desk/common/FormStorage.h"
+#include "desk/common/ProgramFiles.h"
+#include "desk/common/ProgramFolders.h"
+#include "desk/common/Prompter.h"
+#include "desk/common/SetupSettings.h"
+#include "desk/common/StoredPassword.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace desk::shell {
+
+namespace {
+
+QString caption()
+{
+    return QString::fromUtf8(common::kMainWindowCaption);
+}
+
+void reportDatabaseError(const QString &text)
+{
+    common::prompter().error(
+        caption(),
+        QStringLiteral("Impossibile aprire il Database per il seguente errore SQL:\r\r") + text);
+}
+
+} // namespace
+
+StartSequence::StartSequence(const QString &programFolder)
+{
+    m_result.programFolder = programFolder;
+}
+
+StartSequence::Outcome StartSequence::run()
+{
+    common::FormStorage::fixMinimisedState(QString::fromLatin1(kMainWindowStorage));
+
+    prepareDataFolder();
+    const common::SetupSettings setup = common::SetupSettings::read(m_result.programFolder);
+    preparePhotoFolder(setup.databaseName, setup.photoFolder);
+    if (!openDatabase(setup.databaseName, setup.databaseUser,
+                      common::fromStoredPassword(setup.storedDatabasePassword))) {
+        return Outcome::DatabaseFailed;
+    }
+    try {
+        if (!askStartPassword()) {
+            m_result.database.reset();
+            return Outcome::PasswordRefused;
+        }
+    } catch (const std::exception &e) {
+        // An attachment that cannot read the options row is no database of this program.
+        m_result.database.reset();
+        reportDatabaseError(QString::fromUtf8(e.what()));
+        return Outcome::DatabaseFailed;
+    }
+    return Outcome::Started;
+}
+
+void StartSequence::prepareDataFolder()
+{
+    bool made = false;
+    m_result.dataFolder = common::prepareDataFolder(&made);
+    if (!made) {
+        common::prompter().warning(caption(),
+                                   QStringLiteral("Impossibile creare la cartella dei dati «%1».")
+                                       .arg(QDir::toNativeSeparators(m_result.dataFolder)));
+    }
+}
+
+void StartSequence::preparePhotoFolder(const QString &databaseName,
+                                       const QString &configuredPhotoFolder)
+{
+    m_result.photoFolder =
+        common::photoFolderFor(databaseName, configuredPhotoFolder, m_result.dataFolder);
+    if (!QDir().mkpath(m_result.photoFolder) || !QFileInfo(m_result.photoFolder).isDir()) {
+        common::prompter().warning(caption(),
+                                   QStringLiteral("Impossibile creare la cartella delle foto «%1».")
+                                       .arg(QDir::toNativeSeparators(m_result.photoFolder)));
+    }
+}
+
+bool StartSequence::openDatabase(const QString &name, const QString &user, const QString &password)
+{
+    auto database = std::make_unique<platform::db::Database>();
+    try {
+        database->open({name, user, password});
+    } catch (const std::exception &e) {
+        reportDatabaseError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    m_result.database = std::move(database);
+    return true;
+}
+
+bool StartSequence::askStartPassword()
+{
+    QString stored;
+    {
+        platform::db::Transaction transaction(*m_result.database,
+                                              platform::db::TransactionMode::ReadOnly);
+        stored = platform::db::selectValue(
+                     transaction, QStringLiteral("select PWD_INGRESSO from OPZIONI where ID=0"))
+                     .toString();
+        transaction.commit();
+    }
+    // A stored value that is not in the stored form counts as no password, as everywhere else
+    // stored passwords are read.
+    const QString expected = common::fromStoredPassword(stored);
+    if (expected.isEmpty())
+        return true;
+    return common::prompter().askPassword(caption(), expected);
+}
+
+} // namespace desk::shell

@@ -1,0 +1,27 @@
+#include "desk/shell/ZelkApplication.h"
+
+#include "desk/common/ExceptionBoundary.h"
+#include "desk/common/ProgramFiles.h"
+
+namespace desk::shell {
+
+ZelkApplication::ZelkApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // The application's title ("ZELK - Gestionale Agenzia Immobiliare") titles the error box.
+    // It is not set as the display name: Linux desktops would append that to every window's
+    // caption, and the main window's caption is fixed.
+    setOrganizationName(QString::fromLatin1(common::kSettingsOrganization));
+    setApplicationName(QString::fromLatin1(common::kProgramFileName));
+}
+
+bool ZelkApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        common::reportException(std::current_exception());
+        return false;
+    }
+}
+
+} // namespace desk::shell

@@ -1,0 +1,27 @@
+#include "desk/shell/ZelkProgram.h"
+
+#include "desk/shell/StartSequence.h"
+#include "desk/shell/TFormMain.h"
+
+#include <QApplication>
+
+namespace desk::shell {
+
+int ZelkProgram::run(const QString &programFolder)
+{
+    StartSequence start(programFolder);
+    switch (start.run()) {
+    case StartSequence::Outcome::DatabaseFailed:
+        return kDatabaseFailed;
+    case StartSequence::Outcome::PasswordRefused:
+        return kPasswordRefused;
+    case StartSequence::Outcome::Started:
+        break;
+    }
+    TFormMain window(start.takeResult());
+    window.createDataModule();
+    window.showStored();
+    return QApplication::exec();
+}
+
+} // namespace desk::shell

@@ -1,0 +1,142 @@
+#include "platform/net/CurlSession.h"
+
+#include "platform/net/NetError.h"
+
+#include <QUrl>
+
+#include <cerrno>
+#include <mutex>
+
+namespace platform::net {
+
+namespace {
+
+void initialiseCurl()
+{
+    // curl_global_init is not safe to race with itself; once per process, never cleaned up.
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+QString serverOf(const QByteArray &url)
+{
+    const QUrl parsed = QUrl::fromEncoded(url);
+    if (parsed.host().isEmpty())
+        return QStringLiteral("(indirizzo non valido)");
+    return parsed.port() < 0 ? parsed.host()
+                             : parsed.host() + QLatin1Char(':') + QString::number(parsed.port());
+}
+
+QString secondsText(std::chrono::milliseconds time)
+{
+    const auto ms = time.count();
+    if (ms == 1000)
+        return QStringLiteral("1 secondo");
+    if (ms % 1000 == 0)
+        return QString::number(ms / 1000) + QStringLiteral(" secondi");
+    return QString::number(static_cast<double>(ms) / 1000.0, 'f', 1)
+               .replace(QLatin1Char('.'), QLatin1Char(',')) +
+           QStringLiteral(" secondi");
+}
+
+} // namespace
+
+CurlSession::CurlSession(const QByteArray &url, const char *protocols,
+                         std::chrono::milliseconds connectTimeout,
+                         std::chrono::milliseconds totalTimeout, std::stop_token stop)
+    : m_server(serverOf(url)), m_connectTimeout(connectTimeout), m_totalTimeout(totalTimeout),
+      m_stop(std::move(stop))
+{
+    initialiseCurl();
+    m_curl = curl_easy_init();
+    if (!m_curl)
+        throw NetError(NetError::Kind::Other,
+                       QStringLiteral("Impossibile preparare la connessione di rete."));
+    curl_easy_setopt(m_curl, CURLOPT_URL, url.constData()); // libcurl copies it
+    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_errorText);
+    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(m_curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
+    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeout.count()));
+    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &CurlSession::onProgress);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
+}
+
+CurlSession::~CurlSession()
+{
+    curl_easy_cleanup(m_curl);
+}
+
+int CurlSession::onProgress(void *session, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    // libcurl calls this at least about once a second, also while nothing arrives.
+    return static_cast<CurlSession *>(session)->m_stop.stop_requested() ? 1 : 0;
+}
+
+void CurlSession::perform()
+{
+    if (m_stop.stop_requested())
+        throw NetError(NetError::Kind::Cancelled, QStringLiteral("Richiesta annullata."));
+    m_errorText[0] = '\0';
+    const CURLcode code = curl_easy_perform(m_curl);
+    if (code != CURLE_OK)
+        fail(code);
+}
+
+void CurlSession::fail(CURLcode code) const
+{
+    using Kind = NetError::Kind;
+    switch (code) {
+    case CURLE_COULDNT_CONNECT: {
+        long osError = 0;
+        curl_easy_getinfo(m_curl, CURLINFO_OS_ERRNO, &osError);
+        if (osError == ECONNREFUSED)
+            throw NetError(Kind::Refused,
+                           QStringLiteral("Connessione rifiutata da %1.").arg(m_server));
+        throw NetError(Kind::Unreachable,
+                       QStringLiteral("Impossibile collegarsi a %1.").arg(m_server));
+    }
+    case CURLE_COULDNT_RESOLVE_HOST:
+        throw NetError(Kind::HostUnknown,
+                       QStringLiteral("Il server %1 non è stato trovato.").arg(m_server));
+    case CURLE_OPERATION_TIMEDOUT: {
+        curl_off_t connectTime = 0;
+        curl_easy_getinfo(m_curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+        const auto allowed = connectTime > 0 ? m_totalTimeout : m_connectTimeout;
+        throw NetError(Kind::Timeout, QStringLiteral("Tempo scaduto: %1 non ha risposto entro %2.")
+                                          .arg(m_server, secondsText(allowed)));
+    }
+    case CURLE_ABORTED_BY_CALLBACK:
+        throw NetError(Kind::Cancelled, QStringLiteral("Richiesta annullata."));
+    case CURLE_WRITE_ERROR:
+        if (m_tooLargeLimit >= 0)
+            throw NetError(Kind::TooLarge,
+                           QStringLiteral("La risposta di %1 supera il limite di %2 byte.")
+                               .arg(m_server)
+                               .arg(m_tooLargeLimit));
+        break;
+    case CURLE_GOT_NOTHING:
+        throw NetError(Kind::Other,
+                       QStringLiteral("Il server %1 ha chiuso la connessione senza rispondere.")
+                           .arg(m_server));
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        throw NetError(Kind::Other,
+                       QStringLiteral("La connessione con %1 si è interrotta.").arg(m_server));
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        throw NetError(Kind::BadAddress,
+                       QStringLiteral("L'indirizzo del server %1 non è valido.").arg(m_server));
+    default:
+        break;
+    }
+    const QString detail = m_errorText[0] ? QString::fromLocal8Bit(m_errorText)
+                                          : QString::fromUtf8(curl_easy_strerror(code));
+    throw NetError(Kind::Other, QStringLiteral("Errore di rete con %1: %2").arg(m_server, detail));
+}
+
+} // namespace platform::net

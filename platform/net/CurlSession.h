@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <stop_token>
+
+namespace platform::net {
+
+// One libcurl transfer with the settings every client of this layer shares, and the one
+// mapping of libcurl's failures to NetError. Internal to platform/net: HttpClient (and the
+// mail and upload clients) set their own options on handle() and call perform().
+//
+// Shared settings: the address is sent byte for byte as given; no proxy, whatever the
+// environment says; only the protocols named; no signals (safe on worker threads); the two
+// time-outs; the transfer stops soon after `stop` is requested. One session per transfer, on
+// one thread.
+class CurlSession {
+public:
+    CurlSession(const QByteArray &url, const char *protocols,
+                std::chrono::milliseconds connectTimeout, std::chrono::milliseconds totalTimeout,
+                std::stop_token stop = {});
+    ~CurlSession();
+    CurlSession(const CurlSession &) = delete;
+    CurlSession &operator=(const CurlSession &) = delete;
+
+    CURL *handle() const { return m_curl; }
+
+    // Runs the transfer; throws NetError when it fails.
+    void perform();
+
+    // A write callback that refuses the data because the reply is too large calls this before
+    // returning 0, so that perform() reports the size rather than a write failure.
+    void refuseTooLarge(qint64 limit) { m_tooLargeLimit = limit; }
+
+    // "host:port" (or just the host) for the messages.
+    QString server() const { return m_server; }
+
+private:
+    static int onProgress(void *session, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    [[noreturn]] void fail(CURLcode code) const;
+
+    CURL *m_curl = nullptr;
+    QString m_server;
+    std::chrono::milliseconds m_connectTimeout;
+    std::chrono::milliseconds m_totalTimeout;
+    std::stop_token m_stop;
+    qint64 m_tooLargeLimit = -1;
+    char m_errorText[CURL_ERROR_SIZE] = {};
+};
+
+} // namespace platform::net

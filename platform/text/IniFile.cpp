@@ -1,0 +1,121 @@
+#include "platform/text/IniFile.h"
+
+#include "platform/text/Cp1252.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace platform::text {
+
+namespace {
+
+QString decode(const QByteArray &bytes)
+{
+    static const QByteArray utf8Bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(utf8Bom))
+        return QString::fromUtf8(bytes.mid(utf8Bom.size()));
+    return decodeCp1252(bytes);
+}
+
+QStringList splitLines(const QString &text)
+{
+    QString unified = text;
+    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return unified.split(QLatin1Char('\n'));
+}
+
+QString unquoted(const QString &value)
+{
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+} // namespace
+
+QString IniFile::foldName(const QString &name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
+IniFile IniFile::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return IniFile();
+    IniFile ini = parse(file.readAll());
+    ini.m_exists = true;
+    return ini;
+}
+
+IniFile IniFile::parse(const QByteArray &bytes)
+{
+    IniFile ini;
+    ini.m_exists = true;
+    QHash<QString, QString> *section = nullptr;
+    for (const QString &rawLine : splitLines(decode(bytes))) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
+            line.startsWith(QLatin1Char('#'))) {
+            continue;
+        }
+        if (line.startsWith(QLatin1Char('['))) {
+            const qsizetype close = line.indexOf(QLatin1Char(']'));
+            if (close < 0) {
+                section = nullptr; // a broken header: its keys belong to no section
+                continue;
+            }
+            const QString name = foldName(line.mid(1, close - 1));
+            // A repeated section adds nothing: its first occurrence wins, key by key.
+            section = &ini.m_sections[name];
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!section || equals <= 0)
+            continue;
+        const QString key = foldName(line.left(equals));
+        if (key.isEmpty() || section->contains(key))
+            continue;
+        section->insert(key, unquoted(line.mid(equals + 1).trimmed()));
+    }
+    return ini;
+}
+
+std::optional<QString> IniFile::find(const QString &section, const QString &key) const
+{
+    const auto s = m_sections.constFind(foldName(section));
+    if (s == m_sections.constEnd())
+        return std::nullopt;
+    const auto k = s->constFind(foldName(key));
+    if (k == s->constEnd())
+        return std::nullopt;
+    return *k;
+}
+
+QString IniFile::text(const QString &section, const QString &key, const QString &fallback) const
+{
+    const std::optional<QString> value = find(section, key);
+    return value && !value->isEmpty() ? *value : fallback;
+}
+
+int IniFile::integer(const QString &section, const QString &key, int fallback) const
+{
+    const QString value = text(section, key);
+    if (value.isEmpty())
+        return fallback;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        const bool sign = i == 0 && (c == QLatin1Char('+') || c == QLatin1Char('-'));
+        if (!sign && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+            return fallback;
+    }
+    bool ok = false;
+    const int number = value.toInt(&ok, 10);
+    return ok ? number : fallback;
+}
+
+} // namespace platform::text

@@ -1,0 +1,29 @@
+# Tests of the shared data module: the matching (both directions, checked against the
+# database running the records' own statements), the in-memory tables and their fills.
+add_library(zelk_test_match_records STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/MatchRecords.cpp ${CMAKE_CURRENT_LIST_DIR}/MatchRecords.h)
+target_include_directories(zelk_test_match_records PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zelk_test_match_records PUBLIC zelk_data zelk_test_support)
+
+add_project_test(test_matching
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/SqlSemanticsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MatchQueryTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MatchCasesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MatchOracleTest.cpp
+  LIBS zelk_data zelk_test_match_records
+  NEEDS_DATABASE)
+
+add_project_test(test_mem_table
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MemTableTest.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
+  LIBS zelk_data)
+
+add_project_test(test_data_tables
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/TableRowsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
+  LIBS zelk_data zelk_test_match_records
+  NEEDS_DATABASE)
+
+add_project_test(test_data_module
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/TDataModuleQueryComposteTest.cpp
+  LIBS zelk_data zelk_test_match_records zelk_widget_test_main
+  NEEDS_DATABASE OWN_MAIN)

@@ -1,0 +1,341 @@
+// The rows of MemTableAnnunci and MemTableRichieste computed from the database: display
+// columns, send statistics, the order of the views and the refresh of single rows.
+#include "tests/desk/data/MatchRecords.h"
+#include "tests/desk/data/RecordingProgress.h"
+#include "tests/support/TestDatabase.h"
+
+#include "desk/data/ListingTableSource.h"
+#include "desk/data/MemTable.h"
+#include "desk/data/RequestTableSource.h"
+
+#include "platform/db/Query.h"
+
+#include <gtest/gtest.h>
+
+using desk::data::ListingCriteria;
+using desk::data::MemTable;
+using desk::data::MemTableView;
+using desk::data::RequestCriteria;
+using platform::db::executeStatement;
+
+namespace {
+
+class TableRows : public ::testing::Test {
+protected:
+    TableRows()
+    {
+        m_town = m_records.towns(1).first();
+        m_t.commitRetaining();
+    }
+
+    ListingCriteria listing(double price = 150000) const
+    {
+        ListingCriteria l;
+        l.townId = m_town;
+        l.listingTypeId = 1;
+        l.propertyTypeId = 1;
+        l.price = price;
+        l.inactive = QStringLiteral("N");
+        return l;
+    }
+
+    RequestCriteria request() const
+    {
+        RequestCriteria r;
+        r.priceMin = r.priceMax = 0;
+        r.townIds = {m_town};
+        r.listingTypeIds = {1};
+        r.propertyTypeIds = {1};
+        return r;
+    }
+
+    // Commits what the test wrote, so that the tables (their own transactions) see it.
+    void commit() { m_t.commitRetaining(); }
+
+    static std::unique_ptr<desk::common::Progress> progress()
+    {
+        return std::make_unique<tests::RecordingProgress>();
+    }
+
+    QVariant cell(const MemTable &table, int id, const char *column) const
+    {
+        const int row = table.findRecord(id);
+        return row < 0 ? QVariant(QStringLiteral("<no row>"))
+                       : table.value(row, QString::fromLatin1(column));
+    }
+
+    tests::TestDatabase m_db;
+    platform::db::Transaction m_t{m_db.db()};
+    tests::MatchRecords m_records{m_t};
+    desk::data::ListingTableSource m_listingSource{m_db.db()};
+    desk::data::RequestTableSource m_requestSource{m_db.db()};
+    MemTable m_annunci{m_listingSource, &TableRows::progress};
+    MemTable m_richieste{m_requestSource, &TableRows::progress};
+    int m_town = 0;
+};
+
+} // namespace
+
+TEST_F(TableRows, ClientTextsAndSmsPhone)
+{
+    struct Row {
+        QString descr, email, phone1, phone2, phone3;
+        int smsPhone;
+        QString client, smsText;
+    };
+    const Row rows[] = {
+        {"Mario Rossi", "m@example.org", "049", "", "", 1, "Mario Rossi", "049"},
+        {"", "m@example.org", "049", "", "", 2, "m@example.org", ""},
+        {"", "", "049 111", "", "333 222", 3, "049 111  333 222", "333 222"},
+        {"  ", "m@example.org", "", "", "", 0, "  ", ""},
+        {"", "", "", "", "", 5, "", ""},
+    };
+    QList<int> requests;
+    QList<int> listings;
+    for (const Row &r : rows) {
+        const int client =
+            m_records.client(r.descr, r.email, r.phone1, r.phone2, r.phone3, r.smsPhone);
+        listings.append(m_records.listing(listing(), client));
+        requests.append(m_records.request(request(), client));
+    }
+    commit();
+    m_annunci.open();
+    m_richieste.open();
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cell(m_annunci, listings[i], "CLIENTE").toString(), rows[i].client);
+        EXPECT_EQ(cell(m_richieste, requests[i], "CLIENTE").toString(), rows[i].client);
+        EXPECT_EQ(cell(m_richieste, requests[i], "CLIENTE_TELSMS").toString(), rows[i].smsText);
+        EXPECT_EQ(cell(m_richieste, requests[i], "CLIENTE_EMAIL").toString(), rows[i].email);
+    }
+
+    // A client whose SMS phone was the second and is now none.
+    executeStatement(m_t,
+                     QStringLiteral("update CLIENTI set TEL_X_SMS=2, TELEFONO2='347' "
+                                    "where ID_CLIENTE=(select ID_CLIENTE from RICHIESTE "
+                                    "where ID_RICHIESTA=?)"),
+                     {requests[0]});
+    commit();
+    m_richieste.refreshRow(requests[0]);
+    EXPECT_EQ(cell(m_richieste, requests[0], "CLIENTE_TELSMS").toString(), QStringLiteral("347"));
+    executeStatement(m_t,
+                     QStringLiteral("update CLIENTI set TEL_X_SMS=0 where ID_CLIENTE=(select "
+                                    "ID_CLIENTE from RICHIESTE where ID_RICHIESTA=?)"),
+                     {requests[0]});
+    commit();
+    m_richieste.refreshRow(requests[0]);
+    EXPECT_EQ(cell(m_richieste, requests[0], "CLIENTE_TELSMS").toString(), QString());
+}
+
+TEST_F(TableRows, ListingColumnsAsStored)
+{
+    ListingCriteria l = listing(199000.5);
+    l.area = 80.1;
+    l.rooms = 2.5;
+    l.balcony = QStringLiteral("S");
+    l.garden = QStringLiteral("privato");
+    const int id = m_records.listing(l);
+    executeStatement(m_t,
+                     QStringLiteral("update ANNUNCI_IMMOBILI set NOTE_PREZZO='trattabili', "
+                                    "DESCRIZIONE=?, NOTE='nota', PRIORITA=4 where "
+                                    "ID_ANNUNCIO_IMMOBILE=?"),
+                     {QStringLiteral("Bilocale luminoso"), id});
+    commit();
+    m_annunci.open();
+    EXPECT_EQ(cell(m_annunci, id, "RIFERIMENTO").toString(), QStringLiteral("RIF-%1").arg(id));
+    EXPECT_EQ(cell(m_annunci, id, "TIPOLOGIA_ANNUNCIO").toString(), QStringLiteral("Vendita"));
+    EXPECT_EQ(cell(m_annunci, id, "TIPOLOGIA_IMMOBILE").toString(), QStringLiteral("Appartamento"));
+    EXPECT_EQ(cell(m_annunci, id, "PREZZO").toDouble(), 199000.5);
+    EXPECT_EQ(cell(m_annunci, id, "MQ").toDouble(), 80.1);
+    EXPECT_EQ(cell(m_annunci, id, "NR_LOCALI").toDouble(), 2.5);
+    EXPECT_EQ(cell(m_annunci, id, "NOTE_PREZZO").toString(), QStringLiteral("trattabili"));
+    EXPECT_EQ(cell(m_annunci, id, "GIARDINO").toString(), QStringLiteral("privato"));
+    EXPECT_EQ(cell(m_annunci, id, "DESCR_ESPORTAZIONE").toString(),
+              QStringLiteral("Bilocale luminoso"));
+    EXPECT_EQ(cell(m_annunci, id, "DATA_ULT_MODIFICA").toDateTime(),
+              QDateTime(QDate(2024, 3, 2), QTime(10, 0)));
+    EXPECT_EQ(cell(m_annunci, id, "ELIMINATO").toString(), QStringLiteral("N"));
+    const int row = m_annunci.findRecord(id);
+    EXPECT_EQ(m_annunci.displayText(row, m_annunci.columnIndex(QStringLiteral("PRIORITA"))),
+              QStringLiteral("Alta"));
+    EXPECT_FALSE(cell(m_annunci, id, "BOX_AUTO").isValid()) << "null stays null";
+}
+
+TEST_F(TableRows, RequestSummariesAndLastChange)
+{
+    RequestCriteria two = request();
+    two.propertyTypeIds = {1, 9};
+    two.listingTypeIds = {1, 2};
+    two.townIds = {m_town, m_records.town(QStringLiteral("BORGO PROVA (ZONA CENTRO)"))};
+    const int withTwo = m_records.request(two);
+    RequestCriteria none = request();
+    none.townIds.clear();
+    const int withoutTowns = m_records.request(none);
+    executeStatement(m_t,
+                     QStringLiteral("update RICHIESTE set DATA_ULT_MODIFICA=? where "
+                                    "ID_RICHIESTA=?"),
+                     {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), withoutTowns});
+    commit();
+    const QString town =
+        platform::db::selectValue(m_t, QStringLiteral("select NOME from COMUNI where ID_COMUNE=?"),
+                                  {m_town})
+            .toString();
+    m_richieste.open();
+    EXPECT_EQ(cell(m_richieste, withTwo, "TIPOLOGIE_IMMOBILE").toString(),
+              QStringLiteral("Appartamenti, Ville"));
+    EXPECT_EQ(cell(m_richieste, withTwo, "TIPOLOGIE_ANNUNCIO").toString(),
+              QStringLiteral("Vendita, Affitto"));
+    EXPECT_EQ(cell(m_richieste, withTwo, "COMUNI").toString(),
+              town + QStringLiteral(", BORGO PROVA (ZONA CENTRO)"));
+    EXPECT_EQ(cell(m_richieste, withoutTowns, "COMUNI").toString(), QString());
+    EXPECT_TRUE(cell(m_richieste, withTwo, "DATA_ULT_MODIFICA").toDateTime().isValid());
+    EXPECT_FALSE(cell(m_richieste, withoutTowns, "DATA_ULT_MODIFICA").isValid())
+        << "a zero date shows as null";
+}
+
+TEST_F(TableRows, SendStatistics)
+{
+    const int sentTwice = m_records.listing(listing());
+    const int neverSent = m_records.listing(listing());
+    const int request = m_records.request(this->request());
+    const int other = m_records.request(this->request());
+    const QDateTime first(QDate(2024, 2, 1), QTime(9, 0));
+    const QDateTime later(QDate(2024, 2, 3), QTime(18, 30));
+    m_records.send(sentTwice, request, later);
+    m_records.send(sentTwice, request, first);
+    m_records.send(sentTwice, other, first);
+    commit();
+    m_annunci.open();
+    m_richieste.open();
+    EXPECT_EQ(cell(m_annunci, sentTwice, "N_INVII").toInt(), 2);
+    EXPECT_EQ(cell(m_annunci, sentTwice, "DATA_ULT_INVIO").toDateTime(), later);
+    EXPECT_EQ(cell(m_richieste, request, "N_INVII").toInt(), 1)
+        << "a listing sent twice to one request counts once";
+    EXPECT_EQ(cell(m_richieste, request, "DATA_ULT_INVIO").toDateTime(), later);
+    EXPECT_EQ(cell(m_annunci, neverSent, "N_INVII").toInt(), 0);
+    EXPECT_FALSE(cell(m_annunci, neverSent, "DATA_ULT_INVIO").isValid());
+    EXPECT_EQ(cell(m_richieste, other, "N_INVII").toInt(), 1);
+
+    // The refresh reads the same statistics.
+    m_records.send(neverSent, other, later);
+    commit();
+    m_annunci.refreshRow(neverSent);
+    m_richieste.refreshRow(other);
+    EXPECT_EQ(cell(m_annunci, neverSent, "N_INVII").toInt(), 1);
+    EXPECT_EQ(cell(m_richieste, other, "N_INVII").toInt(), 2);
+    EXPECT_EQ(cell(m_richieste, other, "DATA_ULT_INVIO").toDateTime(), later);
+}
+
+// Regression (equal prices): they came in the engine's order, so a request's list could
+// change between two computations.
+TEST_F(TableRows, MatchListsAndTheirOrder)
+{
+    const int dear = m_records.listing(listing(200000));
+    const int cheap = m_records.listing(listing(100000));
+    const int unpriced = m_records.listing(listing(0));
+    ListingCriteria nullPrice = listing();
+    nullPrice.price = std::nullopt;
+    const int noPrice = m_records.listing(nullPrice);
+    const int sameAsCheap = m_records.listing(listing(100000));
+    ListingCriteria off = listing(100000);
+    off.inactive = QStringLiteral("S");
+    const int inactive = m_records.listing(off);
+    const int first = m_records.request(request());
+    const int second = m_records.request(request());
+    commit();
+
+    m_richieste.open();
+    // Ordered by price, no price (null) first, equal prices by ID; inactive listings out.
+    const QList<int> expected = {noPrice, unpriced, cheap, sameAsCheap, dear};
+    EXPECT_EQ(m_richieste.matchIds(m_richieste.findRecord(first)), expected);
+    QString lines;
+    for (int id : expected)
+        lines += QString::number(id) + QStringLiteral("\r\n");
+    EXPECT_EQ(cell(m_richieste, first, "ID_INCROCI").toString(), lines);
+    EXPECT_EQ(cell(m_richieste, first, "N_INCROCI").toInt(), 5);
+
+    m_annunci.open();
+    EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(inactive)), (QList<int>{first, second}));
+    EXPECT_EQ(cell(m_annunci, dear, "N_INCROCI").toInt(), 2);
+
+    // The match view of a request: its listings by price, then ID.
+    m_annunci.showView(MemTableView::ofRecords({dear, cheap, noPrice, sameAsCheap, unpriced}));
+    EXPECT_EQ(m_annunci.visibleIds(), expected);
+    EXPECT_EQ(m_annunci.currentId(), noPrice);
+}
+
+TEST_F(TableRows, RequestMatchViewOrderedByLastChange)
+{
+    const int a = m_records.request(request());
+    const int b = m_records.request(request());
+    const int c = m_records.request(request());
+    const auto setChanged = [this](int id, const QVariant &when) {
+        executeStatement(m_t,
+                         QStringLiteral("update RICHIESTE set DATA_ULT_MODIFICA=? where "
+                                        "ID_RICHIESTA=?"),
+                         {when, id});
+    };
+    setChanged(a, QDateTime(QDate(2024, 5, 1), QTime(8, 0)));
+    setChanged(b, QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
+    setChanged(c, QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
+    commit();
+    m_richieste.showView(MemTableView::ofRecords({a, b, c}));
+    EXPECT_EQ(m_richieste.visibleIds(), (QList<int>{b, c, a}));
+    m_richieste.showView(MemTableView::fullList());
+    EXPECT_EQ(m_richieste.visibleIds(), (QList<int>{a, b, c}));
+}
+
+TEST_F(TableRows, MatchViewOfAnyNumberOfRecords)
+{
+    QList<int> ids;
+    for (int i = 0; i < 1700; ++i)
+        ids.append(m_records.listing(listing(100000 + i)));
+    commit();
+    m_annunci.showView(MemTableView::ofRecords(ids));
+    EXPECT_EQ(m_annunci.recordCount(), 1700);
+    EXPECT_EQ(m_annunci.visibleIds(), ids);
+}
+
+TEST_F(TableRows, RefreshingListingsAfterSaves)
+{
+    const int kept = m_records.listing(listing());
+    const int request = m_records.request(this->request());
+    commit();
+
+    // Closed: nothing happens and the table stays closed.
+    m_annunci.refreshRow(kept);
+    EXPECT_FALSE(m_annunci.isOpen());
+
+    m_annunci.open();
+    EXPECT_EQ(cell(m_annunci, kept, "N_INCROCI").toInt(), 1);
+
+    // A listing saved with a price the request refuses, and a new one.
+    executeStatement(m_t,
+                     QStringLiteral("update RICHIESTE set PREZZO_MAX=120000 where "
+                                    "ID_RICHIESTA=?"),
+                     {request});
+    const int added = m_records.listing(listing(110000));
+    commit();
+    m_annunci.refreshRow(kept);
+    m_annunci.refreshRow(added);
+    EXPECT_EQ(cell(m_annunci, kept, "N_INCROCI").toInt(), 0);
+    EXPECT_EQ(cell(m_annunci, added, "N_INCROCI").toInt(), 1);
+    EXPECT_EQ(m_annunci.currentId(), added);
+    EXPECT_TRUE(m_annunci.view().isFullList());
+
+    // A listing deleted meanwhile leaves its row as it was.
+    executeStatement(m_t,
+                     QStringLiteral("delete from ANNUNCI_IMMOBILI where "
+                                    "ID_ANNUNCIO_IMMOBILE=?"),
+                     {kept});
+    commit();
+    m_annunci.refreshRow(kept);
+    EXPECT_EQ(m_annunci.recordCount(), 2);
+
+    // In the match view of the request, a listing saved elsewhere does not join it.
+    m_annunci.showView(MemTableView::ofRecords({added}));
+    const int elsewhere = m_records.listing(listing(110000));
+    commit();
+    m_annunci.refreshRow(elsewhere);
+    EXPECT_EQ(m_annunci.visibleIds(), QList<int>{added});
+}

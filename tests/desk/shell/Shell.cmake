@@ -1,0 +1,29 @@
+# Tests of the main program's start, main window, child windows, form storage, exception
+# boundary and Setup.ini. Every case runs in its own process with its own program folder,
+# data folder and settings store (ProgramFolder).
+add_library(zelk_shell_test_support STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramFolder.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgramFolder.h
+  ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.cpp ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.h)
+target_include_directories(zelk_shell_test_support PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zelk_shell_test_support
+  PUBLIC zelk_shell zelk_test_support zelk_test_prompter Qt6::Test GTest::gtest)
+
+add_project_test(test_shell
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ChildWindowsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExceptionBoundaryTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FormStorageTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SetupSettingsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StartSequenceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TFormMainTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZelkProgramTest.cpp
+  LIBS zelk_shell_test_support zelk_widget_test_main
+  NEEDS_DATABASE OWN_MAIN)
+# The executable test copies the built program into a program folder of its own.
+target_compile_definitions(test_shell PRIVATE ZELK_PROGRAM_PATH="$<TARGET_FILE:Zelk>")
+add_dependencies(test_shell Zelk)
+
+add_project_test(test_shell_application
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZelkApplicationTest.cpp
+  LIBS zelk_shell zelk_test_prompter
+  OWN_MAIN)

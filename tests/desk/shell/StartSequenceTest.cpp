@@ -1,0 +1,227 @@
+#include "desk/shell/StartSequence.h"
+#include "desk/common/FormStorage.h"
+#include "desk/common/ProgramFiles.h"
+#include "desk/common/StoredPassword.h"
+#include "platform/db/Database.h"
+#include "tests/desk/shell/ProgramFolder.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include "tests/desk/shell/TestPrinters.h"
+
+#include <gtest/gtest.h>
+
+using desk::common::MessageIcon;
+using desk::shell::StartSequence;
+using Outcome = StartSequence::Outcome;
+
+namespace {
+
+using tests::operator<<;
+
+const QString kCaption = QString::fromUtf8(desk::common::kMainWindowCaption);
+const QString kOpenFailure =
+    QStringLiteral("Impossibile aprire il Database per il seguente errore SQL:\r\r");
+
+struct PasswordCase {
+    const char *name;
+    const char *stored;                // plain text; stored in the stored form
+    std::optional<const char *> typed; // no value: the prompt is cancelled
+    Outcome outcome;
+};
+
+class StartPassword : public ::testing::TestWithParam<PasswordCase> {};
+
+TEST_P(StartPassword, IsAskedWhenSetAndDecidesTheStart)
+{
+    const PasswordCase &c = GetParam();
+    tests::ProgramFolder folder;
+    folder.installDatabase();
+    folder.setOption(QStringLiteral("PWD_INGRESSO"),
+                     desk::common::toStoredPassword(QString::fromUtf8(c.stored)));
+    tests::ScriptedPrompter prompter;
+    const bool asked = *c.stored != '\0';
+    if (asked) {
+        if (c.typed)
+            prompter.queuePassword(QString::fromUtf8(*c.typed));
+        else
+            prompter.queuePasswordCancel();
+    }
+
+    StartSequence start(folder.path());
+    EXPECT_EQ(start.run(), c.outcome);
+    ASSERT_EQ(prompter.prompts().size(), asked ? 1U : 0U);
+    if (asked) {
+        EXPECT_EQ(prompter.last().kind, tests::ScriptedPrompter::Kind::Password);
+        EXPECT_EQ(prompter.last().title, kCaption);
+        EXPECT_EQ(prompter.last().expectedPassword, QString::fromUtf8(c.stored));
+    }
+    // Only a start that goes on keeps the attachment.
+    EXPECT_EQ(start.takeResult().database != nullptr, c.outcome == Outcome::Started);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartPassword,
+    ::testing::Values(PasswordCase{"RightInOtherLetterCase", "Segreta1", "sEGRETA1",
+                                   Outcome::Started},
+                      PasswordCase{"Wrong", "Segreta1", "Segreta2", Outcome::PasswordRefused},
+                      PasswordCase{"Cancelled", "Segreta1", std::nullopt, Outcome::PasswordRefused},
+                      PasswordCase{"EmptyAsksNothing", "", std::nullopt, Outcome::Started}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(StartSequence, ADamagedStoredPasswordCountsAsNone)
+{
+    tests::ProgramFolder folder;
+    folder.installDatabase();
+    folder.setOption(QStringLiteral("PWD_INGRESSO"), QStringLiteral("non*base64"));
+    tests::ScriptedPrompter prompter;
+    EXPECT_EQ(StartSequence(folder.path()).run(), Outcome::Started);
+    EXPECT_TRUE(prompter.prompts().empty());
+}
+
+struct BadDatabase {
+    const char *name;
+    // Setup.ini's database name; "%1" is the program folder.
+    const char *connection;
+    bool writeNonDatabaseFile;
+};
+
+class StartDatabaseError : public ::testing::TestWithParam<BadDatabase> {};
+
+TEST_P(StartDatabaseError, ShowsFirebirdsTextAndEnds)
+{
+    const BadDatabase &c = GetParam();
+    tests::ProgramFolder folder;
+    if (c.writeNonDatabaseFile) {
+        QFile file(folder.file(QStringLiteral("Zelk.fdb")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[DB]\nQuesto non è un database.\n");
+    }
+    folder.writeSetupIni("[DB]\nStringaDiConnessione=" +
+                         QString::fromUtf8(c.connection).arg(folder.path()).toUtf8() + "\n");
+    tests::ScriptedPrompter prompter;
+
+    StartSequence start(folder.path());
+    EXPECT_EQ(start.run(), Outcome::DatabaseFailed);
+    ASSERT_EQ(prompter.prompts().size(), 1U);
+    const auto &box = prompter.last();
+    EXPECT_EQ(box.title, kCaption);
+    EXPECT_EQ(box.icon, MessageIcon::Error);
+    ASSERT_TRUE(box.text.startsWith(kOpenFailure)) << box.text.toStdString();
+    EXPECT_GT(box.text.size(), kOpenFailure.size() + 5) << "Firebird's own text follows";
+    EXPECT_EQ(start.takeResult().database, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartDatabaseError,
+                         ::testing::Values(BadDatabase{"NamesNoFile", "%1/Nessuno/Zelk.fdb", false},
+                                           // Port 1 on the loopback: nobody answers there.
+                                           BadDatabase{"HostDoesNotAnswer",
+                                                       "127.0.0.1/1:/srv/zelk/Zelk.fdb", false},
+                                           BadDatabase{"FileIsNoDatabase", "Zelk.fdb", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(StartSequence, ADatabaseWithoutTheOptionsRowIsRefused)
+{
+    tests::ProgramFolder folder;
+    platform::db::Database::create(folder.file(QStringLiteral("Altro.fdb")),
+                                   QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    folder.writeSetupIni("[DB]\nStringaDiConnessione=Altro.fdb\nNomeUtente=SYSDBA\n");
+    tests::ScriptedPrompter prompter;
+    EXPECT_EQ(StartSequence(folder.path()).run(), Outcome::DatabaseFailed);
+    ASSERT_EQ(prompter.prompts().size(), 1U);
+    EXPECT_TRUE(prompter.last().text.startsWith(kOpenFailure));
+    EXPECT_TRUE(prompter.last().text.contains(QStringLiteral("OPZIONI")))
+        << prompter.last().text.toStdString();
+}
+
+TEST(StartSequence, MakesTheDataAndPhotoFoldersBesideTheDatabase)
+{
+    tests::ProgramFolder folder;
+    folder.installDatabase();
+    tests::ScriptedPrompter prompter;
+    StartSequence start(folder.path());
+    ASSERT_EQ(start.run(), Outcome::Started);
+    const desk::shell::StartResult result = start.takeResult();
+    EXPECT_EQ(result.dataFolder, folder.dataFolder());
+    EXPECT_EQ(result.photoFolder, folder.file(QStringLiteral("Foto")));
+    EXPECT_TRUE(QDir(folder.dataFolder()).exists());
+    EXPECT_TRUE(QDir(result.photoFolder).exists());
+    ASSERT_TRUE(result.database);
+    EXPECT_TRUE(result.database->isOpen());
+}
+
+TEST(StartSequence, MakesTheConfiguredPhotoFolderWithItsParents)
+{
+    tests::ProgramFolder folder;
+    folder.installDatabase();
+    QFile ini(folder.file(QStringLiteral("Setup.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[Percorsi]\r\nPercorso Foto=Archivio/Foto Agenzia\r\n");
+    ini.close();
+    tests::ScriptedPrompter prompter;
+    StartSequence start(folder.path());
+    ASSERT_EQ(start.run(), Outcome::Started);
+    EXPECT_EQ(start.takeResult().photoFolder, folder.file(QStringLiteral("Archivio/Foto Agenzia")));
+    EXPECT_TRUE(QDir(folder.file(QStringLiteral("Archivio/Foto Agenzia"))).exists());
+}
+
+TEST(StartSequence, APhotoFolderThatCannotBeMadeIsReportedAndTheStartGoesOn)
+{
+    tests::ProgramFolder folder;
+    folder.installDatabase();
+    QFile blocker(folder.file(QStringLiteral("occupato")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    QFile ini(folder.file(QStringLiteral("Setup.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[Percorsi]\nPercorso Foto=occupato/Foto\n");
+    ini.close();
+    tests::ScriptedPrompter prompter;
+    EXPECT_EQ(StartSequence(folder.path()).run(), Outcome::Started);
+    ASSERT_EQ(prompter.prompts().size(), 1U);
+    EXPECT_EQ(prompter.last().icon, MessageIcon::Warning);
+    EXPECT_TRUE(prompter.last().text.startsWith(
+        QStringLiteral("Impossibile creare la cartella delle foto")));
+}
+
+struct ShowCmdCase {
+    const char *name;
+    std::optional<int> stored;
+    std::optional<int> expected;
+};
+
+class MinimisedStateFix : public ::testing::TestWithParam<ShowCmdCase> {};
+
+TEST_P(MinimisedStateFix, TurnsOnlyAMinimisedStateIntoNormal)
+{
+    const ShowCmdCase &c = GetParam();
+    tests::ProgramFolder folder;
+    folder.installDatabase();
+    {
+        QSettings settings(QStringLiteral("Farnetto"), QStringLiteral("Zelk"));
+        if (c.stored)
+            settings.setValue(QStringLiteral("FormMain/ShowCmd"), *c.stored);
+    }
+    tests::ScriptedPrompter prompter;
+    ASSERT_EQ(StartSequence(folder.path()).run(), Outcome::Started);
+
+    QSettings settings(QStringLiteral("Farnetto"), QStringLiteral("Zelk"));
+    const QVariant value = settings.value(QStringLiteral("FormMain/ShowCmd"));
+    if (c.expected)
+        EXPECT_EQ(value.toInt(), *c.expected);
+    else
+        EXPECT_FALSE(value.isValid());
+    // A main window without stored values gets no key made for it.
+    EXPECT_EQ(settings.childGroups().contains(QStringLiteral("FormMain")), c.stored.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MinimisedStateFix,
+    ::testing::Values(ShowCmdCase{"Minimised", 2, 1}, ShowCmdCase{"Maximised", 3, 3},
+                      ShowCmdCase{"Normal", 1, 1},
+                      ShowCmdCase{"NothingStored", std::nullopt, std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "desk/shell/ZelkProgram.h"
+#include "desk/common/ProgramFiles.h"
+#include "desk/common/StoredPassword.h"
+#include "desk/shell/TFormMain.h"
+#include "tests/desk/shell/ProgramFolder.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include "tests/desk/shell/TestPrinters.h"
+
+#include <gtest/gtest.h>
+
+using desk::shell::ZelkProgram;
+
+namespace {
+
+using tests::operator<<;
+
+const QString kMainClass = QString::fromLatin1(desk::common::kMainWindowClassName);
+
+// Notes every main window that is shown during a run.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher() { qApp->installEventFilter(this); }
+    ~ShowWatcher() override { qApp->removeEventFilter(this); }
+    int mainWindowsShown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == kMainClass)
+            ++mainWindowsShown;
+        return false;
+    }
+};
+
+desk::shell::TFormMain *findMainWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *main = qobject_cast<desk::shell::TFormMain *>(widget))
+            return main;
+    }
+    return nullptr;
+}
+
+// The main program's start with a database that cannot be opened: the box, then the end,
+// with no main window. (The built executable runs exactly this function; inside the test the
+// box can be answered.)
+TEST(ZelkProgram, ADatabaseErrorEndsWithoutAMainWindowAndANonZeroCode)
+{
+    tests::ProgramFolder folder;
+    folder.writeSetupIni("[DB]\r\nStringaDiConnessione=Manca.fdb\r\n");
+    tests::ScriptedPrompter prompter;
+    ShowWatcher watcher;
+
+    EXPECT_EQ(ZelkProgram::run(folder.path()), ZelkProgram::kDatabaseFailed);
+    EXPECT_NE(ZelkProgram::kDatabaseFailed, 0);
+    EXPECT_EQ(watcher.mainWindowsShown, 0);
+    EXPECT_EQ(findMainWindow(), nullptr);
+    ASSERT_EQ(prompter.prompts().size(), 1U);
+    EXPECT_TRUE(prompter.last().text.startsWith(
+        QStringLiteral("Impossibile aprire il Database per il seguente errore SQL:\r\r")));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Zelk.lock"))));
+}
+
+TEST(ZelkProgram, ARefusedPasswordEndsSilentlyWithoutAMainWindow)
+{
+    tests::ProgramFolder folder;
+    folder.installDatabase();
+    folder.setOption(QStringLiteral("PWD_INGRESSO"),
+                     desk::common::toStoredPassword(QStringLiteral("Segreta")));
+    tests::ScriptedPrompter prompter;
+    prompter.queuePassword(QStringLiteral("sbagliata"));
+    ShowWatcher watcher;
+
+    EXPECT_EQ(ZelkProgram::run(folder.path()), ZelkProgram::kPasswordRefused);
+    EXPECT_EQ(watcher.mainWindowsShown, 0);
+    ASSERT_EQ(prompter.prompts().size(), 1U) << "no message after the prompt";
+    EXPECT_EQ(prompter.last().kind, tests::ScriptedPrompter::Kind::Password);
+}
+
+TEST(ZelkProgram, RunsTheMainWindowUntilItIsClosed)
+{
+    tests::ProgramFolder folder;
+    folder.installDatabase();
+    tests::ScriptedPrompter prompter;
+    bool sawWindow = false;
+    bool lockHeld = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        desk::shell::TFormMain *main = findMainWindow();
+        if (!main || !main->isVisible())
+            return;
+        poll.stop();
+        sawWindow = true;
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("ZELK - Gestione Agenzia Immobiliare"));
+        QLockFile probe(folder.file(QStringLiteral("Zelk.lock")));
+        lockHeld = !probe.tryLock(0);
+        main->close();
+    });
+    poll.start(10);
+
+    EXPECT_EQ(ZelkProgram::run(folder.path()), ZelkProgram::kEnded);
+    EXPECT_TRUE(sawWindow);
+    EXPECT_TRUE(lockHeld);
+    QLockFile probe(folder.file(QStringLiteral("Zelk.lock")));
+    EXPECT_TRUE(probe.tryLock(0)) << "the lock goes with the main window";
+}
+
+// The built program, copied with Setup.ini and the database into a folder of its own as the
+// installation lays them out, holds the updater's lock file while its main window is up.
+TEST(ZelkExecutable, HoldsTheLockFileInItsProgramFolderWhileRunning)
+{
+    tests::ProgramFolder folder;
+    folder.installDatabase();
+    const QString program = folder.file(QStringLiteral("Zelk"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZELK_PROGRAM_PATH), program));
+
+    QProcess zelk;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ZELK_DATA_DIR"), folder.dataFolder());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.settingsFolder());
+    zelk.setProcessEnvironment(environment);
+    zelk.setWorkingDirectory(QDir::tempPath()); // the program folder comes from the executable
+    zelk.start(program, {});
+    ASSERT_TRUE(zelk.waitForStarted());
+
+    QLockFile probe(folder.file(QStringLiteral("Zelk.lock")));
+    const auto heldByZelk = [&] {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        return probe.getLockInfo(&pid, &host, &application) && pid == zelk.processId();
+    };
+    const bool held = QTest::qWaitFor(heldByZelk, 60000);
+    const bool stillRunning = zelk.state() == QProcess::Running;
+    zelk.kill();
+    zelk.waitForFinished();
+    EXPECT_TRUE(held) << zelk.readAllStandardError().toStdString();
+    EXPECT_TRUE(stillRunning);
+    EXPECT_TRUE(QDir(folder.file(QStringLiteral("Foto"))).exists());
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#include "tests/support/TestMainWindowServices.h"
+
+#include "desk/common/ChildForm.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSettings>
+#include <QTest>
+
+namespace tests {
+
+TestMainWindowServices::TestMainWindowServices(platform::db::Database &database)
+    : m_database(database)
+{
+    const QString settings = m_folders.file(QStringLiteral("settings"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings);
+    m_area = std::make_unique<QMdiArea>();
+    m_area->resize(1200, 900);
+    m_area->show();
+    desk::common::setMainWindowServices(this);
+}
+
+TestMainWindowServices::~TestMainWindowServices()
+{
+    m_area.reset();
+    processDeletions();
+    desk::common::setMainWindowServices(nullptr);
+}
+
+bool TestMainWindowServices::activate()
+{
+    m_area->activateWindow();
+    return QTest::qWaitForWindowActive(m_area.get());
+}
+
+void TestMainWindowServices::processDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestMainWindowServices::adoptChildForm(QWidget *form)
+{
+    QMdiSubWindow *frame = m_area->addSubWindow(form);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    // As the main window does: a form freed by its own close takes its frame along.
+    QObject::connect(
+        form, &QObject::destroyed, m_area.get(),
+        [frame = QPointer<QMdiSubWindow>(frame)] {
+            if (frame)
+                frame->close();
+        },
+        Qt::QueuedConnection);
+    if (auto *childForm = qobject_cast<desk::common::ChildForm *>(form))
+        childForm->restoreFormStorage();
+    frame->show();
+    m_area->setActiveSubWindow(frame);
+}
+
+bool TestMainWindowServices::raiseChildForm(QWidget *form)
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+    if (!frame || !form->isVisible())
+        return false;
+    frame->showNormal();
+    m_area->setActiveSubWindow(frame);
+    return true;
+}
+
+bool TestMainWindowServices::checkChildFormFits(const QSize &newSize) const
+{
+    return newSize.width() <= m_area->width() && newSize.height() <= m_area->height();
+}
+
+bool TestMainWindowServices::closeAllChildForms()
+{
+    for (QMdiSubWindow *frame : m_area->subWindowList()) {
+        if (!frame->close())
+            return false;
+    }
+    processDeletions();
+    return true;
+}
+
+void TestMainWindowServices::exportGrid(platform::gridexport::ExportFormat, const QString &word,
+                                        QAbstractItemView *, bool)
+{
+    m_calls << QStringLiteral("exportGrid ") + word;
+}
+
+} // namespace tests

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "desk/common/MainWindowServices.h"
+#include "tests/support/TempDir.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class QMdiArea;
+
+namespace tests {
+
+// The main window's services for tests of work forms, without the main window: child forms
+// live in an MDI area of their own, the database is the test's, and the program's settings
+// (form storage, remembered choices) go to a private folder, so that tests never touch the
+// user's settings nor each other's. Constructing one installs it; destruction frees the open
+// forms and removes it. Needs a QApplication.
+class TestMainWindowServices : public desk::common::MainWindowServices {
+public:
+    explicit TestMainWindowServices(platform::db::Database &database);
+    ~TestMainWindowServices() override;
+    TestMainWindowServices(const TestMainWindowServices &) = delete;
+    TestMainWindowServices &operator=(const TestMainWindowServices &) = delete;
+
+    QMdiArea *area() const { return m_area.get(); }
+    // Makes the MDI area the active window (focus and window shortcuts need it); false when
+    // the platform does not activate it.
+    bool activate();
+    // Lets the deferred deletions of closed forms happen.
+    static void processDeletions();
+
+    platform::db::Database &database() override { return m_database; }
+    QString dataFolder() const override { return m_folders.file(QStringLiteral("data")); }
+    QString photoFolder() const override { return m_folders.file(QStringLiteral("Foto")); }
+    void adoptChildForm(QWidget *form) override;
+    bool raiseChildForm(QWidget *form) override;
+    bool checkChildFormFits(const QSize &newSize) const override;
+    bool closeAllChildForms() override;
+    void exportGrid(platform::gridexport::ExportFormat format, const QString &word,
+                    QAbstractItemView *grid, bool quick = false) override;
+    void openListingSearch() override { m_calls << QStringLiteral("openListingSearch"); }
+    void openRequestSearch() override { m_calls << QStringLiteral("openRequestSearch"); }
+
+    // The calls made to the services that have no effect here (exportGrid, the searches).
+    const QStringList &calls() const { return m_calls; }
+
+private:
+    platform::db::Database &m_database;
+    TempDir m_folders;
+    std::unique_ptr<QMdiArea> m_area;
+    QStringList m_calls;
+};
+
+} // namespace tests
