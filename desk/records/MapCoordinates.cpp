@@ -28,11 +28,11 @@ bool MapCoordinates::apply(const GeocodeResult &result)
     return true;
 }
 
-QByteArray MapCoordinates::mapPageUrl(const MapServiceUrl &service) const
+QUrl MapCoordinates::mapPageUrl(const MapServiceUrl &service) const
 {
-    if (!m_mapQuery.isEmpty())
-        return service.forQuery(m_mapQuery);
-    return service.forCoordinates(m_longitude, m_latitude);
+    return QUrl::fromEncoded(m_mapQuery.isEmpty() ? service.forCoordinates(m_longitude, m_latitude)
+                                                  : service.forQuery(m_mapQuery),
+                             QUrl::StrictMode);
 }
 
 } // namespace desk::records

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 namespace desk::records {
 
@@ -34,8 +34,9 @@ public:
     bool apply(const GeocodeResult &result);
 
     // The page "Mostra in GoogleMaps" opens: by the map query when there is one, else by the
-    // coordinates.
-    QByteArray mapPageUrl(const MapServiceUrl &service) const;
+    // coordinates. Its percent-encoded bytes are kept as they are (QUrl::toEncoded gives them
+    // back). Throws platform::text::EncodingError for a map query outside Windows-1252.
+    QUrl mapPageUrl(const MapServiceUrl &service) const;
 
 private:
     qint64 m_longitude = 0;

@@ -8,6 +8,8 @@
 #include "desk/common/WindowLook.h"
 #include "desk/common/WindowPlacement.h"
 #include "desk/data/TDataModuleQueryComposte.h"
+#include "desk/records/TFormInsVarAnnunci.h"
+#include "desk/records/TFormInsVarClienti.h"
 #include "desk/shell/AutoForm.h"
 #include "desk/shell/ChildWindows.h"
 #include "desk/shell/ClientArea.h"
@@ -205,12 +207,10 @@ void TFormMain::connectMenu()
 {
     const MainMenu &m = *m_menu;
     // Items whose windows are not part of the program yet stay disabled until they are.
-    for (QAction *pending : {m.inserimentoAnnunci,
-                             m.ricercaAnnunci,
+    for (QAction *pending : {m.ricercaAnnunci,
                              m.inserimentoRichieste,
                              m.ricercaRichieste,
                              m.trovaVeloce,
-                             m.inserimentoClienti,
                              m.ricercaClienti,
                              m.consultazioneAgenda,
                              m.elencoAnnunci,
@@ -234,6 +234,12 @@ void TFormMain::connectMenu()
     }
     m.helpOffline->setEnabled(false); // there is no offline help
 
+    connect(m.inserimentoAnnunci, &QAction::triggered, this, guarded([] {
+                common::openChildForm<records::TFormInsVarAnnunci>()->editListing(0);
+            }));
+    connect(m.inserimentoClienti, &QAction::triggered, this, guarded([] {
+                common::openChildForm<records::TFormInsVarClienti>()->editClient(0);
+            }));
     connect(m.helpOnline, &QAction::triggered, this,
             guarded([] { common::openChildForm<TFormAiuto>(); }));
     connect(m.info, &QAction::triggered, this, guarded([this] { showInfo(this); }));

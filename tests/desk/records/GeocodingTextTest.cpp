@@ -181,14 +181,16 @@ TEST(MapCoordinates, MapPageByTheLastQueryElseByTheCoordinates)
     const MapServiceUrl service(QStringLiteral("http://maps.example.invalid"));
     MapCoordinates map;
     map.load(9190347, 45464211);
-    EXPECT_EQ(map.mapPageUrl(service),
+    EXPECT_EQ(map.mapPageUrl(service).toEncoded(),
               "http://maps.example.invalid/maps?hl=it&f=q&q=45.46421,9.19035&mrt=loc&z=16");
 
-    map.apply({u("q=Via Roma 10 MILANO"), true, 1, 2, QString()});
+    map.apply({u("q=Via dell'Età & C. #3 FORLÌ"), true, 1, 2, QString()});
     map.clearCoordinates(); // "Mappa" cleared: the query stays
     EXPECT_EQ(map.longitude(), 0);
-    EXPECT_EQ(map.mapPageUrl(service),
-              "http://maps.example.invalid/maps?hl=it&f=q&q=Via%20Roma%2010%20MILANO&mrt=loc");
+    const QUrl page = map.mapPageUrl(service);
+    EXPECT_TRUE(page.isValid());
+    EXPECT_EQ(page.toEncoded(), "http://maps.example.invalid/maps?hl=it&f=q&"
+                                "q=Via%20dell%27Et%E0%20%26%20C.%20%233%20FORL%CC&mrt=loc");
 }
 
 // Regression: a query computed for one listing must not show its page for the next listing
@@ -200,6 +202,6 @@ TEST(MapCoordinates, LoadingAnotherListingForgetsTheMapQuery)
     map.apply({u("q=Via Roma 10 MILANO"), true, 9190347, 45464211, QString()});
     map.load(7686856, 45070312);
     EXPECT_TRUE(map.mapQuery().isEmpty());
-    EXPECT_EQ(map.mapPageUrl(service),
+    EXPECT_EQ(map.mapPageUrl(service).toEncoded(),
               "http://maps.example.invalid/maps?hl=it&f=q&q=45.07031,7.68686&mrt=loc&z=16");
 }

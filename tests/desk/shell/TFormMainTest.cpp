@@ -44,12 +44,12 @@ struct MenuItem {
 
 // The whole menu; the items whose windows come later are disabled until they are wired.
 const MenuItem kMenu[] = {
-    {"MenuInserimentoAnnunci", "Annunci", "Inserimento", std::nullopt, false},
+    {"MenuInserimentoAnnunci", "Annunci", "Inserimento", std::nullopt, true},
     {"MenuRicercaAnnunci", "Annunci", "Ricerca", std::nullopt, false},
     {"MenuInserimentoRichieste", "Richieste", "Inserimento", std::nullopt, false},
     {"MenuRicercaRichieste", "Richieste", "Ricerca", std::nullopt, false},
     {"MenuTrovaVeloce", "Richieste", "Trova Veloce", std::nullopt, false},
-    {"MenuInserimentoClienti", "Clienti", "Inserimento", std::nullopt, false},
+    {"MenuInserimentoClienti", "Clienti", "Inserimento", std::nullopt, true},
     {"MenuRicercaClienti", "Clienti", "Ricerca", std::nullopt, false},
     {"MenuConsultazioneAgenda", "Appuntamenti", "Consultazione Agenda", std::nullopt, false},
     {"MenuElencoAnnunci", "Stampe", "Elenco Annunci", std::nullopt, false},
