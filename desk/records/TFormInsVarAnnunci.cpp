@@ -824,6 +824,9 @@ bool TFormInsVarAnnunci::editListing(int listingId)
         if (reply == Reply::No)
             m_transaction->rollbackRetaining();
     }
+    // A late coordinate reply must not land on the listing loaded next.
+    if (m_geocoder)
+        m_geocoder->cancel();
 
     ListingStore store(*m_transaction);
     std::optional<LoadedListing> listing;
