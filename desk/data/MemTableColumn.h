@@ -36,6 +36,16 @@ struct MemTableColumn {
     int sourceColumn = -1; // ShortDescription: the column it shortens
 
     QString caption() const { return label.isEmpty() ? name : label; }
+
+    static MemTableColumn make(const char *name, const QString &label, Type type, int size = 0)
+    {
+        MemTableColumn c;
+        c.name = QString::fromLatin1(name);
+        c.label = label;
+        c.type = type;
+        c.size = size;
+        return c;
+    }
 };
 
 } // namespace desk::data

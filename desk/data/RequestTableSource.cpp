@@ -64,12 +64,7 @@ enum RequestColumn : int {
 
 Column col(const char *name, const QString &label, Type type, int size = 0)
 {
-    Column c;
-    c.name = QString::fromLatin1(name);
-    c.label = label;
-    c.type = type;
-    c.size = size;
-    return c;
+    return MemTableColumn::make(name, label, type, size);
 }
 
 QList<Column> makeColumns()
