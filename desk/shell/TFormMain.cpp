@@ -4,18 +4,19 @@
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/ProgramFiles.h"
+#include "desk/common/RecordOpeners.h"
 #include "desk/common/Prompter.h"
 #include "desk/common/WindowLook.h"
 #include "desk/common/WindowPlacement.h"
 #include "desk/data/TDataModuleQueryComposte.h"
-#include "desk/records/TFormInsVarAnnunci.h"
-#include "desk/records/TFormInsVarClienti.h"
 #include "desk/shell/AutoForm.h"
 #include "desk/shell/ChildWindows.h"
 #include "desk/shell/ClientArea.h"
 #include "desk/shell/GridExport.h"
 #include "desk/shell/HelpServices.h"
 #include "desk/shell/MainMenu.h"
+#include "desk/shell/MenuWiring.h"
+#include "desk/shell/RecordOpenerWiring.h"
 #include "desk/shell/ShellPictures.h"
 #include "desk/shell/TFormAiuto.h"
 #include "platform/db/Query.h"
@@ -206,49 +207,20 @@ void TFormMain::buildStatusBar()
 void TFormMain::connectMenu()
 {
     const MainMenu &m = *m_menu;
-    // Items whose windows are not part of the program yet stay disabled until they are.
-    for (QAction *pending : {m.ricercaAnnunci,
-                             m.inserimentoRichieste,
-                             m.ricercaRichieste,
-                             m.trovaVeloce,
-                             m.ricercaClienti,
-                             m.consultazioneAgenda,
-                             m.elencoAnnunci,
-                             m.elencoRichieste,
-                             m.elencoClienti,
-                             m.schedaAnnuncioUsoInterno,
-                             m.schedaAnnuncioCliente,
-                             m.schedaAnnuncioVetrina,
-                             m.schedaRichiesta,
-                             m.elencoAppuntamenti,
-                             m.opzioni,
-                             m.richiestaAssistenza,
-                             m.verificaAggiornamenti,
-                             m.gestioneRiviste,
-                             m.invioAnnunciRiviste,
-                             m.importazioneIniziale,
-                             m.pubblicazioneAnnunci,
-                             m.eseguiSql,
-                             m.richiestaAssistenzaAiuto}) {
-        pending->setEnabled(false);
-    }
-    m.helpOffline->setEnabled(false); // there is no offline help
-
-    connect(m.inserimentoAnnunci, &QAction::triggered, this, guarded([] {
-                common::openChildForm<records::TFormInsVarAnnunci>()->editListing(0);
-            }));
-    connect(m.inserimentoClienti, &QAction::triggered, this, guarded([] {
-                common::openChildForm<records::TFormInsVarClienti>()->editClient(0);
-            }));
-    connect(m.helpOnline, &QAction::triggered, this,
-            guarded([] { common::openChildForm<TFormAiuto>(); }));
-    connect(m.info, &QAction::triggered, this, guarded([this] { showInfo(this); }));
-    connect(m.altriServizi, &QAction::triggered, this, guarded([] { openOtherServices(); }));
-    connect(m.chiudiTutto, &QAction::triggered, this, guarded([this] { closeAllFromMenu(); }));
+    MenuWiring wiring(this);
+    installRecordOpeners();
+    wiring.connect(m.inserimentoAnnunci, [] { common::RecordOpeners::editListing(0); });
+    wiring.connect(m.inserimentoClienti, [] { common::RecordOpeners::editClient(0); });
+    wiring.connect(m.helpOnline, [] { common::openChildForm<TFormAiuto>(); });
+    wiring.connect(m.info, [this] { showInfo(this); });
+    wiring.connect(m.altriServizi, [] { openOtherServices(); });
+    wiring.connect(m.chiudiTutto, [this] { closeAllFromMenu(); });
+    wiring.connect(m.uscita, [this] { close(); });
     connect(m.finestre, &QMenu::aboutToShow, this, guarded([this] {
                 m_childWindows->fillWindowList(*m_menu->finestre, m_menu->windowListSeparator);
             }));
-    connect(m.uscita, &QAction::triggered, this, guarded([this] { close(); }));
+    // Items that no part of the program connects stay disabled; there is no offline help.
+    wiring.disableUnconnected(*menuBar());
 }
 
 void TFormMain::loadAgencyLogo()
