@@ -19,15 +19,12 @@ target_include_directories(zelk_dialogs PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_dialogs PUBLIC Qt6::Widgets)
 
 # The main window's services for the forms of every layer, the child-window base, the form
-# storage, the exception boundary, Setup.ini and the shared program names and folders.
+# storage and the exception boundary.
 target_sources(zelk_dialogs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ChildForm.cpp ${CMAKE_CURRENT_LIST_DIR}/ChildForm.h
   ${CMAKE_CURRENT_LIST_DIR}/ExceptionBoundary.cpp ${CMAKE_CURRENT_LIST_DIR}/ExceptionBoundary.h
   ${CMAKE_CURRENT_LIST_DIR}/FormStorage.cpp ${CMAKE_CURRENT_LIST_DIR}/FormStorage.h
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowServices.cpp ${CMAKE_CURRENT_LIST_DIR}/MainWindowServices.h
   ${CMAKE_CURRENT_LIST_DIR}/OpenChildForm.h
-  ${CMAKE_CURRENT_LIST_DIR}/ProgramFiles.h
-  ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.h
-  ${CMAKE_CURRENT_LIST_DIR}/RecordOpeners.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordOpeners.h
-  ${CMAKE_CURRENT_LIST_DIR}/SetupSettings.cpp ${CMAKE_CURRENT_LIST_DIR}/SetupSettings.h)
+  ${CMAKE_CURRENT_LIST_DIR}/RecordOpeners.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordOpeners.h)
 target_link_libraries(zelk_dialogs PUBLIC zelk_text)

@@ -1,13 +1,18 @@
-# zelk_common: the desk's plain shared functions (no windows), also linked by the tools and
-# the set-up program.
+# zelk_common: the desk's plain shared functions (no windows), with Setup.ini and the program
+# names and folders the three programs share; also linked by the tools and the set-up program.
 add_library(zelk_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FileCompression.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileCompression.h
   ${CMAKE_CURRENT_LIST_DIR}/IifVariant.h
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramFiles.h
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.h
   ${CMAKE_CURRENT_LIST_DIR}/ProperCase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProperCase.h
   ${CMAKE_CURRENT_LIST_DIR}/Scrambler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scrambler.h
+  ${CMAKE_CURRENT_LIST_DIR}/SetupSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SetupSettings.h
   ${CMAKE_CURRENT_LIST_DIR}/Sha1.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Sha1.h
   ${CMAKE_CURRENT_LIST_DIR}/StoredPassword.cpp
