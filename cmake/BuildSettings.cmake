@@ -16,6 +16,10 @@ set(ZELK_EXCHANGE_HOST "scambio.zelk.invalid" CACHE STRING "Exchange server host
 set(ZELK_MAKER_WEBSITE "https://www.zelk.invalid" CACHE STRING "Maker's web site")
 set(ZELK_SUPPORT_EMAIL "assistenza@zelk.invalid" CACHE STRING "Support mailbox")
 set(ZELK_MAP_SERVICE_URL "http://maps.zelk.invalid" CACHE STRING "Map service base address")
+set(ZELK_AGENCY_GROUP "zelk" CACHE STRING
+    "Group of the agency's users, given the file rights at installation (ZELK_AGENCY_GROUP in Allestor's environment overrides it)")
+set(ZELK_DATABASE_SERVER_PORT "3050" CACHE STRING
+    "TCP port of the database server, opened to the local subnets at installation")
 set(ZELK_UPDATE_PUBLIC_KEY "" CACHE STRING "Ed25519 public key (PEM, Base64 body) of signed updates")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in

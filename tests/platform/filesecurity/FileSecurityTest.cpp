@@ -119,6 +119,10 @@ TEST_F(FileSecurityTest, SecondRunLeavesEveryListByteIdentical)
     const QByteArray fileAfterFirst = getfaclRaw(file);
 
     FileSecurity second(kSystem);
+    std::vector<Report> secondWrites;
+    second.setOnSetSecurity([&secondWrites](const FileSecurity &, quint32 e, quint32 l) {
+        secondWrites.emplace_back(e, l);
+    });
     for (const QString &path : {folder, file}) {
         second.setFileName(path);
         const int index = second.addTrustee(kSystem, kAgencyGroup, TrusteeKind::Group);
@@ -126,6 +130,7 @@ TEST_F(FileSecurityTest, SecondRunLeavesEveryListByteIdentical)
         second.setFileRights(index, FileRight::FullControl);
         second.setSecurity();
     }
+    EXPECT_EQ(secondWrites, std::vector<Report>({kSuccess, kSuccess}));
     EXPECT_EQ(getfaclRaw(folder), folderAfterFirst);
     EXPECT_EQ(getfaclRaw(file), fileAfterFirst);
 }
