@@ -88,37 +88,6 @@ TEST(Firewalld, SecondOpeningOnlyQueriesAndAnInterfaceWithoutZoneUsesTheDefaultZ
                                                      "address=\"fd00:1::/64\"")));
 }
 
-TEST(Firewalld, FailuresComeAsTheirKindWithTheToolsMessage)
-{
-    FakeFirewall fake(FakeFirewall::Tools::Firewalld);
-    fake.usedByThisProcess();
-    const auto kindOf = [](const std::function<void()> &call) {
-        try {
-            call();
-        } catch (const FirewallError &error) {
-            EXPECT_FALSE(error.message().isEmpty());
-            return error.kind();
-        }
-        ADD_FAILURE() << "no error";
-        return FirewallError::Kind::Other;
-    };
-    fake.setRunning(false);
-    EXPECT_EQ(kindOf([] { findFirewallManager()->checkRunning(); }),
-              FirewallError::Kind::NotRunning);
-    fake.setRunning(true);
-    fake.setAdditionsFail(true);
-    try {
-        findFirewallManager()->openPort(kLan);
-        FAIL() << "no error";
-    } catch (const FirewallError &error) {
-        EXPECT_EQ(error.kind(), FirewallError::Kind::AdditionFailed);
-        EXPECT_EQ(error.message(), QStringLiteral("Error: INVALID_RULE: bad source address"));
-    }
-    fake.setAdditionsFail(false);
-    fake.setQueriesFail(true);
-    EXPECT_EQ(kindOf([] { findFirewallManager()->openPort(kLan); }), FirewallError::Kind::Other);
-}
-
 TEST(Ufw, OpensThePortOnceAndTheSecondOpeningOnlyQueries)
 {
     FakeFirewall fake(FakeFirewall::Tools::Ufw);
@@ -142,26 +111,56 @@ TEST(Ufw, OpensThePortOnceAndTheSecondOpeningOnlyQueries)
               std::vector<QStringList>({{"show", "added"}, {"show", "added"}}));
 }
 
-TEST(Ufw, RefusedAdditionAndFailedQueryComeAsTheirKind)
+struct FailureCase {
+    const char *name;
+    FakeFirewall::Tools tools;
+    bool running;
+    bool additionsFail;
+    bool queriesFail;
+    FirewallError::Kind kind;
+    const char *message; // the tool's own words
+};
+
+void PrintTo(const FailureCase &c, std::ostream *os)
 {
-    FakeFirewall fake(FakeFirewall::Tools::Ufw);
+    *os << c.name;
+}
+
+class FirewallFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FirewallFailure, ComesAsItsKindWithTheToolsMessage)
+{
+    const FailureCase &c = GetParam();
+    FakeFirewall fake(c.tools);
+    fake.setRunning(c.running);
+    fake.setAdditionsFail(c.additionsFail);
+    fake.setQueriesFail(c.queriesFail);
     fake.usedByThisProcess();
-    fake.setAdditionsFail(true);
+    const auto manager = findFirewallManager();
     try {
-        findFirewallManager()->openPort(kLan);
+        manager->checkRunning();
+        manager->openPort(kLan);
         FAIL() << "no error";
     } catch (const FirewallError &error) {
-        EXPECT_EQ(error.kind(), FirewallError::Kind::AdditionFailed);
-        EXPECT_EQ(error.message(), QStringLiteral("ERROR: Bad source address"));
-    }
-    fake.setQueriesFail(true);
-    try {
-        findFirewallManager()->openPort(kLan);
-        FAIL() << "no error";
-    } catch (const FirewallError &error) {
-        EXPECT_EQ(error.kind(), FirewallError::Kind::Other);
+        EXPECT_EQ(error.kind(), c.kind);
+        EXPECT_EQ(error.message().toStdString(), c.message);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirewallFailure,
+    ::testing::Values(FailureCase{"FirewalldNotRunning", FakeFirewall::Tools::Firewalld, false,
+                                  false, false, FirewallError::Kind::NotRunning, "not running"},
+                      FailureCase{"FirewalldAdditionRefused", FakeFirewall::Tools::Firewalld, true,
+                                  true, false, FirewallError::Kind::AdditionFailed,
+                                  "Error: INVALID_RULE: bad source address"},
+                      FailureCase{"FirewalldQueryFailed", FakeFirewall::Tools::Firewalld, true,
+                                  false, true, FirewallError::Kind::Other, "Error: INVALID_ZONE:"},
+                      FailureCase{"UfwAdditionRefused", FakeFirewall::Tools::Ufw, true, true, false,
+                                  FirewallError::Kind::AdditionFailed, "ERROR: Bad source address"},
+                      FailureCase{"UfwQueryFailed", FakeFirewall::Tools::Ufw, true, false, true,
+                                  FirewallError::Kind::Other, "ERROR: problem running iptables"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct SubnetCase {
     const char *address;
