@@ -21,6 +21,10 @@ public:
         TooLarge,    // the reply is larger than the caller allows
         Cancelled,   // the caller asked to stop
         BadAddress,  // the address is malformed or not http(s)
+        Insecure,    // the secure connection could not be made or its certificate is not valid
+        LoginRefused, // the server refused the user name or the password
+        MailRefused,  // the mail server refused the sender, a recipient or the message
+        BadMessage,   // a message that must not be sent (a header field or address not valid)
         Other,
     };
 
