@@ -202,9 +202,12 @@ QByteArray MimeComposer::compose(const MailMessage &message, const QDateTime &da
     head += "Message-ID: <" + randomToken() + '@' + host + ">\r\n";
     head += "MIME-Version: 1.0\r\n";
 
+    QByteArray text = quotedPrintable(normalisedLines(message.text));
+    if (!text.endsWith("\r\n"))
+        text += "\r\n";
     const QByteArray textPart = "Content-Type: text/plain; charset=UTF-8\r\n"
                                 "Content-Transfer-Encoding: quoted-printable\r\n\r\n" +
-                                quotedPrintable(normalisedLines(message.text)) + "\r\n";
+                                text;
     if (files.isEmpty())
         return head + textPart;
 
