@@ -16,6 +16,8 @@ set(ZELK_EXCHANGE_HOST "scambio.zelk.invalid" CACHE STRING "Exchange server host
 set(ZELK_MAKER_WEBSITE "https://www.zelk.invalid" CACHE STRING "Maker's web site")
 set(ZELK_SUPPORT_EMAIL "assistenza@zelk.invalid" CACHE STRING "Support mailbox")
 set(ZELK_MAP_SERVICE_URL "http://maps.zelk.invalid" CACHE STRING "Map service base address")
+set(ZELK_SMS_GATEWAY_URL "http://sms.cirlo.invalid" CACHE STRING
+    "SMS gateway base address (scheme and host); the setting Connessione/Gateway SMS overrides it")
 set(ZELK_UPDATE_PUBLIC_KEY "" CACHE STRING "Ed25519 public key (PEM, Base64 body) of signed updates")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in
