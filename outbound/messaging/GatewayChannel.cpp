@@ -13,9 +13,7 @@
 
 namespace outbound::messaging {
 
-GatewayChannel::GatewayChannel(platform::net::TCirloSMS gateway) : m_gateway(std::move(gateway))
-{
-}
+GatewayChannel::GatewayChannel(platform::net::TCirloSMS gateway) : m_gateway(std::move(gateway)) {}
 
 QString GatewayChannel::configuredAddress()
 {
@@ -39,10 +37,9 @@ void GatewayChannel::checkSent(const platform::net::TSmsResponse &response)
     if (response.Code == QLatin1String("99"))
         throw std::runtime_error("Attenzione: username o password errata.");
     if (response.Code != QLatin1String("01"))
-        throw std::runtime_error(
-            (QStringLiteral("Attenzione: Codice di errore: ") + response.Code + QLatin1Char(',') +
-             response.ErrorText)
-                .toStdString());
+        throw std::runtime_error((QStringLiteral("Attenzione: Codice di errore: ") + response.Code +
+                                  QLatin1Char(',') + response.ErrorText)
+                                     .toStdString());
     if (response.Value != 0)
         throw std::runtime_error("Attenzione: il messaggio non è stato inoltrato.");
 }

@@ -23,8 +23,8 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -80,13 +80,13 @@ QPushButton *button(const QString &text, const QString &name, QWidget *parent)
 
 } // namespace
 
-MailingForm::MailingForm(const QString &formName, const QString &caption,
-                         const QString &gridName, QWidget *parent)
+MailingForm::MailingForm(const QString &formName, const QString &caption, const QString &gridName,
+                         QWidget *parent)
     : ChildForm(formName, Placement::SizeAndPosition, {}, parent), m_gridName(gridName)
 {
     setWindowTitle(caption);
-    m_transaction = std::make_unique<platform::db::Transaction>(
-        desk::common::mainWindowServices().database());
+    m_transaction =
+        std::make_unique<platform::db::Transaction>(desk::common::mainWindowServices().database());
     auto *layout = new QVBoxLayout(this);
     m_topLayout = new QVBoxLayout;
     layout->addLayout(m_topLayout);
@@ -172,13 +172,15 @@ void MailingForm::buildBottom()
          [this] {
              const QModelIndex current = m_grid->currentIndex();
              if (current.row() > 0)
-                 m_grid->setCurrentIndex(m_grid->model()->index(current.row() - 1, current.column()));
+                 m_grid->setCurrentIndex(
+                     m_grid->model()->index(current.row() - 1, current.column()));
          }},
         {">", "NavigatorNext",
          [this] {
              const QModelIndex current = m_grid->currentIndex();
              if (current.row() + 1 < m_grid->model()->rowCount())
-                 m_grid->setCurrentIndex(m_grid->model()->index(current.row() + 1, current.column()));
+                 m_grid->setCurrentIndex(
+                     m_grid->model()->index(current.row() + 1, current.column()));
          }},
         {">|", "NavigatorLast",
          [this] {
@@ -244,8 +246,7 @@ void MailingForm::buildBottom()
     m_subject = new QLineEdit(emailBox);
     m_subject->setObjectName(QStringLiteral("EditOggetto"));
     emailLayout->addWidget(m_subject, 0, 1);
-    emailLayout->addWidget(new QLabel(QStringLiteral("Messaggio"), emailBox), 1, 0,
-                           Qt::AlignTop);
+    emailLayout->addWidget(new QLabel(QStringLiteral("Messaggio"), emailBox), 1, 0, Qt::AlignTop);
     m_emailText = new QPlainTextEdit(emailBox);
     m_emailText->setObjectName(QStringLiteral("MemoEmail"));
     emailLayout->addWidget(m_emailText, 1, 1);
@@ -267,8 +268,10 @@ void MailingForm::buildBottom()
     QPushButton *exit = button(QStringLiteral("Uscita"), QStringLiteral("ButtonUscita"), bottom);
     m_sendEmail->setEnabled(false);
     m_sendSms->setEnabled(false);
-    connect(m_sendEmail, &QPushButton::clicked, this, guarded([this] { ButtonInviaEMailSMSClick(1); }));
-    connect(m_sendSms, &QPushButton::clicked, this, guarded([this] { ButtonInviaEMailSMSClick(2); }));
+    connect(m_sendEmail, &QPushButton::clicked, this,
+            guarded([this] { ButtonInviaEMailSMSClick(1); }));
+    connect(m_sendSms, &QPushButton::clicked, this,
+            guarded([this] { ButtonInviaEMailSMSClick(2); }));
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
     buttons->addWidget(m_sendEmail);
     buttons->addWidget(m_sendSms);
@@ -364,8 +367,8 @@ void MailingForm::applySort()
         m_sortedField.clear();
         m_sortMarker = SortMarker::None;
         header->setSortIndicatorShown(false);
-        desk::common::prompter().error(windowTitle(),
-                                       QStringLiteral("L'ordinamento su questo campo non è possibile"));
+        desk::common::prompter().error(
+            windowTitle(), QStringLiteral("L'ordinamento su questo campo non è possibile"));
         return;
     }
     header->setSortIndicatorShown(true);
@@ -399,7 +402,8 @@ bool MailingForm::loadOptionsAndTestSmtp()
 {
     m_options = MessagingOptions::read(*m_transaction);
     m_subject->setText(MessageTexts::withAgency(m_options.subjectTemplate, m_options.agencyName));
-    m_emailText->setPlainText(MessageTexts::withAgency(m_options.emailTemplate, m_options.agencyName));
+    m_emailText->setPlainText(
+        MessageTexts::withAgency(m_options.emailTemplate, m_options.agencyName));
     m_smsText->setPlainText(MessageTexts::withAgency(m_options.smsTemplate, m_options.agencyName));
     if (m_options.smtpServer.isEmpty()) {
         desk::common::prompter().error(windowTitle(),
@@ -491,7 +495,7 @@ void MailingForm::ButtonInviaEMailSMSClick(int tag)
 {
     if (m_running || !table().isOpen())
         return;
-    const Kind kind = tag == 1 ? Kind::Email
+    const Kind kind = tag == 1                                  ? Kind::Email
                       : m_options.smsRoute == SmsRoute::Gateway ? Kind::SmsGateway
                                                                 : Kind::SmsByMail;
     const QString problem = commonProblem(kind);

@@ -26,7 +26,8 @@ OutgoingMessage MailingMessages::make(MailingForm::Kind kind, const MessagingOpt
         const platform::net::MailAddress to{recipient.displayName, recipient.email.trimmed()};
         if (!platform::net::isValidMailAddress(to.address) ||
             !platform::net::isValidHeaderText(to.name)) {
-            m.refusal = who + QStringLiteral(" ha un indirizzo EMail non valido: ") + recipient.email;
+            m.refusal =
+                who + QStringLiteral(" ha un indirizzo EMail non valido: ") + recipient.email;
             return m;
         }
         m.mail.from = {options.agencyName, options.agencyEmail};
@@ -40,9 +41,10 @@ OutgoingMessage MailingMessages::make(MailingForm::Kind kind, const MessagingOpt
         return m;
     }
     // A phone without digits counts as missing: no SMS to "39" or to "@domain".
-    const QString address = kind == MailingForm::Kind::SmsByMail
-                                ? platform::net::smsMailAddress(recipient.smsPhone, options.smsDomain)
-                                : platform::net::internationalSmsNumber(recipient.smsPhone);
+    const QString address =
+        kind == MailingForm::Kind::SmsByMail
+            ? platform::net::smsMailAddress(recipient.smsPhone, options.smsDomain)
+            : platform::net::internationalSmsNumber(recipient.smsPhone);
     if (address.isEmpty()) {
         m.refusal = who + QStringLiteral(" non ha il campo Telefono per SMS valorizzato");
         return m;

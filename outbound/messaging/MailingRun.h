@@ -20,11 +20,11 @@ namespace outbound::messaging {
 
 // What a sending run did.
 struct MailingResult {
-    bool started = false;   // false: it ended before the first message (open() refused)
-    int selected = 0;       // rows it went through
-    int sent = 0;           // messages gone (and logged)
-    QList<int> sentRowIds;  // their rows, in order
-    QString error;          // not empty: the error that stopped the run
+    bool started = false;  // false: it ended before the first message (open() refused)
+    int selected = 0;      // rows it went through
+    int sent = 0;          // messages gone (and logged)
+    QList<int> sentRowIds; // their rows, in order
+    QString error;         // not empty: the error that stopped the run
 };
 
 // The loop of a sending run, without a window: opens the channel; for each selected row
@@ -38,8 +38,7 @@ public:
     using Prepare = std::function<OutgoingMessage(int rowId)>;
 
     MailingRun(platform::db::Transaction &transaction, MessageChannel &channel,
-               desk::common::Progress &progress, desk::common::Prompter &prompter,
-               QString caption);
+               desk::common::Progress &progress, desk::common::Prompter &prompter, QString caption);
 
     MailingResult run(const QList<int> &rowIds, const Prepare &prepare,
                       const QString &progressCaption);

@@ -14,7 +14,8 @@ MessagingOptions MessagingOptions::read(platform::db::Transaction &transaction)
     if (!q.next())
         return options;
     options.smtpServer = q.asText("SMTP_SERVER");
-    options.smtpPort = q.isNull("SMTP_PORT") || q.asInt("SMTP_PORT") <= 0 ? 25 : q.asInt("SMTP_PORT");
+    options.smtpPort =
+        q.isNull("SMTP_PORT") || q.asInt("SMTP_PORT") <= 0 ? 25 : q.asInt("SMTP_PORT");
     options.smtpAccount = q.asText("SMTP_ACCOUNT");
     options.smtpPassword = desk::common::fromStoredPassword(q.asText("SMTP_PWD"));
     options.agencyName = q.asText("AZ_RAGSOC");

@@ -25,8 +25,8 @@ struct MessagingOptions {
     QString agencyEmail; // AZ_EMAIL
     QString agencyCell;  // AZ_CELL, sender of gateway SMS
     SmsRoute smsRoute = SmsRoute::ByMail;
-    QString smsAccount; // route ByMail: sender address of SMS mails; Gateway: the password
-    QString smsDomain;  // route ByMail: the provider's mail domain; Gateway: the user name
+    QString smsAccount;      // route ByMail: sender address of SMS mails; Gateway: the password
+    QString smsDomain;       // route ByMail: the provider's mail domain; Gateway: the user name
     QString subjectTemplate; // OGGETTO_EMAIL
     QString emailTemplate;   // CORPO_EMAIL
     QString smsTemplate;     // CORPO_SMS

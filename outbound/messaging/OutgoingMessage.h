@@ -11,8 +11,8 @@ namespace outbound::messaging {
 
 // One message of a sending run, as a window prepares it from one selected row.
 struct OutgoingMessage {
-    int rowId = 0;    // the grid row's record, deselected once its message has gone
-    QString refusal;  // not empty: not sent (no address, an address not valid ...); shown
+    int rowId = 0;   // the grid row's record, deselected once its message has gone
+    QString refusal; // not empty: not sent (no address, an address not valid ...); shown
     platform::net::MailMessage mail; // e-mail and SMS by e-mail
     platform::net::TSms sms;         // SMS through the gateway
     QString photoPath;               // e-mail: the listing's photo file, attached prepared

@@ -25,10 +25,9 @@ PhotoForMail::PhotoForMail(const QString &photoPath)
         m_name = QFileInfo(photoPath).fileName();
         return;
     }
-    const int height =
-        int(std::lround(double(image.height()) * kMaxWidth / double(image.width())));
-    const QImage scaled = image.scaled(kMaxWidth, qMax(1, height), Qt::IgnoreAspectRatio,
-                                       Qt::FastTransformation);
+    const int height = int(std::lround(double(image.height()) * kMaxWidth / double(image.width())));
+    const QImage scaled =
+        image.scaled(kMaxWidth, qMax(1, height), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     try {
         const QString target = desk::common::createTempFile(QStringLiteral(".jpg"));
         if (!scaled.save(target, "JPEG", kJpegQuality)) {

@@ -11,9 +11,9 @@ struct SendRow {
     int listingId = 0;
     int requestId = 0;
     QDateTime sentAt;
-    QString type;      // as stored: "E" e-mail, anything else SMS
-    QString other;     // the listing list: the request's client; the request list: the
-                       // listing's reference
+    QString type;  // as stored: "E" e-mail, anything else SMS
+    QString other; // the listing list: the request's client; the request list: the
+                   // listing's reference
     QString recipient;
     double price = 0;
     QString subject;

@@ -22,9 +22,8 @@ using desk::common::SortMarker;
 
 SendsListForm::SendsListForm(const QString &formName, SendsQuery::Of of, QWidget *parent)
     : ChildForm(formName, Placement::SizeAndPosition, QStringLiteral("FormElencoInvii"), parent),
-      m_of(of),
-      m_gridKey(of == SendsQuery::Of::Listing ? QStringLiteral("DBGridInviiAnnuncio")
-                                              : QStringLiteral("DBGridInviiRichiesta"))
+      m_of(of), m_gridKey(of == SendsQuery::Of::Listing ? QStringLiteral("DBGridInviiAnnuncio")
+                                                        : QStringLiteral("DBGridInviiRichiesta"))
 {
     setWindowTitle(QStringLiteral("Elenco Invii già Effettuati"));
     auto *layout = new QVBoxLayout(this);
@@ -135,8 +134,8 @@ void SendsListForm::titleClicked(int column)
     if (field.isEmpty())
         return;
     if (!SendsQuery::sortable(m_of, field)) {
-        desk::common::prompter().error(windowTitle(),
-                                       QStringLiteral("L'ordinamento su questo campo non è possibile"));
+        desk::common::prompter().error(
+            windowTitle(), QStringLiteral("L'ordinamento su questo campo non è possibile"));
         return;
     }
     if (field != m_sortedField) {
@@ -158,7 +157,7 @@ void SendsListForm::applyIndicator()
     }
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, m_sortMarker == SortMarker::Up ? Qt::AscendingOrder
-                                                                   : Qt::DescendingOrder);
+                                                                    : Qt::DescendingOrder);
 }
 
 void SendsListForm::goToListing()

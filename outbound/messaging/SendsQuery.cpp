@@ -160,8 +160,8 @@ SendsQuery::RequestHeader SendsQuery::requestHeader(platform::db::Transaction &t
         q.execute();
         if (q.next()) {
             QStringList parts;
-            for (const char *c : {"CLIENTE_RICHIESTA", "CR_TELEFONO1", "CR_TELEFONO2",
-                                  "CR_TELEFONO3", "CR_EMAIL"})
+            for (const char *c :
+                 {"CLIENTE_RICHIESTA", "CR_TELEFONO1", "CR_TELEFONO2", "CR_TELEFONO3", "CR_EMAIL"})
                 parts << q.asText(QLatin1String(c)).trimmed();
             header.client = parts.join(QLatin1Char(' '));
             changed = q.asTimestamp("DATA_ULT_MODIFICA");
@@ -185,10 +185,11 @@ SendsQuery::RequestHeader SendsQuery::requestHeader(platform::db::Transaction &t
         names("select C.nome DESCR from RICHIESTE R left join RICHIESTE_COMUNI RC on "
               "RC.id_richiesta=R.id_richiesta left join COMUNI C on C.id_comune=RC.id_comune "
               "where R.id_richiesta=:ID_RICHIESTA order by RC.ID"));
-    header.request = QStringLiteral("Richiesta di ") + types + QStringLiteral(" a ") + towns +
-                     QStringLiteral(" (U.M. ") +
-                     (changed.isValid() ? changed.toString(QStringLiteral("dd/MM/yyyy")) : QString()) +
-                     QLatin1Char(')');
+    header.request =
+        QStringLiteral("Richiesta di ") + types + QStringLiteral(" a ") + towns +
+        QStringLiteral(" (U.M. ") +
+        (changed.isValid() ? changed.toString(QStringLiteral("dd/MM/yyyy")) : QString()) +
+        QLatin1Char(')');
     return header;
 }
 

@@ -13,9 +13,9 @@
 namespace outbound::messaging {
 
 namespace {
-const char *const kLabels[] = {"Riferimento", "Comune",   "Tipologia Immobile",
-                               "Tipologia Annuncio", "Località", "Prezzo", "MQ",
-                               "N° Locali", "N° Servizi", "N° Camere"};
+const char *const kLabels[] = {
+    "Riferimento", "Comune", "Tipologia Immobile", "Tipologia Annuncio", "Località",
+    "Prezzo",      "MQ",     "N° Locali",          "N° Servizi",         "N° Camere"};
 } // namespace
 
 TFormElencoInviidaAnnuncio::TFormElencoInviidaAnnuncio(QWidget *parent)

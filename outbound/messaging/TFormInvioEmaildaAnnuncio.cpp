@@ -29,9 +29,9 @@ const char *const kListingQuery =
     "join tipologie_immobili TI on TI.id_tipologia_immobile=AI.id_tipologia_immobile "
     "where ID_ANNUNCIO_IMMOBILE=:ID_ANNUNCIO_IMMOBILE";
 
-const char *const kFieldLabels[] = {"Riferimento", "Comune",    "Tipologia Immobile",
-                                    "Tipologia Annuncio", "Località", "Prezzo", "MQ",
-                                    "N° Locali", "N° Servizi", "N° Camere"};
+const char *const kFieldLabels[] = {
+    "Riferimento", "Comune", "Tipologia Immobile", "Tipologia Annuncio", "Località",
+    "Prezzo",      "MQ",     "N° Locali",          "N° Servizi",         "N° Camere"};
 
 desk::data::TDataModuleQueryComposte &dataModule()
 {
@@ -78,19 +78,32 @@ desk::data::MemTable &TFormInvioEmaildaAnnuncio::table() const
 
 QStringList TFormInvioEmaildaAnnuncio::gridColumns() const
 {
-    return {QStringLiteral("CLIENTE"),        QStringLiteral("CLIENTE_EMAIL"),
-            QStringLiteral("CLIENTE_TELSMS"), QStringLiteral("DATA_ULT_INVIO"),
-            QStringLiteral("DATA_ULT_MODIFICA"), QStringLiteral("TIPOLOGIE_ANNUNCIO"),
-            QStringLiteral("TIPOLOGIE_IMMOBILE"), QStringLiteral("COMUNI"),
-            QStringLiteral("PREZZO_MIN"),     QStringLiteral("PREZZO_MAX"),
-            QStringLiteral("MQ_MIN"),         QStringLiteral("MQ_MAX"),
-            QStringLiteral("NR_LOCALI_MIN"),  QStringLiteral("NR_LOCALI_MAX"),
-            QStringLiteral("NR_SERVIZI_MIN"), QStringLiteral("NR_SERVIZI_MAX"),
-            QStringLiteral("NR_CAMERE_MIN"),  QStringLiteral("NR_CAMERE_MAX"),
-            QStringLiteral("BOX_AUTO"),       QStringLiteral("BALCONE"),
-            QStringLiteral("TERRAZZO"),       QStringLiteral("CANTINA"),
-            QStringLiteral("GIARDINO"),       QStringLiteral("CONDIZIONI"),
-            QStringLiteral("ASCENSORE"),      QStringLiteral("CONDIZIONATORE")};
+    return {QStringLiteral("CLIENTE"),
+            QStringLiteral("CLIENTE_EMAIL"),
+            QStringLiteral("CLIENTE_TELSMS"),
+            QStringLiteral("DATA_ULT_INVIO"),
+            QStringLiteral("DATA_ULT_MODIFICA"),
+            QStringLiteral("TIPOLOGIE_ANNUNCIO"),
+            QStringLiteral("TIPOLOGIE_IMMOBILE"),
+            QStringLiteral("COMUNI"),
+            QStringLiteral("PREZZO_MIN"),
+            QStringLiteral("PREZZO_MAX"),
+            QStringLiteral("MQ_MIN"),
+            QStringLiteral("MQ_MAX"),
+            QStringLiteral("NR_LOCALI_MIN"),
+            QStringLiteral("NR_LOCALI_MAX"),
+            QStringLiteral("NR_SERVIZI_MIN"),
+            QStringLiteral("NR_SERVIZI_MAX"),
+            QStringLiteral("NR_CAMERE_MIN"),
+            QStringLiteral("NR_CAMERE_MAX"),
+            QStringLiteral("BOX_AUTO"),
+            QStringLiteral("BALCONE"),
+            QStringLiteral("TERRAZZO"),
+            QStringLiteral("CANTINA"),
+            QStringLiteral("GIARDINO"),
+            QStringLiteral("CONDIZIONI"),
+            QStringLiteral("ASCENSORE"),
+            QStringLiteral("CONDIZIONATORE")};
 }
 
 void TFormInvioEmaildaAnnuncio::PrepareListingMailing(int listingId)
@@ -131,8 +144,7 @@ void TFormInvioEmaildaAnnuncio::PrepareListingMailing(int listingId)
 
     const bool smtp = loadOptionsAndTestSmtp();
     // The gateway route needs only the gateway's settings, not a mail server.
-    const bool sms = options().smsConfigured() &&
-                     (smtp || options().smsRoute == SmsRoute::Gateway);
+    const bool sms = options().smsConfigured() && (smtp || options().smsRoute == SmsRoute::Gateway);
     enableSendButtons(smtp, sms);
 }
 
@@ -140,8 +152,9 @@ void TFormInvioEmaildaAnnuncio::PreselectUnsentRequests()
 {
     platform::db::Query count(
         transaction(),
-        QStringLiteral("select count(*) N_INVII from RICHIESTE_EMAIL where "
-                       "ID_ANNUNCIO_IMMOBILE=:ID_ANNUNCIO_IMMOBILE and ID_RICHIESTA=:ID_RICHIESTA"));
+        QStringLiteral(
+            "select count(*) N_INVII from RICHIESTE_EMAIL where "
+            "ID_ANNUNCIO_IMMOBILE=:ID_ANNUNCIO_IMMOBILE and ID_RICHIESTA=:ID_RICHIESTA"));
     preselectUnsent([&](int requestId) {
         count.bindInt(QStringLiteral("ID_ANNUNCIO_IMMOBILE"), m_listing.listingId);
         count.bindInt(QStringLiteral("ID_RICHIESTA"), requestId);

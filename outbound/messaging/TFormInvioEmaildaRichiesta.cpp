@@ -68,17 +68,28 @@ desk::data::MemTable &TFormInvioEmaildaRichiesta::table() const
 
 QStringList TFormInvioEmaildaRichiesta::gridColumns() const
 {
-    return {QStringLiteral("COMUNE"),         QStringLiteral("LOCALITA"),
-            QStringLiteral("N_INCROCI"),      QStringLiteral("TIPOLOGIA_IMMOBILE"),
-            QStringLiteral("TIPOLOGIA_ANNUNCIO"), QStringLiteral("RIFERIMENTO"),
-            QStringLiteral("PREZZO"),         QStringLiteral("NOTE_PREZZO"),
-            QStringLiteral("DESCRIZIONE"),    QStringLiteral("MQ"),
-            QStringLiteral("NR_LOCALI"),      QStringLiteral("NR_SERVIZI"),
-            QStringLiteral("NR_CAMERE"),      QStringLiteral("BOX_AUTO"),
-            QStringLiteral("MQ_BOX"),         QStringLiteral("BALCONE"),
-            QStringLiteral("TERRAZZO"),       QStringLiteral("CANTINA"),
-            QStringLiteral("GIARDINO"),       QStringLiteral("MQ_GIARDINO"),
-            QStringLiteral("CONDIZIONI"),     QStringLiteral("ASCENSORE"),
+    return {QStringLiteral("COMUNE"),
+            QStringLiteral("LOCALITA"),
+            QStringLiteral("N_INCROCI"),
+            QStringLiteral("TIPOLOGIA_IMMOBILE"),
+            QStringLiteral("TIPOLOGIA_ANNUNCIO"),
+            QStringLiteral("RIFERIMENTO"),
+            QStringLiteral("PREZZO"),
+            QStringLiteral("NOTE_PREZZO"),
+            QStringLiteral("DESCRIZIONE"),
+            QStringLiteral("MQ"),
+            QStringLiteral("NR_LOCALI"),
+            QStringLiteral("NR_SERVIZI"),
+            QStringLiteral("NR_CAMERE"),
+            QStringLiteral("BOX_AUTO"),
+            QStringLiteral("MQ_BOX"),
+            QStringLiteral("BALCONE"),
+            QStringLiteral("TERRAZZO"),
+            QStringLiteral("CANTINA"),
+            QStringLiteral("GIARDINO"),
+            QStringLiteral("MQ_GIARDINO"),
+            QStringLiteral("CONDIZIONI"),
+            QStringLiteral("ASCENSORE"),
             QStringLiteral("CONDIZIONATORE")};
 }
 
@@ -122,8 +133,9 @@ void TFormInvioEmaildaRichiesta::PreselectUnsentListings()
 {
     platform::db::Query count(
         transaction(),
-        QStringLiteral("select count(*) N_INVII from RICHIESTE_EMAIL where "
-                       "ID_RICHIESTA=:ID_RICHIESTA and ID_ANNUNCIO_IMMOBILE=:ID_ANNUNCIO_IMMOBILE"));
+        QStringLiteral(
+            "select count(*) N_INVII from RICHIESTE_EMAIL where "
+            "ID_RICHIESTA=:ID_RICHIESTA and ID_ANNUNCIO_IMMOBILE=:ID_ANNUNCIO_IMMOBILE"));
     preselectUnsent([&](int listingId) {
         count.bindInt(QStringLiteral("ID_RICHIESTA"), m_requestId);
         count.bindInt(QStringLiteral("ID_ANNUNCIO_IMMOBILE"), listingId);
@@ -139,7 +151,9 @@ OutgoingMessage TFormInvioEmaildaRichiesta::prepareMessage(int rowId, Kind kind)
     const desk::data::MemTable &t = table();
     const int row = t.findRecord(rowId);
     auto text = [&](const char *column) { return t.value(row, QLatin1String(column)).toString(); };
-    auto number = [&](const char *column) { return t.value(row, QLatin1String(column)).toDouble(); };
+    auto number = [&](const char *column) {
+        return t.value(row, QLatin1String(column)).toDouble();
+    };
     ListingValues listing;
     listing.listingId = rowId;
     listing.reference = text("RIFERIMENTO");

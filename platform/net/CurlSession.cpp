@@ -137,9 +137,9 @@ void CurlSession::fail(CURLcode code) const
                        QStringLiteral("Il certificato del server %1 non è valido.").arg(m_server));
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_USE_SSL_FAILED:
-        throw NetError(Kind::Insecure,
-                       QStringLiteral("Impossibile stabilire una connessione sicura con %1.")
-                           .arg(m_server));
+        throw NetError(
+            Kind::Insecure,
+            QStringLiteral("Impossibile stabilire una connessione sicura con %1.").arg(m_server));
     case CURLE_LOGIN_DENIED:
         throw NetError(Kind::LoginRefused,
                        QStringLiteral("Il server %1 ha rifiutato il nome utente o la password.")

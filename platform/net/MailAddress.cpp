@@ -9,8 +9,7 @@ namespace {
 // RFC 5322 "atext" and the blank: a name of these goes unquoted.
 bool isAtomText(const QString &text)
 {
-    static const QRegularExpression atoms(
-        QStringLiteral("^[A-Za-z0-9!#$%&'*+/=?^_`{|}~ -]*$"));
+    static const QRegularExpression atoms(QStringLiteral("^[A-Za-z0-9!#$%&'*+/=?^_`{|}~ -]*$"));
     return atoms.match(text).hasMatch();
 }
 
@@ -39,9 +38,9 @@ QString MailAddress::headerText() const
 
 bool isValidMailAddress(const QString &address)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^[A-Za-z0-9!$'*+=^_`{|}~.-]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?"
-        "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z0-9!$'*+=^_`{|}~.-]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?"
+                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
     if (address.size() > 254 || address.startsWith(QLatin1Char('-')))
         return false;
     return pattern.match(address).hasMatch();

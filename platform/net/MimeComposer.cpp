@@ -53,8 +53,7 @@ QByteArray mailbox(const MailAddress &mailbox)
         return mailbox.address.toLatin1();
     if (isPlainAscii(mailbox.name))
         return mailbox.headerText().toLatin1();
-    return MimeComposer::encodeHeaderText(mailbox.name) + " <" + mailbox.address.toLatin1() +
-           '>';
+    return MimeComposer::encodeHeaderText(mailbox.name) + " <" + mailbox.address.toLatin1() + '>';
 }
 
 QByteArray mailboxList(const QList<MailAddress> &list)
@@ -82,8 +81,7 @@ QByteArray base64Lines(const QByteArray &data)
 // ASCII, else RFC 2231 percent-encoded UTF-8.
 QByteArray fileNameParameter(const char *parameter, const QString &name)
 {
-    if (isPlainAscii(name) && !name.contains(QLatin1Char('"')) &&
-        !name.contains(QLatin1Char('\\')))
+    if (isPlainAscii(name) && !name.contains(QLatin1Char('"')) && !name.contains(QLatin1Char('\\')))
         return QByteArray(parameter) + "=\"" + name.toLatin1() + '"';
     return QByteArray(parameter) + "*=UTF-8''" + name.toUtf8().toPercentEncoding();
 }
@@ -212,8 +210,8 @@ QByteArray MimeComposer::compose(const MailMessage &message, const QDateTime &da
         return head + textPart;
 
     const QByteArray boundary = "=_zelk_" + randomToken();
-    QByteArray body = head + "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n" +
-                      "This is a multi-part message in MIME format.\r\n";
+    QByteArray body = head + "Content-Type: multipart/mixed; boundary=\"" + boundary +
+                      "\"\r\n\r\n" + "This is a multi-part message in MIME format.\r\n";
     body += "--" + boundary + "\r\n" + textPart;
     for (const File &f : files) {
         body += "--" + boundary + "\r\n";

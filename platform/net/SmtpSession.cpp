@@ -42,9 +42,9 @@ QByteArray serverUrl(const SmtpSettings &settings)
     url.setHost(settings.host.trimmed(), QUrl::StrictMode);
     url.setPort(settings.port > 0 ? settings.port : 25);
     if (!url.isValid() || url.host().isEmpty())
-        throw NetError(NetError::Kind::BadAddress,
-                       QStringLiteral("Il nome del server SMTP \"%1\" non è valido.")
-                           .arg(settings.host));
+        throw NetError(
+            NetError::Kind::BadAddress,
+            QStringLiteral("Il nome del server SMTP \"%1\" non è valido.").arg(settings.host));
     return url.toEncoded();
 }
 
@@ -65,8 +65,8 @@ void SmtpSession::connect()
     if (m_connected)
         return;
     m_session = std::make_unique<CurlSession>(serverUrl(m_settings), "smtp,smtps",
-                                              m_settings.connectTimeout,
-                                              m_settings.exchangeTimeout, m_stop);
+                                              m_settings.connectTimeout, m_settings.exchangeTimeout,
+                                              m_stop);
     CURL *curl = m_session->handle();
     curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     if (!m_settings.caFile.isEmpty())
@@ -99,7 +99,8 @@ void SmtpSession::send(const MailMessage &message, const QDateTime &date)
     const auto freeRecipients = qScopeGuard([&recipients] { curl_slist_free_all(recipients); });
     for (const QList<MailAddress> *list : {&message.to, &message.cc})
         for (const MailAddress &m : *list)
-            recipients = curl_slist_append(recipients, ('<' + m.address.toUtf8() + '>').constData());
+            recipients =
+                curl_slist_append(recipients, ('<' + m.address.toUtf8() + '>').constData());
     const QByteArray from = '<' + message.from.address.toUtf8() + '>';
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);

@@ -52,10 +52,9 @@ TSmsResponse TCirloSMS::post(const QList<std::pair<const char *, QString>> &fiel
     for (const auto &[name, value] : fields)
         form.append({QByteArray(name), value.toUtf8()});
     try {
-        const HttpResponse reply =
-            HttpClient(m_options).postForm((m_baseAddress + QStringLiteral("/cgi/cirlosms_gw.php"))
-                                               .toUtf8(),
-                                           form, std::move(stop));
+        const HttpResponse reply = HttpClient(m_options).postForm(
+            (m_baseAddress + QStringLiteral("/cgi/cirlosms_gw.php")).toUtf8(), form,
+            std::move(stop));
         return parseGatewayReply(reply.body, messagesRead);
     } catch (const std::exception &error) {
         TSmsResponse failed;
@@ -86,20 +85,20 @@ TSmsResponse TCirloSMS::sendSms(const std::optional<TSms> &message, std::stop_to
 
 int TCirloSMS::getCredit(std::stop_token stop) const
 {
-    const TSmsResponse response = post(
-        {{"CMD", QStringLiteral("2")}, {"UID", CirloUser}, {"PWD", CirloPwd}, {"VCODE", CirloVAPCODE}},
-        std::move(stop));
+    const TSmsResponse response = post({{"CMD", QStringLiteral("2")},
+                                        {"UID", CirloUser},
+                                        {"PWD", CirloPwd},
+                                        {"VCODE", CirloVAPCODE}},
+                                       std::move(stop));
     return response.Code == QLatin1String("01") ? response.Value : -1;
 }
 
 TSmsResponse TCirloSMS::getMessages(std::stop_token stop) const
 {
     bool messagesRead = false;
-    TSmsResponse response = post({{"CMD", QStringLiteral("3")},
-                                  {"UID", CirloUser},
-                                  {"PWD", CirloPwd},
-                                  {"APP", getAppId()}},
-                                 stop, &messagesRead);
+    TSmsResponse response = post(
+        {{"CMD", QStringLiteral("3")}, {"UID", CirloUser}, {"PWD", CirloPwd}, {"APP", getAppId()}},
+        stop, &messagesRead);
     if (messagesRead && ackMessages(stop).Code != QLatin1String("01"))
         response.ErrorText = QStringLiteral("Warning: Ack to server error.");
     return response;
@@ -107,9 +106,11 @@ TSmsResponse TCirloSMS::getMessages(std::stop_token stop) const
 
 TSmsResponse TCirloSMS::ackMessages(std::stop_token stop) const
 {
-    return post(
-        {{"CMD", QStringLiteral("5")}, {"UID", CirloUser}, {"PWD", CirloPwd}, {"VCODE", CirloVAPCODE}},
-        std::move(stop));
+    return post({{"CMD", QStringLiteral("5")},
+                 {"UID", CirloUser},
+                 {"PWD", CirloPwd},
+                 {"VCODE", CirloVAPCODE}},
+                std::move(stop));
 }
 
 } // namespace platform::net

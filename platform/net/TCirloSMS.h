@@ -52,8 +52,8 @@ public:
     static QString getAppId();
 
 private:
-    TSmsResponse post(const QList<std::pair<const char *, QString>> &fields,
-                      std::stop_token stop, bool *messagesRead = nullptr) const;
+    TSmsResponse post(const QList<std::pair<const char *, QString>> &fields, std::stop_token stop,
+                      bool *messagesRead = nullptr) const;
 
     QString m_baseAddress;
     HttpOptions m_options;

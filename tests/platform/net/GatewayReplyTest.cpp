@@ -23,7 +23,9 @@ TEST(GatewayReply, OneLineRepliesGiveCodeValueAndText)
         const char *code;
         int value;
         const char *text;
-    } cases[] = {{"01 0", "01", 0, ""}, {"01 250", "01", 250, ""}, {"99", "99", 0, ""},
+    } cases[] = {{"01 0", "01", 0, ""},
+                 {"01 250", "01", 250, ""},
+                 {"99", "99", 0, ""},
                  {"01 1 queued", "01", 1, "queued"},
                  // Free text after the code is read by the code (it used to give "00").
                  {"01 0 message accepted", "01", 0, "message accepted"},
@@ -40,8 +42,8 @@ TEST(GatewayReply, OneLineRepliesGiveCodeValueAndText)
 
 TEST(GatewayReply, PageWithoutBothTagsKeepsCode00WithoutError)
 {
-    for (const QByteArray &reply :
-         {QByteArray("01 0"), QByteArray("<BODY>\r\n01 0"), QByteArray("<body>\r\n01 0\r\n</body>")}) {
+    for (const QByteArray &reply : {QByteArray("01 0"), QByteArray("<BODY>\r\n01 0"),
+                                    QByteArray("<body>\r\n01 0\r\n</body>")}) {
         const auto response = parseGatewayReply(reply);
         EXPECT_EQ(response.Code, QStringLiteral("00")) << reply.constData();
         EXPECT_TRUE(response.ErrorText.isEmpty());
@@ -64,13 +66,11 @@ TEST(GatewayReply, MultiLineReplyGivesItsMessagesWithDatesInAFixedFormat)
     EXPECT_EQ(response.Code, QStringLiteral("01"));
     EXPECT_EQ(response.Value, 0);
     ASSERT_EQ(response.Messages.size(), 3);
-    EXPECT_EQ(response.Messages[0].SendTime,
-              QDateTime(QDate(2024, 3, 14), QTime(9, 5)));
+    EXPECT_EQ(response.Messages[0].SendTime, QDateTime(QDate(2024, 3, 14), QTime(9, 5)));
     EXPECT_EQ(response.Messages[0].Sender, QStringLiteral("393331234567"));
     EXPECT_EQ(response.Messages[0].Text, QStringLiteral("Ciao"));
     EXPECT_TRUE(response.Messages[0].Destination.isEmpty());
-    EXPECT_EQ(response.Messages[1].SendTime,
-              QDateTime(QDate(2024, 3, 14), QTime(21, 30, 10)));
+    EXPECT_EQ(response.Messages[1].SendTime, QDateTime(QDate(2024, 3, 14), QTime(21, 30, 10)));
     // A line with another number of fields gives an empty entry.
     EXPECT_TRUE(response.Messages[2].Sender.isEmpty());
     EXPECT_FALSE(response.Messages[2].SendTime.isValid());

@@ -11,11 +11,26 @@ TEST(MailAddress, ValidAddressTable)
     for (const char *good : {"mario.rossi@example.it", "a+b@sub.example.com", "o'neil@x.it",
                              "x@localhost", "A_B-c@EXAMPLE.IT"})
         EXPECT_TRUE(isValidMailAddress(QString::fromUtf8(good))) << good;
-    for (const char *bad :
-         {"", "mario", "mario@", "@example.it", "ma rio@example.it", "a@b.it,c@d.it",
-          "a@b.it\r\nBcc: x@y.it", "a@b@c.it", "-x@example.it", "a@example.it?attach=/etc/passwd",
-          "a&b@example.it", "a%b@example.it", "a/b@example.it", "a#b@example.it", "a@-b.it",
-          "a@b..it", "<a@b.it>", "\"a\"@b.it", "città@example.it", "a@example.it "})
+    for (const char *bad : {"",
+                            "mario",
+                            "mario@",
+                            "@example.it",
+                            "ma rio@example.it",
+                            "a@b.it,c@d.it",
+                            "a@b.it\r\nBcc: x@y.it",
+                            "a@b@c.it",
+                            "-x@example.it",
+                            "a@example.it?attach=/etc/passwd",
+                            "a&b@example.it",
+                            "a%b@example.it",
+                            "a/b@example.it",
+                            "a#b@example.it",
+                            "a@-b.it",
+                            "a@b..it",
+                            "<a@b.it>",
+                            "\"a\"@b.it",
+                            "città@example.it",
+                            "a@example.it "})
         EXPECT_FALSE(isValidMailAddress(QString::fromUtf8(bad))) << bad;
 }
 
@@ -38,7 +53,6 @@ TEST(MailAddress, HeaderTextRefusesLineBreaksAndControls)
 {
     EXPECT_TRUE(isValidHeaderText(QStringLiteral("Offerta: trilocale à Milano")));
     for (const QString &bad : {QStringLiteral("a\r\nBcc: x@y.it"), QStringLiteral("a\nb"),
-                               QStringLiteral("a\rb"), QStringLiteral("a\tb"),
-                               QString(QChar(0))})
+                               QStringLiteral("a\rb"), QStringLiteral("a\tb"), QString(QChar(0))})
         EXPECT_FALSE(isValidHeaderText(bad));
 }

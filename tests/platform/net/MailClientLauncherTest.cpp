@@ -16,9 +16,8 @@ TEST(MailClientLauncher, HandsTheDraftOverAsAnArgumentList)
                     QStringLiteral("Riga 1\r\nRiga 2 ; `id`")};
     MailClientLauncher().compose(draft);
     ASSERT_TRUE(standIn.waitForCalls(1));
-    EXPECT_EQ(standIn.calls().first(),
-              (QStringList{"--utf8", "--subject", draft.subject, "--body", draft.body,
-                           "a@example.it", "b@example.it"}));
+    EXPECT_EQ(standIn.calls().first(), (QStringList{"--utf8", "--subject", draft.subject, "--body",
+                                                    draft.body, "a@example.it", "b@example.it"}));
 }
 
 TEST(MailClientLauncher, EmptySubjectAndBodyAreLeftOut)
@@ -31,8 +30,8 @@ TEST(MailClientLauncher, EmptySubjectAndBodyAreLeftOut)
 TEST(MailClientLauncher, RefusesAddressesThatAreNotPlainAddresses)
 {
     tests::MailClientStandIn standIn;
-    for (const char *bad : {"--attach=/etc/passwd", "a@b.it?attach=/etc/passwd", "a b@c.it",
-                            "nessuno"}) {
+    for (const char *bad :
+         {"--attach=/etc/passwd", "a@b.it?attach=/etc/passwd", "a b@c.it", "nessuno"}) {
         try {
             MailClientLauncher().compose({{QString::fromLatin1(bad)}, {}, {}});
             ADD_FAILURE() << bad;

@@ -9,8 +9,8 @@ namespace tests {
 
 MailClientStandIn::MailClientStandIn() : m_oldPath(qgetenv("PATH"))
 {
-    qputenv("PATH", PeerProcess::scriptPath(QStringLiteral("mail-client")).toUtf8() + ':' +
-                        m_oldPath);
+    qputenv("PATH",
+            PeerProcess::scriptPath(QStringLiteral("mail-client")).toUtf8() + ':' + m_oldPath);
     qputenv("ZELK_XDG_EMAIL_LOG", m_dir.file(QStringLiteral("calls")).toUtf8());
 }
 
@@ -23,7 +23,8 @@ MailClientStandIn::~MailClientStandIn()
 QList<QStringList> MailClientStandIn::calls() const
 {
     QList<QStringList> list;
-    for (const QByteArray &line : PeerProcess::readAll(m_dir.file(QStringLiteral("calls"))).split('\n')) {
+    for (const QByteArray &line :
+         PeerProcess::readAll(m_dir.file(QStringLiteral("calls"))).split('\n')) {
         if (line.trimmed().isEmpty())
             continue;
         QStringList arguments;

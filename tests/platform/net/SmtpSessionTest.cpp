@@ -1,5 +1,5 @@
-#include "platform/net/NetError.h"
 #include "platform/net/SmtpSession.h"
+#include "platform/net/NetError.h"
 #include "tests/platform/net/SmtpSink.h"
 
 #include <QJsonArray>
@@ -63,8 +63,9 @@ TEST(SmtpSession, FiveMessagesGoOverOneConnection)
 
 TEST(SmtpSession, StartTlsWhenOfferedAndTheLoginOnlyAfterIt)
 {
-    SmtpSink sink({QStringLiteral("--starttls"), QStringLiteral("--user"), QStringLiteral("agenzia"),
-                   QStringLiteral("--password"), QStringLiteral("p4ss")});
+    SmtpSink sink({QStringLiteral("--starttls"), QStringLiteral("--user"),
+                   QStringLiteral("agenzia"), QStringLiteral("--password"),
+                   QStringLiteral("p4ss")});
     auto settings = sink.settings();
     settings.user = QStringLiteral("agenzia");
     settings.password = QStringLiteral("p4ss");

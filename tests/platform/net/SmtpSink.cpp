@@ -30,8 +30,8 @@ platform::net::SmtpSettings SmtpSink::settings() const
 QList<QJsonObject> SmtpSink::messages() const
 {
     QList<QJsonObject> list;
-    const QStringList names = QDir(m_store).entryList(
-        {QStringLiteral("message-????.json")}, QDir::Files, QDir::Name);
+    const QStringList names =
+        QDir(m_store).entryList({QStringLiteral("message-????.json")}, QDir::Files, QDir::Name);
     for (const QString &name : names)
         list << QJsonDocument::fromJson(PeerProcess::readAll(m_store + QLatin1Char('/') + name))
                     .object();

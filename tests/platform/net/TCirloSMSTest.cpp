@@ -36,9 +36,8 @@ TEST(TCirloSMS, SendSmsPostsTheFieldsInOrderToTheGatewayScript)
     EXPECT_TRUE(response.isSent());
     ASSERT_EQ(stub.requests().size(), 1);
     const auto fields = stub.requests().first();
-    EXPECT_EQ(SmsGatewayStub::names(fields),
-              (QStringList{"CMD", "UID", "PWD", "VCODE", "MITT", "DEST", "DATE", "TIME", "MSG",
-                           "TEST"}));
+    EXPECT_EQ(SmsGatewayStub::names(fields), (QStringList{"CMD", "UID", "PWD", "VCODE", "MITT",
+                                                          "DEST", "DATE", "TIME", "MSG", "TEST"}));
     EXPECT_EQ(stub.targets().first(), QStringLiteral("/cgi/cirlosms_gw.php"));
     EXPECT_EQ(SmsGatewayStub::value(fields, "CMD"), QStringLiteral("1"));
     EXPECT_EQ(SmsGatewayStub::value(fields, "UID"), QStringLiteral("agenzia"));
