@@ -20,6 +20,8 @@ set(ZELK_AGENCY_GROUP "zelk" CACHE STRING
     "Group of the agency's users, given the file rights at installation (ZELK_AGENCY_GROUP in Allestor's environment overrides it)")
 set(ZELK_DATABASE_SERVER_PORT "3050" CACHE STRING
     "TCP port of the database server, opened to the local subnets at installation")
+set(ZELK_SMS_GATEWAY_URL "http://sms.cirlo.invalid" CACHE STRING
+    "SMS gateway base address (scheme and host); the setting Connessione/Gateway SMS overrides it")
 set(ZELK_UPDATE_PUBLIC_KEY "" CACHE STRING "Ed25519 public key (PEM, Base64 body) of signed updates")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in

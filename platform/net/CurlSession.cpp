@@ -79,12 +79,17 @@ int CurlSession::onProgress(void *session, curl_off_t, curl_off_t, curl_off_t, c
 
 void CurlSession::perform()
 {
-    if (m_stop.stop_requested())
-        throw NetError(NetError::Kind::Cancelled, QStringLiteral("Richiesta annullata."));
-    m_errorText[0] = '\0';
-    const CURLcode code = curl_easy_perform(m_curl);
+    const CURLcode code = tryPerform();
     if (code != CURLE_OK)
         fail(code);
+}
+
+CURLcode CurlSession::tryPerform()
+{
+    if (m_stop.stop_requested())
+        return CURLE_ABORTED_BY_CALLBACK;
+    m_errorText[0] = '\0';
+    return curl_easy_perform(m_curl);
 }
 
 void CurlSession::fail(CURLcode code) const
@@ -127,6 +132,18 @@ void CurlSession::fail(CURLcode code) const
     case CURLE_SEND_ERROR:
         throw NetError(Kind::Other,
                        QStringLiteral("La connessione con %1 si è interrotta.").arg(m_server));
+    case CURLE_PEER_FAILED_VERIFICATION:
+        throw NetError(Kind::Insecure,
+                       QStringLiteral("Il certificato del server %1 non è valido.").arg(m_server));
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_USE_SSL_FAILED:
+        throw NetError(
+            Kind::Insecure,
+            QStringLiteral("Impossibile stabilire una connessione sicura con %1.").arg(m_server));
+    case CURLE_LOGIN_DENIED:
+        throw NetError(Kind::LoginRefused,
+                       QStringLiteral("Il server %1 ha rifiutato il nome utente o la password.")
+                           .arg(m_server));
     case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
         throw NetError(Kind::BadAddress,

@@ -29,8 +29,14 @@ public:
 
     CURL *handle() const { return m_curl; }
 
-    // Runs the transfer; throws NetError when it fails.
+    // Runs the transfer; throws NetError when it fails. May be called again on the same
+    // handle: libcurl then reuses the connection when it is still open.
     void perform();
+    // Runs the transfer and returns libcurl's result, for clients that tell some failures
+    // apart themselves (errorText() then holds libcurl's detail) before calling fail().
+    CURLcode tryPerform();
+    [[noreturn]] void fail(CURLcode code) const;
+    QString errorText() const { return QString::fromLocal8Bit(m_errorText); }
 
     // A write callback that refuses the data because the reply is too large calls this before
     // returning 0, so that perform() reports the size rather than a write failure.
@@ -41,7 +47,6 @@ public:
 
 private:
     static int onProgress(void *session, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
-    [[noreturn]] void fail(CURLcode code) const;
 
     CURL *m_curl = nullptr;
     QString m_server;

@@ -3,6 +3,8 @@
 #include "platform/net/CurlSession.h"
 #include "platform/net/NetError.h"
 
+#include <QScopeGuard>
+
 #include <utility>
 
 namespace platform::net {
@@ -35,9 +37,35 @@ HttpResponse HttpClient::get(const QByteArray &url, std::stop_token stop) const
 {
     CurlSession session(url, "http,https", m_options.connectTimeout, m_options.totalTimeout,
                         std::move(stop));
+    curl_easy_setopt(session.handle(), CURLOPT_HTTPGET, 1L);
+    return exchange(session);
+}
+
+HttpResponse HttpClient::postForm(const QByteArray &url, const FormFields &fields,
+                                  std::stop_token stop) const
+{
+    CurlSession session(url, "http,https", m_options.connectTimeout, m_options.totalTimeout,
+                        std::move(stop));
+    CURL *curl = session.handle();
+    curl_mime *mime = curl_mime_init(curl);
+    const auto freeMime = qScopeGuard([mime] { curl_mime_free(mime); });
+    for (const FormField &field : fields) {
+        curl_mimepart *part = curl_mime_addpart(mime);
+        curl_mime_name(part, field.name.constData());
+        curl_mime_data(part, field.value.constData(), size_t(field.value.size()));
+    }
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+    // No "Expect: 100-continue" round trip: small forms go in one piece.
+    curl_slist *headers = curl_slist_append(nullptr, "Expect:");
+    const auto freeHeaders = qScopeGuard([headers] { curl_slist_free_all(headers); });
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    return exchange(session);
+}
+
+HttpResponse HttpClient::exchange(CurlSession &session) const
+{
     Receiver receiver{&session, {}, m_options.maxBodyBytes};
     CURL *curl = session.handle();
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, m_options.followRedirects ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &receive);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/FormField.h"
 #include "platform/net/HttpOptions.h"
 #include "platform/net/HttpResponse.h"
 
@@ -8,6 +9,8 @@
 #include <stop_token>
 
 namespace platform::net {
+
+class CurlSession;
 
 // A small HTTP client. Each call is one exchange on a connection of its own; it blocks the
 // calling thread until the reply is complete, a time-out passes or `stop` is requested, so
@@ -25,7 +28,15 @@ public:
     // GET of `url`, which must be fully encoded already: its bytes go on the wire unchanged.
     HttpResponse get(const QByteArray &url, std::stop_token stop = {}) const;
 
+    // POST of a multipart/form-data body (RFC 7578) to `url`: one part per field, in order,
+    // each with only its Content-Disposition header naming the field; the boundary is chosen
+    // here and stated in the request's content type.
+    HttpResponse postForm(const QByteArray &url, const FormFields &fields,
+                          std::stop_token stop = {}) const;
+
 private:
+    HttpResponse exchange(CurlSession &session) const;
+
     HttpOptions m_options;
 };
 

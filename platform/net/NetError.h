@@ -13,14 +13,18 @@ namespace platform::net {
 class NetError : public std::runtime_error {
 public:
     enum class Kind {
-        Refused,     // nobody listens on that port
-        Unreachable, // no route, or the connection could not be made for another reason
-        HostUnknown, // the name does not resolve
-        Timeout,     // no connection or no complete reply within the time allowed
-        HttpStatus,  // the server answered with a status the caller does not accept
-        TooLarge,    // the reply is larger than the caller allows
-        Cancelled,   // the caller asked to stop
-        BadAddress,  // the address is malformed or not http(s)
+        Refused,      // nobody listens on that port
+        Unreachable,  // no route, or the connection could not be made for another reason
+        HostUnknown,  // the name does not resolve
+        Timeout,      // no connection or no complete reply within the time allowed
+        HttpStatus,   // the server answered with a status the caller does not accept
+        TooLarge,     // the reply is larger than the caller allows
+        Cancelled,    // the caller asked to stop
+        BadAddress,   // the address is malformed or not http(s)
+        Insecure,     // the secure connection could not be made or its certificate is not valid
+        LoginRefused, // the server refused the user name or the password
+        MailRefused,  // the mail server refused the sender, a recipient or the message
+        BadMessage,   // a message that must not be sent (a header field or address not valid)
         Other,
     };
 

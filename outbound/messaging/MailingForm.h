@@ -1,0 +1,132 @@
+#pragma once
+
+#include "outbound/messaging/MailingRun.h"
+#include "outbound/messaging/MessagingOptions.h"
+
+#include "desk/common/ChildForm.h"
+#include "desk/common/FormStorage.h"
+
+#include <QSet>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class QVBoxLayout;
+
+namespace platform::db {
+class Transaction;
+}
+namespace desk::data {
+class MemTable;
+}
+
+namespace outbound::messaging {
+
+// What the two sending windows share: the grid over one of the data module's in-memory
+// tables with the rows chosen as recipients (drawn orange on the current row, blue
+// elsewhere), the selection buttons and count, the record navigator, the sort by the grid's
+// titles, the subject and the two texts, the SMTP connection test and the sending run with
+// its progress window. The window's own transaction (read-write) reads the options and the
+// listing or client and writes the log rows, each committed as soon as its message has gone;
+// it is committed when the window closes. While a run goes on the window cannot be closed and
+// the run cannot start again.
+class MailingForm : public desk::common::ChildForm {
+    Q_OBJECT
+
+public:
+    enum class Kind { Email, SmsByMail, SmsGateway };
+
+    ~MailingForm() override;
+
+    // The rows chosen as recipients (record IDs of the grid's table).
+    const QSet<int> &selectedIds() const { return m_selected; }
+    int selectedCount() const { return int(m_selected.size()); }
+    void setSelected(int id, bool selected);
+    // The selection buttons: Tag 1 select, 0 deselect, 2 invert (all rows; the current row).
+    void selectAll(int tag);
+    void selectCurrent(int tag);
+
+    // The sending run of "Invia EMail" (Tag 1) and "Invia SMS" (Tag 2).
+    void ButtonInviaEMailSMSClick(int tag);
+
+    bool canClose() override;
+
+protected:
+    MailingForm(const QString &formName, const QString &caption, const QString &gridName,
+                QWidget *parent = nullptr);
+
+    // The grid's table and the columns it shows, in order.
+    virtual desk::data::MemTable &table() const = 0;
+    virtual QStringList gridColumns() const = 0;
+    // The message of one selected row; a refusal when it cannot be sent.
+    virtual OutgoingMessage prepareMessage(int rowId, Kind kind) = 0;
+    // After a run that got going: the messages, the refresh of the searches and of the grid.
+    virtual void finishRun(const MailingResult &result) = 0;
+
+    // Builds the grid on table(); called by the derived constructor once table() works.
+    void buildGrid(QWidget *topPanel);
+    // The grid's title click: deselect all, then sort by the sorted column under its marker
+    // (none: the table's own order); column -1 applies the sort without changing it.
+    void gridTitleClick(int column);
+    void applySort();
+    // Selects exactly the rows for which `sends` gives 0 and makes the first of them current
+    // (the last row stays current when there is none).
+    void preselectUnsent(const std::function<int(int rowId)> &sends);
+
+    // The options row and the SMTP test; fills the texts. True when the test passed.
+    bool loadOptionsAndTestSmtp();
+    void enableSendButtons(bool email, bool sms);
+    // Reopens a table of the data module, keeping the window's grid sort when it is its own.
+    void reopen(desk::data::MemTable &table);
+
+    // The main photo's file of a listing (resolved under the photo folder), or empty.
+    QString mainPhotoPath(int listingId);
+    // The texts as edited now.
+    QString subjectText() const;
+    QString emailTemplateText() const;
+    QString smsTemplateText() const;
+
+    platform::db::Transaction &transaction() { return *m_transaction; }
+    const MessagingOptions &options() const { return m_options; }
+    QTableView *grid() const { return m_grid; }
+    QVBoxLayout *topLayout() const { return m_topLayout; }
+    void showSelectedCount();
+
+    void saveProperties(desk::common::FormStorage &storage) override;
+    void restoreProperties(desk::common::FormStorage &storage) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildBottom();
+    QString commonProblem(Kind kind) const;
+    std::unique_ptr<MessageChannel> channel(Kind kind) const;
+    void headerClicked(int section);
+    void chooseColumns();
+    void setRunning(bool running);
+
+    QString m_gridName;
+    std::unique_ptr<platform::db::Transaction> m_transaction;
+    MessagingOptions m_options;
+    QSet<int> m_selected;
+    QString m_sortedField;
+    desk::common::SortMarker m_sortMarker = desk::common::SortMarker::None;
+    bool m_running = false;
+
+    QVBoxLayout *m_topLayout = nullptr;
+    QTableView *m_grid = nullptr;
+    QLabel *m_recordLabel = nullptr;
+    QLineEdit *m_count = nullptr;
+    QLineEdit *m_subject = nullptr;
+    QPlainTextEdit *m_emailText = nullptr;
+    QPlainTextEdit *m_smsText = nullptr;
+    QPushButton *m_sendEmail = nullptr;
+    QPushButton *m_sendSms = nullptr;
+    QList<QWidget *> m_runLocked;
+};
+
+} // namespace outbound::messaging

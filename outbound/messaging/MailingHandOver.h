@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+namespace outbound::messaging {
+
+// The hand-overs of the searches to the windows of this folder, for the links that
+// desk/shell installs into the searches (which cannot link this layer). Each opens the window
+// through openChildForm and calls its operations in the order the window relies on.
+
+// "Invia EMail/SMS" of the listing search: MemTableRichieste is closed, set to the listing's
+// matching requests and its filter cleared; then PrepareListingMailing, the table opened,
+// DBGridRichiesteTitleClick with no column, first row, PreselectUnsentRequests.
+void handOverListingMailing(int listingId, const QList<int> &matchingRequestIds);
+// "Invia EMail/SMS" of the request search: the twin over MemTableAnnunci with
+// PrepareRequestMailing(requestId, clientId) and PreselectUnsentListings.
+void handOverRequestMailing(int requestId, int clientId, const QList<int> &matchingListingIds);
+
+// "Mostra Invii già effettuati" of the two searches.
+void showSendsOfListing(int listingId);
+void showSendsOfRequest(int requestId);
+
+// The client search's SMS through the gateway: the numbers already in their international
+// form (platform::net::internationalSmsNumber), the gateway's user and password as typed.
+void openSmsForm(const QStringList &numbers, const QString &gatewayUser,
+                 const QString &gatewayPassword);
+
+} // namespace outbound::messaging

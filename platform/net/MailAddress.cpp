@@ -1,0 +1,57 @@
+#include "platform/net/MailAddress.h"
+
+#include <QRegularExpression>
+
+namespace platform::net {
+
+namespace {
+
+// RFC 5322 "atext" and the blank: a name of these goes unquoted.
+bool isAtomText(const QString &text)
+{
+    static const QRegularExpression atoms(QStringLiteral("^[A-Za-z0-9!#$%&'*+/=?^_`{|}~ -]*$"));
+    return atoms.match(text).hasMatch();
+}
+
+bool isAscii(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0x7e)
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString MailAddress::headerText() const
+{
+    if (name.isEmpty() || name.compare(address, Qt::CaseInsensitive) == 0)
+        return address;
+    QString shown = name;
+    if (isAscii(name) && !isAtomText(name)) {
+        shown.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        shown.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        shown = QLatin1Char('"') + shown + QLatin1Char('"');
+    }
+    return shown + QStringLiteral(" <") + address + QLatin1Char('>');
+}
+
+bool isValidMailAddress(const QString &address)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z0-9!$'*+=^_`{|}~.-]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?"
+                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
+    if (address.size() > 254 || address.startsWith(QLatin1Char('-')))
+        return false;
+    return pattern.match(address).hasMatch();
+}
+
+bool isValidHeaderText(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+} // namespace platform::net

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform::net {
+
+// What the default mail client opens its compose window with. The user writes and sends the
+// message there; the program learns nothing of what happens next.
+struct MailDraft {
+    QStringList to; // bare addresses (the mail client shows no display names)
+    QString subject;
+    QString body;
+};
+
+// Hands a draft to the user's default mail client through xdg-email (xdg-utils), started
+// with an argument list and never through a shell: "--utf8", then "--subject" and "--body"
+// when not empty, then one argument per address. Every address is checked with
+// isValidMailAddress() first, so no typed text can become an option of xdg-email or a field
+// of the mailto link it builds.
+//
+// The program is found on the PATH (the tests put a recording stand-in first there).
+class MailClientLauncher {
+public:
+    explicit MailClientLauncher(QString program = QStringLiteral("xdg-email"));
+
+    // The arguments the draft is handed over with. Throws NetError (Kind::BadMessage) naming
+    // the first address that is not valid, or when there is none.
+    static QStringList arguments(const MailDraft &draft);
+
+    // Starts the mail client and returns at once. Throws NetError (BadMessage as above;
+    // Other with an Italian text when the program cannot be started).
+    void compose(const MailDraft &draft) const;
+
+private:
+    QString m_program;
+};
+
+} // namespace platform::net

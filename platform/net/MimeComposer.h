@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/net/MailMessage.h"
+
+#include <QByteArray>
+#include <QDateTime>
+
+namespace platform::net {
+
+// Writes a MailMessage as the bytes of an Internet message (RFC 5322 with MIME): Date, From,
+// To, Cc, Subject, Message-ID and MIME-Version headers; the text as UTF-8 in
+// quoted-printable; with attachments a multipart/mixed body whose file parts are base64 with
+// their MIME type and file name. Names and subjects outside ASCII, and long subjects, are
+// written as RFC 2047 encoded words. Every line ends with CR LF and is at most 78 characters
+// long, so the message passes any mail server unchanged.
+//
+// Throws NetError (Kind::BadMessage, Italian text) when an address is not valid
+// (isValidMailAddress), a name or the subject holds a line break or another control
+// character, there is no recipient, or an attachment cannot be read. Nothing is half written:
+// the whole message is composed before anything is sent.
+class MimeComposer {
+public:
+    // `date` goes into the Date header; `host` ends the Message-ID ("<random@host>").
+    static QByteArray compose(const MailMessage &message, const QDateTime &date,
+                              const QByteArray &host = QByteArrayLiteral("zelk.localhost"));
+
+    // The checks of compose() without composing; throws as compose() does.
+    static void check(const MailMessage &message);
+
+    // Pieces, for the tests and the other writers of mail.
+    static QByteArray encodeHeaderText(const QString &text); // may fold over lines
+    static QByteArray quotedPrintable(const QByteArray &utf8Text);
+};
+
+} // namespace platform::net

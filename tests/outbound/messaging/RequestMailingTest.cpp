@@ -1,0 +1,246 @@
+// The request's sending window, the two lists of messages sent and the SMS form.
+#include "tests/outbound/messaging/MessagingFixture.h"
+#include "tests/platform/net/SmsGatewayStub.h"
+#include "tests/platform/net/SmtpSink.h"
+
+#include "outbound/messaging/MailingHandOver.h"
+#include "outbound/messaging/SendsQuery.h"
+#include "outbound/messaging/TFormElencoInviidaAnnuncio.h"
+#include "outbound/messaging/TFormElencoInviidaRichiesta.h"
+#include "outbound/messaging/TFormInvioEmaildaRichiesta.h"
+#include "outbound/messaging/TFormInvioSMS.h"
+
+#include "desk/common/OpenChildForm.h"
+#include "desk/common/RecordOpeners.h"
+#include "platform/db/Query.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace outbound::messaging;
+using tests::MessagingFixture;
+
+namespace {
+
+class RequestMailing : public MessagingFixture {
+protected:
+    RequestMailing()
+    {
+        m_request = addRequest(QStringLiteral("Rossi, Mario"), QStringLiteral("m.rossi@example.it"),
+                               QStringLiteral("333 555 1234"));
+        m_listings << m_listing;
+        for (int i = 1; i <= 4; ++i)
+            m_listings << addListing(QStringLiteral("R-%1").arg(i), 100000.0 + i * 1000);
+    }
+    TFormInvioEmaildaRichiesta *handOver()
+    {
+        handOverRequestMailing(m_request, m_clientOfRequests, m_listings);
+        return desk::common::findChildForm<TFormInvioEmaildaRichiesta>();
+    }
+    int m_request = 0;
+    QList<int> m_listings;
+};
+
+} // namespace
+
+TEST_F(RequestMailing, FiveListingsGiveFiveMessagesToTheOneClientEachLoggedWithItsPrice)
+{
+    tests::SmtpSink sink;
+    useSmtp(sink.port());
+    logSend(m_listings[2], m_request);
+    TFormInvioEmaildaRichiesta *form = handOver();
+    EXPECT_EQ(form->selectedCount(), 4);
+    form->selectAll(1);
+    form->ButtonInviaEMailSMSClick(1);
+    ASSERT_TRUE(sink.waitForMessages(5));
+    for (const QJsonObject &m : sink.messages()) {
+        EXPECT_EQ(m.value("to").toString(),
+                  QStringLiteral("\"Rossi, Mario\" <m.rossi@example.it>"));
+        EXPECT_TRUE(m.value("text").toString().startsWith(QStringLiteral("Gentile Rossi, Mario,")));
+    }
+    const auto rows = logRowsFromSecondConnection();
+    ASSERT_EQ(rows.size(), 6);
+    QSet<int> listings;
+    for (const auto &row : rows.mid(1)) {
+        listings.insert(row["ID_ANNUNCIO_IMMOBILE"].toInt());
+        EXPECT_EQ(row["ID_RICHIESTA"].toInt(), m_request);
+        EXPECT_EQ(row["EMAIL"].toString(), QStringLiteral("\"Rossi, Mario\" <m.rossi@example.it>"));
+        const int index = int(m_listings.indexOf(row["ID_ANNUNCIO_IMMOBILE"].toInt()));
+        EXPECT_EQ(row["PREZZO"].toDouble(), index == 0 ? 185000.0 : 100000.0 + index * 1000);
+    }
+    EXPECT_EQ(listings.size(), 5);
+    EXPECT_EQ(m_prompter->last().text, QStringLiteral("Invio completato con successo!"));
+}
+
+// It used to say "Invio completato con successo!" when nothing had gone.
+TEST_F(RequestMailing, NothingSelectedSaysNessunInvioEffettuato)
+{
+    tests::SmtpSink sink;
+    useSmtp(sink.port());
+    TFormInvioEmaildaRichiesta *form = handOver();
+    form->selectAll(0);
+    form->ButtonInviaEMailSMSClick(1);
+    EXPECT_EQ(m_prompter->last().text, QStringLiteral("Nessun invio effettuato"));
+    EXPECT_EQ(logRowsFromSecondConnection().size(), 0);
+}
+
+TEST_F(RequestMailing, ClientWithoutSmsPhoneCannotBeSentSms)
+{
+    tests::SmtpSink sink;
+    useSmtp(sink.port());
+    setOptions({{"SMS_DOMAIN", QStringLiteral("sms.example.it")},
+                {"SMS_ACCOUNT", QStringLiteral("sms@agenzia.it")}});
+    m_request = addRequest(QStringLiteral("Senza"), QStringLiteral("s@example.it"));
+    TFormInvioEmaildaRichiesta *form = handOver();
+    EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("ButtonInviaEMail"))->isEnabled());
+    EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("ButtonInviaSMS"))->isEnabled());
+}
+
+class SentLists : public MessagingFixture {};
+
+TEST_F(SentLists, ListingListShowsItsRowsNewestFirstWithTheClientFallback)
+{
+    const int named = addRequest(QStringLiteral("Bianchi"), QStringLiteral("b@example.it"));
+    const int unnamed =
+        addRequest(QString(), QStringLiteral("anon@example.it"), QStringLiteral(" 333 1 "));
+    {
+        platform::db::Transaction t(m_db.db());
+        tests::MatchRecords records(t);
+        records.send(m_listing, named, QDateTime(QDate(2024, 1, 10), QTime(9, 0)));
+        records.send(m_listing, unnamed, QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+        platform::db::executeStatement(t,
+                                       QStringLiteral("update RICHIESTE_EMAIL set TIPO='S' "
+                                                      "where ID_RICHIESTA=?"),
+                                       {unnamed});
+        t.commit();
+    }
+    showSendsOfListing(m_listing);
+    auto *list = desk::common::findChildForm<TFormElencoInviidaAnnuncio>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model().rows().size(), 2);
+    EXPECT_EQ(list->model().rows()[0].requestId, unnamed);
+    EXPECT_EQ(list->model().rows()[0].other, QStringLiteral("333 1 anon@example.it"));
+    EXPECT_EQ(list->model().data(list->model().index(0, 1)).toString(), QStringLiteral("SMS"));
+    EXPECT_EQ(list->model().rows()[1].other, QStringLiteral("Bianchi"));
+    EXPECT_EQ(list->model().data(list->model().index(1, 1)).toString(), QStringLiteral("EMail"));
+    // Sorting by the client column sorts by the client's name (empty first).
+    list->titleClicked(2);
+    EXPECT_EQ(list->model().rows()[0].requestId, unnamed);
+    list->titleClicked(2);
+    EXPECT_EQ(list->model().rows()[0].requestId, named);
+    // Every opening re-queries: a message sent meanwhile shows up.
+    logSend(m_listing, named);
+    showSendsOfListing(m_listing);
+    EXPECT_EQ(list->model().rows().size(), 3);
+    // The jump opens the request in its editor.
+    int opened = 0;
+    desk::common::RecordOpeners::setRequestEditor([&](int id) { opened = id; });
+    list->goToRequest();
+    EXPECT_NE(opened, 0);
+    desk::common::RecordOpeners::setRequestEditor({});
+}
+
+TEST_F(SentLists, RequestListHeaderAndRows)
+{
+    const int request = addRequest(QStringLiteral("Verdi"), QStringLiteral("v@example.it"));
+    {
+        platform::db::Transaction t(m_db.db());
+        platform::db::executeStatement(
+            t,
+            QStringLiteral("insert into RICHIESTE_TIP_IMMOBILI (ID_RICHIESTA, ID_TIP_IMMOBILE) "
+                           "select ?, ID_TIPOLOGIA_IMMOBILE from TIPOLOGIE_IMMOBILI where "
+                           "ID_TIPOLOGIA_IMMOBILE between 2 and 3"),
+            {request});
+        t.commit();
+    }
+    logSend(m_listing, request);
+    showSendsOfRequest(request);
+    auto *list = desk::common::findChildForm<TFormElencoInviidaRichiesta>();
+    ASSERT_EQ(list->model().rows().size(), 1);
+    EXPECT_EQ(list->model().rows()[0].other, QStringLiteral("V-101"));
+    EXPECT_TRUE(list->clientText().startsWith(QStringLiteral("Verdi ")));
+    EXPECT_TRUE(list->requestText().startsWith(QStringLiteral("Richiesta di ")));
+    EXPECT_TRUE(list->requestText().contains(QStringLiteral(",ecc. a ")));
+    EXPECT_TRUE(list->requestText().contains(QStringLiteral(" (U.M. ")));
+}
+
+TEST(SendsQuery, ShortListAndOrderLines)
+{
+    EXPECT_EQ(SendsQuery::shortList({"Case", "Ville", "Uffici"}),
+              QStringLiteral("Case,Ville,ecc."));
+    EXPECT_EQ(SendsQuery::shortList({"Case", "Ville"}), QStringLiteral("Case,Ville,ecc."));
+    EXPECT_EQ(SendsQuery::shortList({"Case"}), QStringLiteral("Case"));
+    EXPECT_EQ(SendsQuery::shortList({QString()}), QString());
+    using desk::common::SortMarker;
+    EXPECT_EQ(SendsQuery::orderBy(SendsQuery::Of::Listing, "CLIENTE", SortMarker::Up),
+              QStringLiteral("order by C.DESCR"));
+    EXPECT_EQ(SendsQuery::orderBy(SendsQuery::Of::Request, "PREZZO", SortMarker::Down),
+              QStringLiteral("order by R.PREZZO desc"));
+    // A column of the other list, a memo, or anything else stored sorts by the default.
+    for (const char *column : {"RIFERIMENTO", "CORPO", "DESCR; drop table X", ""})
+        EXPECT_EQ(SendsQuery::orderBy(SendsQuery::Of::Listing, column, SortMarker::Up),
+                  QStringLiteral("order by E.DATA_ORA desc"))
+            << column;
+}
+
+class SmsForm : public MessagingFixture {};
+
+TEST_F(SmsForm, RefusesAnEmptyTextOrNoRecipientBeforePosting)
+{
+    tests::SmsGatewayStub stub({QStringLiteral("body:01 0")});
+    useGateway(stub.baseAddress());
+    openSmsForm({}, QStringLiteral("u"), QStringLiteral("p"));
+    auto *form = desk::common::findChildForm<TFormInvioSMS>();
+    form->ButtonConfermaClick();
+    EXPECT_EQ(m_prompter->last().text, QStringLiteral("Immettere un Messaggio"));
+    form->findChild<QPlainTextEdit *>()->setPlainText(QStringLiteral("Ciao"));
+    form->ButtonConfermaClick();
+    EXPECT_EQ(m_prompter->last().text, QStringLiteral("Nessun destinatario per il messaggio"));
+    EXPECT_TRUE(stub.requests().isEmpty());
+}
+
+TEST_F(SmsForm, ThreeRecipientsGoAsOneDestAndSuccessCloses)
+{
+    tests::SmsGatewayStub stub({QStringLiteral("body:01 0")});
+    useGateway(stub.baseAddress());
+    openSmsForm({QStringLiteral("393331"), QStringLiteral("393332"), QStringLiteral("41793")},
+                QStringLiteral("utente"), QStringLiteral("segreta"));
+    auto *form = desk::common::findChildForm<TFormInvioSMS>();
+    form->findChild<QPlainTextEdit *>()->setPlainText(QStringLiteral("Visita domani"));
+    form->ButtonConfermaClick();
+    ASSERT_EQ(stub.requests().size(), 1);
+    const auto fields = stub.requests().first();
+    EXPECT_EQ(tests::SmsGatewayStub::value(fields, "DEST"), QStringLiteral("393331,393332,41793"));
+    EXPECT_EQ(tests::SmsGatewayStub::value(fields, "MITT"), QStringLiteral("SMS"));
+    EXPECT_EQ(tests::SmsGatewayStub::value(fields, "UID"), QStringLiteral("utente"));
+    EXPECT_EQ(m_prompter->last().text, QStringLiteral("Messaggio inviato con successo"));
+    tests::TestMainWindowServices::processDeletions();
+    EXPECT_EQ(desk::common::findChildForm<TFormInvioSMS>(), nullptr);
+}
+
+TEST_F(SmsForm, RefusedCredentialsKeepTheWindowOpenWithTheText)
+{
+    tests::SmsGatewayStub stub({QStringLiteral("body:99")});
+    useGateway(stub.baseAddress());
+    openSmsForm({QStringLiteral("393331")}, QStringLiteral("u"), QStringLiteral("x"));
+    auto *form = desk::common::findChildForm<TFormInvioSMS>();
+    form->findChild<QPlainTextEdit *>()->setPlainText(QStringLiteral("Ciao"));
+    form->ButtonConfermaClick();
+    EXPECT_EQ(m_prompter->last().text, QStringLiteral("Attenzione: username o password errata."));
+    EXPECT_NE(desk::common::findChildForm<TFormInvioSMS>(), nullptr);
+}
+
+TEST_F(SmsForm, CounterReachesZeroAt160AndTheMemoTakesNoMore)
+{
+    openSmsForm({}, {}, {});
+    auto *form = desk::common::findChildForm<TFormInvioSMS>();
+    auto *memo = form->findChild<QPlainTextEdit *>();
+    memo->setPlainText(QString(158, QLatin1Char('a')) + QLatin1Char('\n'));
+    EXPECT_EQ(form->charactersLeft(), 0);
+    memo->setPlainText(QString(170, QLatin1Char('b')));
+    EXPECT_EQ(memo->toPlainText().size(), 160);
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("LabelCaratteri"))->text(),
+              QStringLiteral("Caratteri Disponibili: 0"));
+}

@@ -1,0 +1,43 @@
+#include "tests/platform/net/MailClientStandIn.h"
+
+#include "tests/platform/net/PeerProcess.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace tests {
+
+MailClientStandIn::MailClientStandIn() : m_oldPath(qgetenv("PATH"))
+{
+    qputenv("PATH",
+            PeerProcess::scriptPath(QStringLiteral("mail-client")).toUtf8() + ':' + m_oldPath);
+    qputenv("ZELK_XDG_EMAIL_LOG", m_dir.file(QStringLiteral("calls")).toUtf8());
+}
+
+MailClientStandIn::~MailClientStandIn()
+{
+    qputenv("PATH", m_oldPath);
+    qunsetenv("ZELK_XDG_EMAIL_LOG");
+}
+
+QList<QStringList> MailClientStandIn::calls() const
+{
+    QList<QStringList> list;
+    for (const QByteArray &line :
+         PeerProcess::readAll(m_dir.file(QStringLiteral("calls"))).split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        QStringList arguments;
+        for (const QJsonValue &v : QJsonDocument::fromJson(line).array())
+            arguments << v.toString();
+        list << arguments;
+    }
+    return list;
+}
+
+bool MailClientStandIn::waitForCalls(int count) const
+{
+    return waitUntil([&] { return calls().size() >= count; });
+}
+
+} // namespace tests
