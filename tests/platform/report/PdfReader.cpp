@@ -45,7 +45,7 @@ QSizeF PdfReader::pageSize() const
     return QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
 }
 
-QString PdfReader::text(int page) const
+QString PdfReader::rawText(int page) const
 {
     QStringList arguments{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
     if (page > 0)
@@ -55,7 +55,7 @@ QString PdfReader::text(int page) const
     return run(QStringLiteral("pdftotext"), arguments);
 }
 
-QString PdfReader::layoutText(int page) const
+QString PdfReader::text(int page) const
 {
     QStringList arguments{QStringLiteral("-layout"), QStringLiteral("-enc"),
                           QStringLiteral("UTF-8")};

@@ -16,11 +16,11 @@ public:
     int pageCount() const;
     // In points (1/72 inch), of the first page.
     QSizeF pageSize() const;
-    // The text of one page (from 1), or of the whole file with page 0; words of a line are
-    // kept in their order, lines in reading order.
+    // The text of one page (from 1), or of the whole file with page 0, with the page's layout
+    // kept: one line of text per printed line, its words from left to right.
     QString text(int page = 0) const;
-    // The same with the page's layout kept (columns side by side), for checks of placement.
-    QString layoutText(int page = 0) const;
+    // The text in pdftotext's reading order (blocks and columns one after the other).
+    QString rawText(int page = 0) const;
     // The number of pictures painted on each page, indexed from 0 for page 1.
     QList<int> imagesPerPage() const;
     // The pixel sizes of the pictures on one page (from 1), as stored in the file.

@@ -154,7 +154,7 @@ TEST_F(ReportTest, GrowingLabelPushesTheItemsBelowItAndGrowsItsBand)
     report.setRecords(1, {});
     report.renderToPdf(m_pdf);
 
-    const QString layout = tests::PdfReader(m_pdf).layoutText(1);
+    const QString layout = tests::PdfReader(m_pdf).text(1);
     const QString flat = tests::simplified(tests::PdfReader(m_pdf).text(1));
     EXPECT_TRUE(flat.contains(QStringLiteral("parola120"))) << flat.toStdString();
     const auto lineOf = [&layout](const QString &word) {
