@@ -134,12 +134,15 @@ int Report::render(QPagedPaintDevice &device)
     const QSizeF page = QSizeF(layout.paintRectPixels(int(dpi)).size()) / context.scale();
 
     Pager pager(*this, device, painter, context, page);
-    pager.startPage();
+    // A page starts after the record hook of the record that begins it, so that a header can
+    // show that record.
+    if (m_recordCount == 0)
+        pager.startPage();
     std::vector<double> heights(m_recordBands.size());
     for (int record = 0; record < m_recordCount; ++record) {
         if (m_recordHook)
             m_recordHook(record);
-        if (record > 0 && m_pageBreakBetweenRecords)
+        if (record == 0 || m_pageBreakBetweenRecords)
             pager.startPage();
         double total = 0.0;
         for (std::size_t i = 0; i < m_recordBands.size(); ++i) {

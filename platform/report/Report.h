@@ -50,7 +50,8 @@ public:
     using RecordHook = std::function<void(int record)>;
     void setRecords(int count, RecordHook hook);
     int recordCount() const { return m_recordCount; }
-    // Each record starts a new page (one poster per page).
+    // Each record starts a new page (one poster per page); the page header then shows the
+    // page's record.
     void setPageBreakBetweenRecords(bool pageBreak) { m_pageBreakBetweenRecords = pageBreak; }
 
     // Paints every page on a device that is not yet painted on (a QPdfWriter or QPrinter,
