@@ -27,7 +27,7 @@ struct ColumnPlace {
 
 std::array<ColumnPlace, 6> columnPlaces(double width)
 {
-    return {{{2, 76}, {80, 60}, {142, 60}, {204, 380}, {586, 218}, {806, width - 808}}};
+    return {{{2, 72}, {78, 86}, {168, 86}, {258, 336}, {598, 210}, {812, width - 814}}};
 }
 
 } // namespace

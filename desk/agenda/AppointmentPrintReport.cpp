@@ -16,12 +16,25 @@ using platform::report::ReportLabel;
 using platform::report::ReportLine;
 
 constexpr double kLine = 16.0;
-constexpr double kValuesLeft = 88.0;
+constexpr double kValuesLeft = 102.0;
 
 ReportLabel *addText(ReportBand &band, double x, double y, double width, bool bold = false)
 {
     return band.add<ReportLabel>(QRectF(x, y, width, kLine), QString(), reportFont(8, bold));
 }
+
+// The name, the three phones and the e-mail of a contact line, right of the captions.
+class ContactColumns {
+public:
+    explicit ContactColumns(double width) : m_unit((width - kValuesLeft - 4) / 9.4) {}
+    double left(int column) const { return kValuesLeft + m_unit * kStarts[column]; }
+    double width(int column) const { return m_unit * kWidths[column] - 3; }
+
+private:
+    static constexpr double kStarts[] = {0, 2.2, 3.8, 5.4, 7.0};
+    static constexpr double kWidths[] = {2.2, 1.6, 1.6, 1.6, 2.4};
+    double m_unit;
+};
 
 } // namespace
 
@@ -43,7 +56,7 @@ void AppointmentPrintReport::addDetail()
     const double width = m_report.printableWidth();
     ReportBand &band = m_report.addRecordBand(24);
     band.add<ReportLine>(QRectF(0, 1, width, 0));
-    ReportLabel *day = addText(band, 0, 5, 84, true);
+    ReportLabel *day = addText(band, 0, 5, 98, true);
     ReportLabel *start = addText(band, kValuesLeft, 5, 40, true);
     ReportLabel *end = addText(band, kValuesLeft + 42, 5, 40, true);
     ReportLabel *description = addText(band, kValuesLeft + 88, 5, width - kValuesLeft - 88);
@@ -63,13 +76,13 @@ void AppointmentPrintReport::addListingInfo(bool wanted)
     const double width = m_report.printableWidth();
     ReportBand &band = m_report.addRecordBand(58);
     band.setBorder(true);
-    addText(band, 3, 2, 82, true)->setText(QStringLiteral("Info Annuncio:"));
-    const double contactWidth = (width - kValuesLeft - 4) / 6.0;
-    ReportLabel *owner = addText(band, kValuesLeft, 2, contactWidth * 2 - 2);
+    addText(band, 3, 2, 98, true)->setText(QStringLiteral("Info Annuncio:"));
+    const ContactColumns columns(width);
+    ReportLabel *owner = addText(band, columns.left(0), 2, columns.width(0));
     ReportLabel *phones[3];
     for (int i = 0; i < 3; ++i)
-        phones[i] = addText(band, kValuesLeft + contactWidth * (2 + i), 2, contactWidth - 2);
-    ReportLabel *email = addText(band, kValuesLeft + contactWidth * 5, 2, contactWidth);
+        phones[i] = addText(band, columns.left(1 + i), 2, columns.width(1 + i));
+    ReportLabel *email = addText(band, columns.left(4), 2, columns.width(4));
     const double placeWidth = (width - kValuesLeft - 4) / 4.0;
     ReportLabel *listingType = addText(band, kValuesLeft, 20, placeWidth - 2);
     ReportLabel *propertyType = addText(band, kValuesLeft + placeWidth, 20, placeWidth - 2);
@@ -99,13 +112,13 @@ void AppointmentPrintReport::addRequestInfo(bool wanted)
     const double width = m_report.printableWidth();
     ReportBand &band = m_report.addRecordBand(20);
     band.setBorder(true);
-    addText(band, 3, 2, 82, true)->setText(QStringLiteral("Info Richiesta:"));
-    const double contactWidth = (width - kValuesLeft - 4) / 6.0;
-    ReportLabel *client = addText(band, kValuesLeft, 2, contactWidth * 2 - 2);
+    addText(band, 3, 2, 98, true)->setText(QStringLiteral("Info Richiesta:"));
+    const ContactColumns columns(width);
+    ReportLabel *client = addText(band, columns.left(0), 2, columns.width(0));
     ReportLabel *phones[3];
     for (int i = 0; i < 3; ++i)
-        phones[i] = addText(band, kValuesLeft + contactWidth * (2 + i), 2, contactWidth - 2);
-    ReportLabel *email = addText(band, kValuesLeft + contactWidth * 5, 2, contactWidth);
+        phones[i] = addText(band, columns.left(1 + i), 2, columns.width(1 + i));
+    ReportLabel *email = addText(band, columns.left(4), 2, columns.width(4));
     band.setPrintWhen([this, wanted] { return wanted && current().hasRequest(); });
     band.setBeforePrint([=, this](ReportBand &) {
         const AppointmentRow &row = current();

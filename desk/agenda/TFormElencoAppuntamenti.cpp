@@ -42,7 +42,7 @@ TFormElencoAppuntamenti::TFormElencoAppuntamenti(QWidget *parent)
     : ChildForm(QStringLiteral("FormElencoAppuntamenti"), Placement::SizeAndPosition, {}, parent)
 {
     setWindowTitle(QStringLiteral("Elenco Appuntamenti"));
-    resize(820, 440);
+    resize(sizeHint());
 
     auto *topPanel = new QWidget(this);
     topPanel->setObjectName(QStringLiteral("PanelTop"));
@@ -69,7 +69,7 @@ TFormElencoAppuntamenti::TFormElencoAppuntamenti(QWidget *parent)
     QHeaderView *header = m_grid->horizontalHeader();
     header->setSectionsClickable(true);
     header->setStretchLastSection(true);
-    const int widths[] = {72, 80, 80, 260, 180, 180};
+    const int widths[] = {72, 84, 84, 240, 170, 150};
     for (int column = 0; column < AppointmentListModel::ColumnCount; ++column)
         m_grid->setColumnWidth(column, widths[column]);
     connect(header, &QHeaderView::sectionClicked, this,
@@ -250,8 +250,13 @@ void TFormElencoAppuntamenti::showEvent(QShowEvent *event)
     // The list has no maximise button.
     if (!m_frameFixed) {
         m_frameFixed = true;
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+            // New flags hide the frame and forget its size; both are given back.
+            const QRect placement = frame->geometry();
             frame->setWindowFlags(frame->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+            frame->setGeometry(placement);
+            frame->show();
+        }
     }
 }
 

@@ -23,6 +23,9 @@ class TFormElencoAppuntamenti : public desk::common::ChildForm {
 public:
     explicit TFormElencoAppuntamenti(QWidget *parent = nullptr);
 
+    // The size the form opens with.
+    QSize sizeHint() const override { return {820, 440}; }
+
     // The openers. The form remembers which record it shows: the same record again changes
     // nothing, another record (of any kind) is read afresh. An ID of 0 closes the form when it
     // shows a record, and does nothing on a form that shows none yet.

@@ -52,7 +52,7 @@ TFormStampaAppuntamenti::TFormStampaAppuntamenti(std::function<QDate()> today, Q
 {
     setWindowTitle(QStringLiteral("Elenco Appuntamenti"));
     setMinimumSize(420, 320);
-    resize(460, 340);
+    resize(sizeHint());
 
     auto *fields = new QGridLayout;
     m_startDate = dateEdit(this, "DateEditInizio");

@@ -25,6 +25,9 @@ public:
     // today: the calendar the presets count from (the system's date when empty).
     explicit TFormStampaAppuntamenti(std::function<QDate()> today = {}, QWidget *parent = nullptr);
 
+    // The size the form opens with.
+    QSize sizeHint() const override { return {460, 340}; }
+
     // SetPrintDay: the day from 08:00 to 20:00.
     void setPrintDay(const QDate &day);
     // The preset button with this tag (0 "Oggi" ... 6 "Tutta la Settimana"): fills the four

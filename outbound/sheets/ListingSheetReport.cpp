@@ -140,7 +140,7 @@ void ListingSheetReport::addFlagRows(ReportBand &band, double y, bool internal)
     layout.addRow(band, y, width, {flags.begin(), flags.begin() + long(half)});
     std::vector<SheetCell> second(flags.begin() + long(half), flags.end());
     while (second.size() < half)
-        second.push_back(cell("", {}));
+        second.push_back(cell("", {})); // keeps the boxes as wide as the first line's
     layout.addRow(band, y + SheetLayout::kRowHeight, width, second);
 }
 
@@ -184,27 +184,7 @@ void ListingSheetReport::addInternalDetail()
     y = l.addRow(
         band, y, width,
         {price, text("Note Prezzo", "NOTE_PREZZO", 3), text("Prezzo Visibile", "PREZZO_VISIBILE")});
-    y = l.addRow(band, y, width,
-                 {cell("Superf. MQ", area("MQ")), cell("Nr. Locali", number("NR_LOCALI")),
-                  cell("Nr. Servizi Tot", number("NR_SERVIZI")),
-                  cell("Nr. Serv. Finestr.", number("NR_SERVIZI_FINESTR")),
-                  cell("Nr. Camere Tot", number("NR_CAMERE")),
-                  cell("Nr. Cam. Doppie", number("NR_CAMERE_DOPPIE")),
-                  text("Note su Locali", "NOTE_LOCALI", 2)});
-    y = l.addRow(band, y, width,
-                 {text("Piano", "PIANO"), cell("Tot. Piani", number("TOTALE_PIANI")),
-                  text("Box / Posto Auto", "BOX_AUTO"), cell("Mq. Box", area("MQ_BOX")),
-                  text("Giardino", "GIARDINO"), cell("Mq. Giardino", area("MQ_GIARDINO"))});
-    SheetCell fees = cell("Spese Cond. Mensili", amount("SPESE_COND_MENSILI"));
-    fees.alignment = kRight;
-    y = l.addRow(band, y, width,
-                 {text("Cucina", "CUCINA"), text("Riscaldamento", "RISCALDAMENTO"),
-                  text("Disponibilità", "DISPONIBILITA"), text("Condizioni", "CONDIZIONI"),
-                  cell("unità Immob.", number("UNITA_IMMOBILIARE")), fees});
-    addFlagRows(band, y, true);
-    y += 2 * SheetLayout::kRowHeight;
-    l.addText(band, y, width, QStringLiteral("Descrizione"), SheetLayout::column("DESCRIZIONE"));
-    band.setBeforePrint([this, &l](ReportBand &) { l.fill(current()); });
+    addDetailEnd(band, l, y, true);
 }
 
 void ListingSheetReport::addClientDetail()
@@ -233,6 +213,12 @@ void ListingSheetReport::addClientDetail()
     SheetCell priceNotes = text("Note Prezzo", "NOTE_PREZZO", 3);
     priceNotes.visible = flagIsYes("PREZZO_VISIBILE");
     y = l.addRow(band, y, width, {price, priceNotes});
+    addDetailEnd(band, l, y, false);
+}
+
+void ListingSheetReport::addDetailEnd(ReportBand &band, SheetLayout &l, double y, bool internal)
+{
+    const double width = m_report->printableWidth();
     y = l.addRow(band, y, width,
                  {cell("Superf. MQ", area("MQ")), cell("Nr. Locali", number("NR_LOCALI")),
                   cell("Nr. Servizi Tot", number("NR_SERVIZI")),
@@ -250,7 +236,7 @@ void ListingSheetReport::addClientDetail()
                  {text("Cucina", "CUCINA"), text("Riscaldamento", "RISCALDAMENTO"),
                   text("Disponibilità", "DISPONIBILITA"), text("Condizioni", "CONDIZIONI"),
                   cell("unità Immob.", number("UNITA_IMMOBILIARE")), fees});
-    addFlagRows(band, y, false);
+    addFlagRows(band, y, internal);
     y += 2 * SheetLayout::kRowHeight;
     l.addText(band, y, width, QStringLiteral("Descrizione"), SheetLayout::column("DESCRIZIONE"));
     band.setBeforePrint([this, &l](ReportBand &) { l.fill(current()); });

@@ -41,6 +41,10 @@ private:
     const SheetRecord &current() const { return m_listings.at(m_current); }
     void addInternalDetail();
     void addClientDetail();
+    // The rows the two portrait sheets share: rooms, floors and parking, kitchen and fees,
+    // the yes/no boxes and the description; then the band's filling.
+    void addDetailEnd(platform::report::ReportBand &band, SheetLayout &layout, double y,
+                      bool internal);
     void addDescriptionBand(const QString &caption, const char *column);
     void addPhotoBand(int rows);
     void addWindowSheet(const desk::common::AgencyLetterhead &letterhead);

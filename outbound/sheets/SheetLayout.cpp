@@ -28,6 +28,10 @@ double SheetLayout::addRow(platform::report::ReportBand &band, double y, double 
     double x = 0.0;
     for (const SheetCell &cell : cells) {
         const double w = room * cell.weight / weights;
+        if (!cell.value) { // a place left empty
+            x += w + kGap;
+            continue;
+        }
         auto *value = band.add<ReportLabel>(QRectF(x, y, w, kValueHeight), QString(),
                                             reportFont(8, cell.bold));
         value->setBorder(true);

@@ -19,8 +19,8 @@ using SheetTest = std::function<bool(const SheetRecord &record)>;
 
 // One value box of a sheet's row: a bordered value with its small caption just below.
 struct SheetCell {
-    QString caption; // empty: no caption
-    SheetValue value;
+    QString caption;     // empty: no caption
+    SheetValue value;    // none: an empty place of the row
     double weight = 1.0; // share of the row's width
     bool bold = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;

@@ -21,7 +21,7 @@ TFormSelezioneAnnunciPerScheda::TFormSelezioneAnnunciPerScheda(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Selezione Annunci"));
     setMinimumSize(435, 355);
-    resize(480, 400);
+    resize(sizeHint());
     m_list = new SelectionList(this);
     m_list->setObjectName(QStringLiteral("CheckListBoxAnnunci"));
     auto *layout = new QVBoxLayout(this);

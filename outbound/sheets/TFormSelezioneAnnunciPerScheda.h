@@ -20,6 +20,9 @@ class TFormSelezioneAnnunciPerScheda : public desk::common::ChildForm {
 public:
     explicit TFormSelezioneAnnunciPerScheda(QWidget *parent = nullptr);
 
+    // The size the form opens with.
+    QSize sizeHint() const override { return {480, 400}; }
+
     // SheetKind: 1 sheet for internal use, 2 sheet for the client, 3 window display; any
     // other value prints nothing.
     int sheetKind() const { return m_sheetKind; }

@@ -20,7 +20,7 @@ TFormSelezioneRichiestePerScheda::TFormSelezioneRichiestePerScheda(QWidget *pare
 {
     setWindowTitle(QStringLiteral("Selezione Richieste Per Scheda"));
     setMinimumSize(435, 355);
-    resize(480, 400);
+    resize(sizeHint());
     m_list = new SelectionList(this);
     m_list->setObjectName(QStringLiteral("CheckListBoxRichieste"));
     auto *layout = new QVBoxLayout(this);

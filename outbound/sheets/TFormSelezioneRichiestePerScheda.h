@@ -15,6 +15,9 @@ class TFormSelezioneRichiestePerScheda : public desk::common::ChildForm {
 public:
     explicit TFormSelezioneRichiestePerScheda(QWidget *parent = nullptr);
 
+    // The size the form opens with.
+    QSize sizeHint() const override { return {480, 400}; }
+
     // PrintRequestSheets: IDs separated by ","; empty leaves the form open for a choice by
     // hand. Any number of IDs prints; the sheets come in client-name order.
     void printRequestSheets(const QString &ids);
