@@ -17,6 +17,7 @@
 #include "desk/shell/MainMenu.h"
 #include "desk/shell/MenuWiring.h"
 #include "desk/shell/RecordOpenerWiring.h"
+#include "desk/shell/ReportsMenu.h"
 #include "desk/shell/ShellPictures.h"
 #include "desk/shell/TFormAiuto.h"
 #include "platform/db/Query.h"
@@ -211,6 +212,7 @@ void TFormMain::connectMenu()
     installRecordOpeners();
     wiring.connect(m.inserimentoAnnunci, [] { common::RecordOpeners::editListing(0); });
     wiring.connect(m.inserimentoClienti, [] { common::RecordOpeners::editClient(0); });
+    wireReportsMenu(wiring, m);
     wiring.connect(m.helpOnline, [] { common::openChildForm<TFormAiuto>(); });
     wiring.connect(m.info, [this] { showInfo(this); });
     wiring.connect(m.altriServizi, [] { openOtherServices(); });

@@ -13,6 +13,7 @@ add_project_test(test_shell
     ${CMAKE_CURRENT_LIST_DIR}/ChildWindowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExceptionBoundaryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FormStorageTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReportsMenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SetupSettingsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartSequenceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TFormMainTest.cpp

@@ -1,0 +1,42 @@
+#include "outbound/sheets/SelectionButtons.h"
+
+#include "desk/common/ExceptionBoundary.h"
+#include "outbound/sheets/SelectionList.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace outbound::sheets {
+
+QBoxLayout *addSelectionButtons(QWidget *form, SelectionList *list,
+                                const std::function<void()> &confirm)
+{
+    auto *row = new QHBoxLayout;
+    const struct {
+        const char *name;
+        const char *caption;
+        int tag;
+    } choices[] = {{"ButtonSelezionaTutto", "Seleziona Tutto", 1},
+                   {"ButtonDeselezionaTutto", "Deseleziona Tutto", 0},
+                   {"ButtonInvertiSelezione", "Inverti Selezione", 2}};
+    for (const auto &c : choices) {
+        auto *button = new QPushButton(QString::fromLatin1(c.caption), form);
+        button->setObjectName(QLatin1String(c.name));
+        button->setProperty("tag", c.tag);
+        QObject::connect(button, &QPushButton::clicked, list,
+                         [list, tag = c.tag] { list->setAllChecked(tag); });
+        row->addWidget(button);
+    }
+    row->addStretch();
+    auto *confirmButton = new QPushButton(QStringLiteral("Conferma"), form);
+    confirmButton->setObjectName(QStringLiteral("ButtonConferma"));
+    QObject::connect(confirmButton, &QPushButton::clicked, form, desk::common::guarded(confirm));
+    auto *cancelButton = new QPushButton(QStringLiteral("Annulla"), form);
+    cancelButton->setObjectName(QStringLiteral("ButtonAnnulla"));
+    QObject::connect(cancelButton, &QPushButton::clicked, form, [form] { form->close(); });
+    row->addWidget(confirmButton);
+    row->addWidget(cancelButton);
+    return row;
+}
+
+} // namespace outbound::sheets
