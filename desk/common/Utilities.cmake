@@ -3,6 +3,8 @@
 add_library(zelk_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FileCompression.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileCompression.h
+  ${CMAKE_CURRENT_LIST_DIR}/GatewayPassword.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GatewayPassword.h
   ${CMAKE_CURRENT_LIST_DIR}/IifVariant.h
   ${CMAKE_CURRENT_LIST_DIR}/ProperCase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProperCase.h
