@@ -54,6 +54,15 @@ QVariant QueryResultModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return value;
+    case Qt::TextAlignmentRole:
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return {};
+        }
     case Qt::ToolTipRole:
         return value.isValid() ? platform::gridexport::GridSnapshot::displayText(value)
                                : QVariant();

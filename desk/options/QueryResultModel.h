@@ -15,7 +15,7 @@ namespace desk::options {
 // The rows of a query run in the SQL console, read whole when it runs. The display role
 // holds the typed values (numbers, date-times, text; an invalid QVariant for null), so that
 // the grid formats them and an export keeps numbers as numbers; binary blobs show as
-// "(BLOB)". The tool tip is the cell's text.
+// "(BLOB)". Numbers are aligned right; the tool tip is the cell's text.
 class QueryResultModel : public QAbstractTableModel {
     Q_OBJECT
 

@@ -600,6 +600,12 @@ void TFormOpzioni::done(int result)
     QDialog::done(result);
 }
 
+void TFormOpzioni::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    common::centreOnMainWindow(this);
+}
+
 void TFormOpzioni::closeEvent(QCloseEvent *event)
 {
     if (m_backupRunning) {

@@ -242,7 +242,8 @@ void TFormSQL::run(bool selectionOnly)
     statement.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     try {
-        m_session->run(statement, *m_results);
+        if (m_session->run(statement, *m_results).isQuery)
+            fitColumns();
     } catch (const std::exception &e) {
         prompter().error(windowTitle(),
                          QStringLiteral("Impossibile eseguire la ricerca per il seguente "
@@ -252,6 +253,16 @@ void TFormSQL::run(bool selectionOnly)
     }
     m_history.append(statement);
     updateButtons();
+}
+
+void TFormSQL::fitColumns()
+{
+    constexpr int kWidestColumn = 300;
+    m_grid->resizeColumnsToContents();
+    for (int column = 0; column < m_sorted->columnCount(); ++column) {
+        if (m_grid->columnWidth(column) > kWidestColumn)
+            m_grid->setColumnWidth(column, kWidestColumn);
+    }
 }
 
 void TFormSQL::previousStatement()

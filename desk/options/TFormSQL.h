@@ -65,6 +65,7 @@ protected:
 private:
     void buildMenu();
     void updateButtons();
+    void fitColumns();
     void chooseFile(bool save);
     void chooseColumns();
     void showGridMenu(const QPoint &at);
