@@ -345,8 +345,13 @@ void TFormOpzioni::refuse(OptionsField field, const QString &message)
         page = OptionsPages::MailPage;
         break;
     }
+    refuseField(page, label, edit, message);
+}
+
+void TFormOpzioni::refuseField(int page, QLabel *label, QWidget *edit, const QString &message)
+{
     prompter().error(windowTitle(), message);
-    p.tabs->setCurrentIndex(page);
+    m_pages->tabs->setCurrentIndex(page);
     markLabel(label, true);
     edit->setFocus();
 }
@@ -377,10 +382,8 @@ void TFormOpzioni::vatFieldLeft()
 
 void TFormOpzioni::showVatMessage()
 {
-    prompter().error(windowTitle(), OptionsChecks::vatNumberMessage());
-    m_pages->tabs->setCurrentIndex(OptionsPages::AgencyPage);
-    markLabel(m_pages->labelPartitaIva, true);
-    m_pages->editPartitaIva->setFocus();
+    refuseField(OptionsPages::AgencyPage, m_pages->labelPartitaIva, m_pages->editPartitaIva,
+                OptionsChecks::vatNumberMessage());
 }
 
 void TFormOpzioni::confirm()
@@ -418,13 +421,11 @@ bool TFormOpzioni::save(const OptionsRecord &record)
     const OptionsRow edited = record.toRow(m_loadedRow.value_or(OptionsRow()));
     const qint64 wanted = m_pages->editProssimoRiferimento->value();
     const auto refuseReference = [&](qint64 current) {
-        prompter().error(windowTitle(),
-                         QStringLiteral("Il Prossimo Riferimento non può essere inferiore a %1: "
-                                        "i riferimenti precedenti sono già stati assegnati.")
-                             .arg(ReferenceSpinBox::format(current)));
-        m_pages->tabs->setCurrentIndex(OptionsPages::GeneralPage);
-        markLabel(m_pages->labelProssimoRiferimento, true);
-        m_pages->editProssimoRiferimento->setFocus();
+        refuseField(OptionsPages::GeneralPage, m_pages->labelProssimoRiferimento,
+                    m_pages->editProssimoRiferimento,
+                    QStringLiteral("Il Prossimo Riferimento non può essere inferiore a %1: i "
+                                   "riferimenti precedenti sono già stati assegnati.")
+                        .arg(ReferenceSpinBox::format(current)));
     };
     // Only a value the user changed moves the generator, never back below what other seats
     // have drawn meanwhile.
@@ -480,12 +481,9 @@ void TFormOpzioni::requestSupport()
         return;
     OptionsPages &p = *m_pages;
     if (p.editRagioneSociale->text().trimmed().isEmpty()) {
-        prompter().error(windowTitle(),
-                         QStringLiteral("Per inviare una Richiesta di Assistenza, è necessario "
-                                        "compilare i dati anagrafici aziendali"));
-        markLabel(p.labelRagioneSociale, true);
-        p.tabs->setCurrentIndex(OptionsPages::AgencyPage);
-        p.editRagioneSociale->setFocus();
+        refuseField(OptionsPages::AgencyPage, p.labelRagioneSociale, p.editRagioneSociale,
+                    QStringLiteral("Per inviare una Richiesta di Assistenza, è necessario "
+                                   "compilare i dati anagrafici aziendali"));
         return;
     }
     if (hasUnsavedChanges() &&
@@ -499,10 +497,8 @@ void TFormOpzioni::requestSupport()
 
 void TFormOpzioni::refuseBackupFolder(const QString &message)
 {
-    prompter().error(windowTitle(), message);
-    markLabel(m_pages->labelPercorsoBackup, true);
-    m_pages->tabs->setCurrentIndex(OptionsPages::BackupPage);
-    m_pages->editPercorsoBackup->setFocus();
+    refuseField(OptionsPages::BackupPage, m_pages->labelPercorsoBackup, m_pages->editPercorsoBackup,
+                message);
 }
 
 void TFormOpzioni::setBackupControlsEnabled(bool enabled)

@@ -87,6 +87,8 @@ private:
     void fill(const OptionsRecord &record);
     void wire();
     void refuse(OptionsField field, const QString &message);
+    // The message box of a refused field, then its page, its label red and the focus in it.
+    void refuseField(int page, QLabel *label, QWidget *edit, const QString &message);
     void markLabel(QLabel *label, bool refused);
     void showVatMessage();
     void vatFieldLeft();

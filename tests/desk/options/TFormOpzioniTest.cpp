@@ -89,6 +89,19 @@ protected:
         return values;
     }
 
+    // A backup folder set in the open window, and in the program folder a file that no copy
+    // can take (a named pipe).
+    QString backupWithAFileThatCannotBeCopied()
+    {
+        const QString backup = root.file(QStringLiteral("copie"));
+        QDir().mkpath(backup);
+        const QByteArray pipe = QFile::encodeName(folders.program + QStringLiteral("/coda"));
+        EXPECT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+        open();
+        pages().editPercorsoBackup->setText(backup);
+        return backup;
+    }
+
     tests::TestMainWindowServices services{database.db()};
     tests::ScriptedPrompter prompter;
     tests::TempDir root;
@@ -540,13 +553,7 @@ TEST_F(TFormOpzioniTest, BackupFromTheWindowSaysDoneAndKeepsItsFolder)
 // Regression: "Copia effettuata" came also when a folder had not been copied.
 TEST_F(TFormOpzioniTest, IncompleteBackupIsReportedAsSuch)
 {
-    const QString backup = root.file(QStringLiteral("copie"));
-    QDir().mkpath(backup);
-    ASSERT_EQ(
-        ::mkfifo(QFile::encodeName(folders.program + QStringLiteral("/coda")).constData(), 0600),
-        0);
-    open();
-    pages().editPercorsoBackup->setText(backup);
+    const QString backup = backupWithAFileThatCannotBeCopied();
     prompter.queueReply(Reply::Yes);
     pages().buttonEffettuaCopia->click();
     ASSERT_EQ(prompter.prompts().size(), 2u);
@@ -564,13 +571,7 @@ TEST_F(TFormOpzioniTest, IncompleteBackupIsReportedAsSuch)
 
 TEST_F(TFormOpzioniTest, NoAfterAFailedCopyEndsWithoutAFinalMessage)
 {
-    const QString backup = root.file(QStringLiteral("copie"));
-    QDir().mkpath(backup);
-    ASSERT_EQ(
-        ::mkfifo(QFile::encodeName(folders.program + QStringLiteral("/coda")).constData(), 0600),
-        0);
-    open();
-    pages().editPercorsoBackup->setText(backup);
+    backupWithAFileThatCannotBeCopied();
     prompter.queueReply(Reply::No);
     pages().buttonEffettuaCopia->click();
     EXPECT_EQ(prompter.prompts().size(), 1u);
