@@ -12,6 +12,12 @@ set(ZELK_DB_USER "SYSDBA" CACHE STRING "Database user written into the shipped S
 set(ZELK_DB_PASSWORD "masterkey" CACHE STRING
     "Installation database password; Setup.ini gets it only in the stored (scrambled) form")
 
+# The SQL console's access code in the stored-password form (Base64 of the text scrambled with
+# the key above, like Setup.ini's Password); the default holds "k7vbne". A build with another
+# scramble key needs this value made anew with that key.
+set(ZELK_SQL_CONSOLE_CODE "11jDKl9n" CACHE STRING
+    "SQL console access code, in the stored-password form")
+
 set(ZELK_EXCHANGE_HOST "scambio.zelk.invalid" CACHE STRING "Exchange server host")
 set(ZELK_MAKER_WEBSITE "https://www.zelk.invalid" CACHE STRING "Maker's web site")
 set(ZELK_SUPPORT_EMAIL "assistenza@zelk.invalid" CACHE STRING "Support mailbox")

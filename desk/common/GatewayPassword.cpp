@@ -8,15 +8,19 @@ QString toStoredGatewayPassword(const QString &plain)
 {
     if (plain.isEmpty())
         return {};
-    return QLatin1String(kGatewayPasswordMark) + toStoredPassword(plain);
+    return QString::fromLatin1(kGatewayPasswordMark) + toStoredPassword(plain);
 }
 
-QString gatewayPasswordFromStored(const QString &stored)
+QString fromStoredGatewayPassword(const QString &stored)
 {
-    const QString value = stored.trimmed();
-    if (!value.startsWith(QLatin1String(kGatewayPasswordMark)))
-        return value;
-    return fromStoredPassword(value.mid(int(qstrlen(kGatewayPasswordMark))));
+    const QString mark = QString::fromLatin1(kGatewayPasswordMark);
+    if (!stored.startsWith(mark)) {
+        qsizetype end = stored.size();
+        while (end > 0 && stored.at(end - 1) == QLatin1Char(' '))
+            --end;
+        return stored.left(end);
+    }
+    return fromStoredPassword(stored.mid(mark.size()));
 }
 
 } // namespace desk::common

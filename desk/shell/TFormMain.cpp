@@ -16,6 +16,7 @@
 #include "desk/shell/HelpServices.h"
 #include "desk/shell/MainMenu.h"
 #include "desk/shell/MenuWiring.h"
+#include "desk/shell/OptionsMenu.h"
 #include "desk/shell/RecordOpenerWiring.h"
 #include "desk/shell/ReportsMenu.h"
 #include "desk/shell/ShellPictures.h"
@@ -216,6 +217,7 @@ void TFormMain::connectMenu()
     wiring.connect(m.helpOnline, [] { common::openChildForm<TFormAiuto>(); });
     wiring.connect(m.info, [this] { showInfo(this); });
     wiring.connect(m.altriServizi, [] { openOtherServices(); });
+    wireOptionsMenu(wiring, m);
     wiring.connect(m.chiudiTutto, [this] { closeAllFromMenu(); });
     wiring.connect(m.uscita, [this] { close(); });
     connect(m.finestre, &QMenu::aboutToShow, this, guarded([this] {

@@ -25,7 +25,7 @@ MessagingOptions MessagingOptions::read(platform::db::Transaction &transaction)
     options.smsDomain = q.asText("SMS_DOMAIN").trimmed();
     const QString account = q.asText("SMS_ACCOUNT");
     options.smsAccount = options.smsRoute == SmsRoute::Gateway
-                             ? desk::common::gatewayPasswordFromStored(account)
+                             ? desk::common::fromStoredGatewayPassword(account)
                              : account.trimmed();
     options.subjectTemplate = q.asText("OGGETTO_EMAIL");
     options.emailTemplate = q.asText("CORPO_EMAIL");

@@ -119,10 +119,10 @@ TEST(SendLog, ProblemsAreFoundBeforeSending)
 TEST(GatewayPassword, StoredFormRoundTripsAndAPlainOldValueIsReadAsItIs)
 {
     const QString stored = desk::common::toStoredGatewayPassword(QStringLiteral("segreta"));
-    EXPECT_TRUE(stored.startsWith(QStringLiteral("{S}")));
+    EXPECT_TRUE(stored.startsWith(QString::fromLatin1(desk::common::kGatewayPasswordMark)));
     EXPECT_FALSE(stored.contains(QStringLiteral("segreta")));
-    EXPECT_EQ(desk::common::gatewayPasswordFromStored(stored), QStringLiteral("segreta"));
-    EXPECT_EQ(desk::common::gatewayPasswordFromStored(QStringLiteral("vecchia")),
+    EXPECT_EQ(desk::common::fromStoredGatewayPassword(stored), QStringLiteral("segreta"));
+    EXPECT_EQ(desk::common::fromStoredGatewayPassword(QStringLiteral("vecchia")),
               QStringLiteral("vecchia"));
     EXPECT_TRUE(desk::common::toStoredGatewayPassword({}).isEmpty());
 }

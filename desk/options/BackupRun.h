@@ -1,0 +1,54 @@
+#pragma once
+
+#include "desk/options/BackupPlan.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace desk::options {
+
+// One run of "Effettua una copia ora" into an existing backup folder, folder by folder as the
+// plan gives them. Each folder is copied into a new folder beside its place in the backup
+// folder and takes that place only when all of it was copied, so a failed run leaves the
+// backup made before as it was. The database is saved by the server's backup service.
+//
+// What the window asks and shows comes through the callbacks; the run itself never talks to
+// the user.
+class BackupRun {
+public:
+    struct Callbacks {
+        // The program's or the database's folder could not be copied: true goes on with the
+        // next folder, false ends the run.
+        std::function<bool(const QString &folder)> continueAfterFailure;
+        // The photo folder could not be copied.
+        std::function<void(const QString &folder)> photoFolderFailed;
+        // After each entry copied and each block of the database's backup.
+        std::function<void()> stepped;
+    };
+
+    struct Outcome {
+        bool stopped = false;  // ended by the user after a failure
+        QStringList notCopied; // one line per folder that was not copied, with the reasons
+        QStringList leftOvers; // older copies moved aside that could not be deleted
+    };
+
+    BackupRun(const BackupSources &sources, const QString &backupFolder, Callbacks callbacks);
+
+    const BackupPlan &plan() const { return m_plan; }
+    // The steps the run will make (entries to copy and one per database backup).
+    int steps() const;
+
+    Outcome run();
+
+private:
+    // Empty when the job's folder is in place; else the reasons why not.
+    QStringList runJob(const BackupJob &job, QStringList *leftOvers);
+
+    BackupSources m_sources;
+    QString m_backupFolder;
+    Callbacks m_callbacks;
+    BackupPlan m_plan;
+};
+
+} // namespace desk::options

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace desk::options {
+
+// Copies a folder tree, entry by entry, and tells what it could not copy. Files keep their
+// permissions and modification times; symbolic links are copied as links (never followed, so
+// a link to a folder above cannot make the copy endless); sockets and other special files
+// are reported, not copied. Files named in `excluded` (canonical paths) are passed over.
+class FolderCopy {
+public:
+    // Called after each entry, copied or not.
+    using Stepped = std::function<void()>;
+
+    explicit FolderCopy(Stepped stepped = {}, QSet<QString> excluded = {})
+        : m_stepped(std::move(stepped)), m_excluded(std::move(excluded))
+    {
+    }
+
+    // The number of entries copyTree() would visit (for a progress bar).
+    static int countEntries(const QString &source);
+
+    // Copies the contents of `source` into the existing folder `target`. False when anything
+    // was not copied; failures() then says what and why.
+    bool copyTree(const QString &source, const QString &target);
+    const QStringList &failures() const { return m_failures; }
+
+    // Gives `copy` the permission bits of the folder `original`.
+    static void keepFolderMode(const QString &original, const QString &copy);
+
+    // Puts the complete copy `staging` in place of `target` (both in the same folder): an
+    // older `target` is moved aside first and deleted only once `staging` has its place; when
+    // that fails, the older one is moved back. False with *error set when `target` could not
+    // be replaced. *leftOver names an older copy that could not be deleted afterwards.
+    static bool replaceFolder(const QString &staging, const QString &target, QString *error,
+                              QString *leftOver);
+
+private:
+    void fail(const QString &path, const QString &reason);
+    void step();
+
+    Stepped m_stepped;
+    QSet<QString> m_excluded;
+    QStringList m_failures;
+};
+
+} // namespace desk::options

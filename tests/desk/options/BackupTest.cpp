@@ -1,0 +1,311 @@
+#include "tests/desk/options/OptionsFixture.h"
+
+#include "desk/options/BackupPlan.h"
+#include "desk/options/BackupRun.h"
+#include "desk/options/FolderCopy.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "tests/support/TempDir.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace desk::options;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(path);
+    f.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+platform::db::ConnectionSettings databaseAt(const QString &path)
+{
+    return {path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")};
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(BackupPlan, DatabaseFolderWithoutServerPrefix)
+{
+    EXPECT_EQ(BackupPlan::databaseFolder(QStringLiteral("/srv/zelk/Zelk.fdb")),
+              QStringLiteral("/srv/zelk"));
+    EXPECT_EQ(BackupPlan::databaseFolder(QStringLiteral("localhost:/srv/zelk/Zelk.fdb")),
+              QStringLiteral("/srv/zelk"));
+    EXPECT_EQ(BackupPlan::databaseFolder(QStringLiteral("ufficio/3051:C:\\Zelk\\ZELK.FDB")),
+              QStringLiteral("C:\\Zelk"));
+}
+
+TEST(BackupPlan, ProgramFolderHoldingTheDatabaseIsCopiedOnceWithItsBackup)
+{
+    tests::TempDir root;
+    const QString program = root.file(QStringLiteral("Zelk"));
+    writeFile(program + QStringLiteral("/Zelk.fdb"), "live");
+    QDir().mkpath(program + QStringLiteral("/Foto"));
+    const BackupPlan plan({program, databaseAt(program + QStringLiteral("/Zelk.fdb")),
+                           program + QStringLiteral("/Foto")});
+    ASSERT_EQ(plan.jobs().size(), 1);
+    EXPECT_TRUE(plan.jobs().at(0).withDatabase);
+    EXPECT_EQ(plan.jobs().at(0).targetName, QStringLiteral("Zelk"));
+    EXPECT_EQ(plan.databaseBackupName(), QStringLiteral("Zelk.fbk"));
+    EXPECT_EQ(plan.liveDatabaseFile(),
+              QFileInfo(program + QStringLiteral("/Zelk.fdb")).canonicalFilePath());
+}
+
+// Two folders of the same name would land in one place, the second copy replacing the first.
+TEST(BackupPlan, FoldersOfTheSameNameGetDistinctTargets)
+{
+    tests::TempDir root;
+    const QString program = root.file(QStringLiteral("opt/zelk"));
+    const QString data = root.file(QStringLiteral("var/zelk"));
+    const QString photos = root.file(QStringLiteral("foto/zelk"));
+    for (const QString &folder : {program, data, photos})
+        QDir().mkpath(folder);
+    const BackupPlan plan({program, databaseAt(data + QStringLiteral("/Zelk.fdb")), photos});
+    ASSERT_EQ(plan.jobs().size(), 3);
+    EXPECT_EQ(plan.jobs().at(0).targetName, QStringLiteral("zelk"));
+    EXPECT_EQ(plan.jobs().at(1).targetName, QStringLiteral("zelk_2"));
+    EXPECT_EQ(plan.jobs().at(2).targetName, QStringLiteral("zelk_3"));
+    EXPECT_FALSE(plan.jobs().at(0).withDatabase);
+    EXPECT_TRUE(plan.jobs().at(1).withDatabase);
+}
+
+TEST(BackupPlan, RemoteDatabaseIsBackedUpWithoutALocalFolder)
+{
+    tests::TempDir root;
+    QDir().mkpath(root.file(QStringLiteral("prog")));
+    const BackupPlan plan({root.file(QStringLiteral("prog")),
+                           databaseAt(QStringLiteral("server:/non/qui/Zelk.fdb")), QString()});
+    ASSERT_EQ(plan.jobs().size(), 2);
+    EXPECT_TRUE(plan.jobs().at(1).source.isEmpty());
+    EXPECT_TRUE(plan.jobs().at(1).withDatabase);
+    EXPECT_EQ(plan.jobs().at(1).targetName, QStringLiteral("qui"));
+    EXPECT_TRUE(plan.liveDatabaseFile().isEmpty());
+}
+
+TEST(BackupPlan, BackupFolderInsideOrAroundASourceClashes)
+{
+    tests::TempDir root;
+    const QString program = root.file(QStringLiteral("prog"));
+    const QString data = root.file(QStringLiteral("dati"));
+    const QString photos = root.file(QStringLiteral("dati/Foto"));
+    const QString elsewhere = root.file(QStringLiteral("copie"));
+    for (const QString &folder :
+         {program, data, photos, elsewhere, program + QStringLiteral("/sotto")})
+        QDir().mkpath(folder);
+    const BackupPlan plan({program, databaseAt(data + QStringLiteral("/Zelk.fdb")), photos});
+    EXPECT_EQ(plan.clashingSource(program), program);
+    EXPECT_EQ(plan.clashingSource(program + QStringLiteral("/sotto")), program);
+    EXPECT_EQ(plan.clashingSource(photos), data);
+    EXPECT_EQ(plan.clashingSource(root.path()), program);
+    EXPECT_TRUE(plan.clashingSource(elsewhere).isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(FolderCopy, CopiesTheTreeWithLinksTimesAndPermissions)
+{
+    tests::TempDir root;
+    const QString source = root.file(QStringLiteral("src"));
+    writeFile(source + QStringLiteral("/a.txt"), "alfa");
+    writeFile(source + QStringLiteral("/sub/b.bin"), QByteArray(100000, 'b'));
+    writeFile(source + QStringLiteral("/.nascosto"), "h");
+    writeFile(source + QStringLiteral("/live.fdb"), "live");
+    ASSERT_EQ(::symlink("sub", QFile::encodeName(source + QStringLiteral("/link")).constData()), 0);
+    // A link to a folder above would make a copy that follows links endless.
+    ASSERT_EQ(::symlink("..", QFile::encodeName(source + QStringLiteral("/sub/up")).constData()),
+              0);
+    QFile::setPermissions(source + QStringLiteral("/a.txt"), QFile::ReadOwner);
+    const QDateTime old = QDateTime::currentDateTime().addDays(-30);
+    {
+        QFile f(source + QStringLiteral("/sub/b.bin"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(old, QFileDevice::FileModificationTime);
+    }
+
+    const QString target = root.file(QStringLiteral("dst"));
+    QDir().mkpath(target);
+    int steps = 0;
+    FolderCopy copy([&] { ++steps; },
+                    {QFileInfo(source + QStringLiteral("/live.fdb")).canonicalFilePath()});
+    ASSERT_TRUE(copy.copyTree(source, target)) << qPrintable(copy.failures().join('\n'));
+    EXPECT_EQ(steps, FolderCopy::countEntries(source));
+    EXPECT_EQ(readFile(target + QStringLiteral("/a.txt")), QByteArray("alfa"));
+    EXPECT_EQ(readFile(target + QStringLiteral("/sub/b.bin")).size(), 100000);
+    EXPECT_EQ(readFile(target + QStringLiteral("/.nascosto")), QByteArray("h"));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/live.fdb")));
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/link")).isSymLink());
+    EXPECT_EQ(QFileInfo(target + QStringLiteral("/link")).symLinkTarget(),
+              target + QStringLiteral("/sub"));
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/sub/up")).isSymLink());
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(target + QStringLiteral("/a.txt")).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0400u);
+    EXPECT_EQ(QFileInfo(target + QStringLiteral("/sub/b.bin")).lastModified().toSecsSinceEpoch(),
+              old.toSecsSinceEpoch());
+}
+
+TEST(FolderCopy, ASpecialFileIsReportedNotCopied)
+{
+    tests::TempDir root;
+    const QString source = root.file(QStringLiteral("src"));
+    writeFile(source + QStringLiteral("/a.txt"), "alfa");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(source + QStringLiteral("/coda")).constData(), 0600), 0);
+    const QString target = root.file(QStringLiteral("dst"));
+    QDir().mkpath(target);
+    FolderCopy copy;
+    EXPECT_FALSE(copy.copyTree(source, target));
+    ASSERT_EQ(copy.failures().size(), 1);
+    EXPECT_TRUE(copy.failures().at(0).contains(QStringLiteral("coda")));
+    EXPECT_EQ(readFile(target + QStringLiteral("/a.txt")), QByteArray("alfa"));
+}
+
+TEST(FolderCopy, MissingSourceIsReported)
+{
+    tests::TempDir root;
+    FolderCopy copy;
+    EXPECT_FALSE(copy.copyTree(root.file(QStringLiteral("manca")), root.path()));
+    ASSERT_EQ(copy.failures().size(), 1);
+    EXPECT_TRUE(copy.failures().at(0).contains(QStringLiteral("non esiste")));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class BackupRunTest : public tests::OptionsFixture {
+protected:
+    void SetUp() override
+    {
+        program = root.file(QStringLiteral("programma"));
+        photos = root.file(QStringLiteral("immagini"));
+        backup = root.file(QStringLiteral("copie"));
+        writeFile(program + QStringLiteral("/Zelk"), "programma");
+        writeFile(program + QStringLiteral("/Setup.ini"), "[DB]\n");
+        writeFile(photos + QStringLiteral("/00000001/casa.jpg"), "jpeg");
+        writeFile(database.dir().file(QStringLiteral("leggimi.txt")), "note");
+        QDir().mkpath(backup);
+    }
+
+    BackupSources sources() { return {program, database.db().settings(), photos}; }
+
+    QString databaseTarget() const
+    {
+        return backup + QLatin1Char('/') + QFileInfo(database.dir().path()).fileName();
+    }
+
+    static QString restore(const QString &fbk, const QString &fdb)
+    {
+        QProcess gbak;
+        gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), fbk, fdb});
+        if (!gbak.waitForFinished(120000))
+            return QStringLiteral("gbak did not finish");
+        return gbak.exitCode() == 0 ? QString()
+                                    : QString::fromLocal8Bit(gbak.readAllStandardError());
+    }
+
+    tests::TempDir root;
+    QString program;
+    QString photos;
+    QString backup;
+};
+
+TEST_F(BackupRunTest, EveryFolderIsCopiedAndTheDatabaseRestoresWithGbak)
+{
+    // A change committed by this seat is in the backup; the live file is not copied.
+    setOptionElsewhere(QStringLiteral("AZ_RAGSOC"), QStringLiteral("NELLA COPIA"));
+    int steps = 0;
+    BackupRun run(sources(), backup, {nullptr, nullptr, [&] { ++steps; }});
+    const BackupRun::Outcome outcome = run.run();
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_TRUE(outcome.notCopied.isEmpty()) << qPrintable(outcome.notCopied.join('\n'));
+    EXPECT_GE(steps, run.steps() - 1);
+
+    EXPECT_EQ(readFile(backup + QStringLiteral("/programma/Zelk")), QByteArray("programma"));
+    EXPECT_EQ(readFile(backup + QStringLiteral("/immagini/00000001/casa.jpg")), QByteArray("jpeg"));
+    EXPECT_EQ(readFile(databaseTarget() + QStringLiteral("/leggimi.txt")), QByteArray("note"));
+    EXPECT_FALSE(QFileInfo::exists(databaseTarget() + QStringLiteral("/Zelk.fdb")));
+    // Nothing of the work folders is left behind.
+    EXPECT_EQ(QDir(backup).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+              3);
+
+    const QString restored = root.file(QStringLiteral("ripristino.fdb"));
+    ASSERT_EQ(restore(databaseTarget() + QStringLiteral("/Zelk.fbk"), restored), QString());
+    platform::db::Database copy;
+    copy.open(databaseAt(restored));
+    platform::db::Transaction t(copy, platform::db::TransactionMode::ReadOnly);
+    EXPECT_EQ(
+        platform::db::selectValue(t, QStringLiteral("select AZ_RAGSOC from OPZIONI")).toString(),
+        QStringLiteral("NELLA COPIA"));
+    t.commit();
+}
+
+TEST_F(BackupRunTest, ASecondRunReplacesTheFirstCopy)
+{
+    writeFile(backup + QStringLiteral("/programma/vecchio.txt"), "della copia prima");
+    BackupRun run(sources(), backup, {});
+    EXPECT_TRUE(run.run().notCopied.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral("/programma/vecchio.txt")));
+    EXPECT_EQ(readFile(backup + QStringLiteral("/programma/Zelk")), QByteArray("programma"));
+}
+
+// A folder not copied whole keeps the copy made before, and is reported, not "done".
+TEST_F(BackupRunTest, AFailedFolderKeepsTheOlderCopyAndIsReported)
+{
+    writeFile(backup + QStringLiteral("/immagini/prima.jpg"), "copia di prima");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(photos + QStringLiteral("/coda")).constData(), 0600), 0);
+    QStringList photoFailures;
+    BackupRun run(sources(), backup,
+                  {nullptr, [&](const QString &folder) { photoFailures << folder; }, nullptr});
+    const BackupRun::Outcome outcome = run.run();
+    EXPECT_EQ(photoFailures, QStringList({photos}));
+    ASSERT_EQ(outcome.notCopied.size(), 1);
+    EXPECT_TRUE(outcome.notCopied.at(0).contains(QStringLiteral("coda")));
+    EXPECT_EQ(readFile(backup + QStringLiteral("/immagini/prima.jpg")),
+              QByteArray("copia di prima"));
+    EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral("/immagini/00000001")));
+    EXPECT_EQ(readFile(backup + QStringLiteral("/programma/Zelk")), QByteArray("programma"));
+}
+
+TEST_F(BackupRunTest, NoAfterAFailedProgramFolderEndsTheRun)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(program + QStringLiteral("/coda")).constData(), 0600), 0);
+    QStringList asked;
+    BackupRun run(sources(), backup,
+                  {[&](const QString &folder) {
+                       asked << folder;
+                       return false;
+                   },
+                   nullptr, nullptr});
+    const BackupRun::Outcome outcome = run.run();
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(asked, QStringList({program}));
+    EXPECT_FALSE(QFileInfo::exists(databaseTarget()));
+    EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral("/immagini")));
+}
+
+TEST_F(BackupRunTest, YesAfterAFailedProgramFolderGoesOn)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(program + QStringLiteral("/coda")).constData(), 0600), 0);
+    BackupRun run(sources(), backup, {[](const QString &) { return true; }, nullptr, nullptr});
+    const BackupRun::Outcome outcome = run.run();
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_EQ(outcome.notCopied.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(databaseTarget() + QStringLiteral("/Zelk.fbk")));
+    EXPECT_TRUE(QFileInfo::exists(backup + QStringLiteral("/immagini/00000001/casa.jpg")));
+}
+
+} // namespace
