@@ -1,9 +1,9 @@
-#include "desk/records/ClientChecks.h"
+#include "desk/clients/ClientChecks.h"
 
-#include "desk/records/DuplicateChecker.h"
+#include "desk/clients/DuplicateChecker.h"
 #include "platform/text/Cp1252.h"
 
-namespace desk::records {
+namespace desk::clients {
 
 namespace {
 
@@ -161,4 +161,4 @@ ClientChecks::checkOnExit(ClientField field, const ClientRecord &client, int cli
     return checkPhone(field, client, clientId);
 }
 
-} // namespace desk::records
+} // namespace desk::clients

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "desk/records/ClientRecord.h"
+#include "desk/clients/ClientRecord.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-namespace desk::records {
+namespace desk::clients {
 
 class DuplicateChecker;
 
@@ -54,4 +54,4 @@ private:
     DuplicateChecker &m_duplicates;
 };
 
-} // namespace desk::records
+} // namespace desk::clients

@@ -1,8 +1,8 @@
-#include "desk/records/ClientRecord.h"
+#include "desk/clients/ClientRecord.h"
 
 #include <stdexcept>
 
-namespace desk::records {
+namespace desk::clients {
 
 QString &ClientRecord::text(ClientField field)
 {
@@ -60,4 +60,4 @@ const QString &ClientRecord::phone(int number) const
     }
 }
 
-} // namespace desk::records
+} // namespace desk::clients

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace desk::records {
+namespace desk::clients {
 
 // The fields of a CLIENTI row that the client editor shows, in the editor's order.
 enum class ClientField {
@@ -63,4 +63,4 @@ struct ClientRecord {
     bool operator==(const ClientRecord &other) const = default;
 };
 
-} // namespace desk::records
+} // namespace desk::clients

@@ -1,9 +1,9 @@
-#include "desk/records/ClientStore.h"
+#include "desk/clients/ClientStore.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
-namespace desk::records {
+namespace desk::clients {
 
 namespace {
 
@@ -125,4 +125,4 @@ bool ClientStore::update(int clientId, const ClientRecord &client)
     return true;
 }
 
-} // namespace desk::records
+} // namespace desk::clients

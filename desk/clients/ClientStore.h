@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desk/records/ClientRecord.h"
+#include "desk/clients/ClientRecord.h"
 
 #include <functional>
 #include <optional>
@@ -9,7 +9,7 @@ namespace platform::db {
 class Transaction;
 }
 
-namespace desk::records {
+namespace desk::clients {
 
 // Reads and writes CLIENTI rows on the caller's transaction. Writes are atomic (a savepoint
 // around each) but not committed: committing is the caller's business. Errors are thrown as
@@ -37,4 +37,4 @@ private:
     platform::db::Transaction &m_transaction;
 };
 
-} // namespace desk::records
+} // namespace desk::clients

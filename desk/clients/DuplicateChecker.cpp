@@ -1,10 +1,10 @@
-#include "desk/records/DuplicateChecker.h"
+#include "desk/clients/DuplicateChecker.h"
 
 #include "desk/common/MainWindowServices.h"
-#include "desk/records/UpperCaseValidator.h"
+#include "desk/common/UpperCaseValidator.h"
 #include "platform/db/Query.h"
 
-namespace desk::records {
+namespace desk::clients {
 
 namespace {
 
@@ -20,7 +20,7 @@ QString DuplicateChecker::containsPattern(const QString &text)
 {
     QString escaped;
     escaped.reserve(text.size() + 2);
-    for (const QChar c : upperCaseText(text)) {
+    for (const QChar c : common::upperCaseText(text)) {
         if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
             escaped.append(QLatin1Char('\\'));
         escaped.append(c);
@@ -98,4 +98,4 @@ QString DuplicateChecker::phoneNotUniqueMessage()
                           "il valore immesso per evitare duplicazioni");
 }
 
-} // namespace desk::records
+} // namespace desk::clients

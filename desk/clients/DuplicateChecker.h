@@ -6,7 +6,7 @@ namespace platform::db {
 class Transaction;
 }
 
-namespace desk::records {
+namespace desk::clients {
 
 // The client table's duplicate rules, shared by the client editor and the form that makes a
 // client from a listing appointment. Every client needs a phone or an e-mail address, and a
@@ -47,4 +47,4 @@ private:
     platform::db::Transaction &m_transaction;
 };
 
-} // namespace desk::records
+} // namespace desk::clients

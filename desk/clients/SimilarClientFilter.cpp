@@ -1,9 +1,9 @@
-#include "desk/records/SimilarClientFilter.h"
+#include "desk/clients/SimilarClientFilter.h"
 
 #include "desk/common/MainWindowServices.h"
-#include "desk/records/UpperCaseValidator.h"
+#include "desk/common/UpperCaseValidator.h"
 
-namespace desk::records {
+namespace desk::clients {
 
 namespace {
 
@@ -13,14 +13,14 @@ using desk::common::MainWindowServices;
 
 SimilarClientFilter::SimilarClientFilter(const QString &name, const QString &phone,
                                          const QString &email)
-    : m_name(upperCaseText(name)), m_phone(MainWindowServices::digitsOnly(phone)),
+    : m_name(common::upperCaseText(name)), m_phone(MainWindowServices::digitsOnly(phone)),
       m_email(email.toLower())
 {
 }
 
 bool SimilarClientFilter::matches(const ClientRecord &client) const
 {
-    if (!m_name.isEmpty() && upperCaseText(client.descr).contains(m_name))
+    if (!m_name.isEmpty() && common::upperCaseText(client.descr).contains(m_name))
         return true;
     if (!m_phone.isEmpty()) {
         for (int number = 1; number <= 3; ++number) {
@@ -31,4 +31,4 @@ bool SimilarClientFilter::matches(const ClientRecord &client) const
     return !m_email.isEmpty() && client.email.toLower().contains(m_email);
 }
 
-} // namespace desk::records
+} // namespace desk::clients

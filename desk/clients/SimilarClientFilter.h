@@ -1,10 +1,10 @@
 #pragma once
 
-#include "desk/records/ClientRecord.h"
+#include "desk/clients/ClientRecord.h"
 
 #include <QString>
 
-namespace desk::records {
+namespace desk::clients {
 
 // Which clients resemble typed client data: those whose description contains the typed name,
 // whose e-mail contains the typed e-mail (letter case aside, as plain text), or one of whose
@@ -27,4 +27,4 @@ private:
     QString m_email;
 };
 
-} // namespace desk::records
+} // namespace desk::clients

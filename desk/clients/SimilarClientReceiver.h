@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace desk::records {
+namespace desk::clients {
 
 // The form that asked the similar-clients picker for a client (the client-and-request form
 // of a listing appointment) receives the chosen client through this interface.
@@ -17,4 +17,4 @@ public:
                                      const QString &email, int clientId) = 0;
 };
 
-} // namespace desk::records
+} // namespace desk::clients

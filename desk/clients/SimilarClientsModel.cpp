@@ -1,11 +1,11 @@
-#include "desk/records/SimilarClientsModel.h"
+#include "desk/clients/SimilarClientsModel.h"
 
-#include "desk/records/ClientStore.h"
-#include "desk/records/SimilarClientFilter.h"
+#include "desk/clients/ClientStore.h"
+#include "desk/clients/SimilarClientFilter.h"
 
 #include <QColor>
 
-namespace desk::records {
+namespace desk::clients {
 
 namespace {
 
@@ -172,4 +172,4 @@ QVariant SimilarClientsModel::headerData(int section, Qt::Orientation orientatio
     return QString::fromUtf8(kColumns[section].title);
 }
 
-} // namespace desk::records
+} // namespace desk::clients

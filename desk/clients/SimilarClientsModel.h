@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desk/records/ClientRecord.h"
+#include "desk/clients/ClientRecord.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -11,7 +11,7 @@ namespace platform::db {
 class Transaction;
 }
 
-namespace desk::records {
+namespace desk::clients {
 
 class SimilarClientFilter;
 
@@ -56,4 +56,4 @@ private:
     std::vector<Row> m_rows;
 };
 
-} // namespace desk::records
+} // namespace desk::clients

@@ -1,13 +1,13 @@
-#include "desk/records/TFormInsVarClienti.h"
+#include "desk/clients/TFormInsVarClienti.h"
 
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/Prompter.h"
-#include "desk/records/ClientChecks.h"
-#include "desk/records/ClientSaveReceivers.h"
-#include "desk/records/ClientStore.h"
-#include "desk/records/DuplicateChecker.h"
-#include "desk/records/UpperCaseValidator.h"
+#include "desk/clients/ClientChecks.h"
+#include "desk/common/ClientSaveReceivers.h"
+#include "desk/clients/ClientStore.h"
+#include "desk/clients/DuplicateChecker.h"
+#include "desk/common/UpperCaseValidator.h"
 #include "platform/db/Transaction.h"
 
 #include <QCheckBox>
@@ -23,7 +23,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-namespace desk::records {
+namespace desk::clients {
 
 namespace {
 
@@ -106,7 +106,7 @@ QLineEdit *TFormInsVarClienti::addLineEdit(ClientField field, const char *object
     edit->setObjectName(QString::fromLatin1(objectName));
     edit->setMaxLength(maxLength);
     if (upperCase)
-        edit->setValidator(new UpperCaseValidator(edit));
+        edit->setValidator(new common::UpperCaseValidator(edit));
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, [this] { m_modified = true; });
     m_edits[field] = edit;
@@ -318,7 +318,7 @@ void TFormInsVarClienti::showRecord(const ClientRecord &client)
         // Text set by the program does not pass the validator: the capitals are given here,
         // as the edit would show them typed.
         const bool upper = edit->validator() != nullptr;
-        edit->setText(upper ? upperCaseText(client.text(field)) : client.text(field));
+        edit->setText(upper ? common::upperCaseText(client.text(field)) : client.text(field));
     }
     m_note->setPlainText(client.note);
     for (int i = 0; i < 3; ++i)
@@ -435,7 +435,8 @@ void TFormInsVarClienti::save()
 
 void TFormInsVarClienti::handOver(const ClientRecord &client, int savedId, bool inserted)
 {
-    using Role = ClientSaveReceiver::Role;
+    using common::ClientSaveReceivers;
+    using Role = common::ClientSaveReceiver::Role;
     QPointer<TFormInsVarClienti> self(this);
     if (inserted && (ClientSaveReceivers::isOpen(Role::RequestEditor) ||
                      ClientSaveReceivers::isOpen(Role::ListingEditor))) {
@@ -516,4 +517,4 @@ bool TFormInsVarClienti::eventFilter(QObject *watched, QEvent *event)
     return ChildForm::eventFilter(watched, event);
 }
 
-} // namespace desk::records
+} // namespace desk::clients

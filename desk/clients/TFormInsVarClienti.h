@@ -1,7 +1,7 @@
 #pragma once
 
 #include "desk/common/ChildForm.h"
-#include "desk/records/ClientRecord.h"
+#include "desk/clients/ClientRecord.h"
 
 #include <QPointer>
 
@@ -19,7 +19,7 @@ namespace platform::db {
 class Transaction;
 }
 
-namespace desk::records {
+namespace desk::clients {
 
 struct ClientCheckFailure;
 
@@ -91,4 +91,4 @@ private:
     QPointer<QWidget> m_focusTarget;
 };
 
-} // namespace desk::records
+} // namespace desk::clients

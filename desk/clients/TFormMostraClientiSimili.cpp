@@ -1,11 +1,11 @@
-#include "desk/records/TFormMostraClientiSimili.h"
+#include "desk/clients/TFormMostraClientiSimili.h"
 
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/MainWindowServices.h"
-#include "desk/records/ColumnChooserDialog.h"
-#include "desk/records/SimilarClientFilter.h"
-#include "desk/records/SimilarClientReceiver.h"
-#include "desk/records/SimilarClientsModel.h"
+#include "desk/common/ColumnChooserDialog.h"
+#include "desk/clients/SimilarClientFilter.h"
+#include "desk/clients/SimilarClientReceiver.h"
+#include "desk/clients/SimilarClientsModel.h"
 #include "platform/db/Transaction.h"
 
 #include <QAbstractButton>
@@ -20,7 +20,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-namespace desk::records {
+namespace desk::clients {
 
 namespace {
 
@@ -238,7 +238,7 @@ void TFormMostraClientiSimili::chooseColumns()
         titles << m_model->headerData(column, Qt::Horizontal).toString();
         visible << !m_grid->isColumnHidden(column);
     }
-    ColumnChooserDialog dialog(titles, visible, this);
+    common::ColumnChooserDialog dialog(titles, visible, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QList<bool> chosen = dialog.visibleColumns();
@@ -264,4 +264,4 @@ void TFormMostraClientiSimili::restoreProperties(desk::common::FormStorage &stor
     applySort();
 }
 
-} // namespace desk::records
+} // namespace desk::clients

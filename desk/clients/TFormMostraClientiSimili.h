@@ -10,7 +10,7 @@ class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
 
-namespace desk::records {
+namespace desk::clients {
 
 class SimilarClientReceiver;
 class SimilarClientsModel;
@@ -63,4 +63,4 @@ private:
     SimilarClientReceiver *m_receiver = nullptr;
 };
 
-} // namespace desk::records
+} // namespace desk::clients

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace desk::records {
+namespace desk::common {
 
 // What the client editor tells the other open forms after it has saved a client.
 struct ClientSaveNotice {
@@ -37,4 +37,4 @@ public:
     virtual void clientSaved(const ClientSaveNotice &notice) = 0;
 };
 
-} // namespace desk::records
+} // namespace desk::common

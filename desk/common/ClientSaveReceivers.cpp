@@ -1,11 +1,11 @@
-#include "desk/records/ClientSaveReceivers.h"
+#include "desk/common/ClientSaveReceivers.h"
 
 #include "desk/common/ExceptionBoundary.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace desk::records {
+namespace desk::common {
 
 namespace {
 
@@ -57,4 +57,4 @@ void ClientSaveReceivers::notify(const ClientSaveNotice &notice)
     }
 }
 
-} // namespace desk::records
+} // namespace desk::common

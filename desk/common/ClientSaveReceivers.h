@@ -1,8 +1,8 @@
 #pragma once
 
-#include "desk/records/ClientSaveReceiver.h"
+#include "desk/common/ClientSaveReceiver.h"
 
-namespace desk::records {
+namespace desk::common {
 
 // The forms now open that follow client saves. A form holds a Registration for as long as it
 // is open (a member, so that it ends when the form is freed):
@@ -35,4 +35,4 @@ public:
     static void notify(const ClientSaveNotice &notice);
 };
 
-} // namespace desk::records
+} // namespace desk::common

@@ -1,4 +1,4 @@
-#include "desk/records/ColumnChooserDialog.h"
+#include "desk/common/ColumnChooserDialog.h"
 
 #include "desk/common/Prompter.h"
 #include "desk/common/WindowLook.h"
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace desk::records {
+namespace desk::common {
 
 ColumnChooserDialog::ColumnChooserDialog(const QStringList &titles, const QList<bool> &visible,
                                          QWidget *parent)
@@ -56,4 +56,4 @@ void ColumnChooserDialog::confirm()
     accept();
 }
 
-} // namespace desk::records
+} // namespace desk::common

@@ -6,7 +6,7 @@
 
 class QListWidget;
 
-namespace desk::records {
+namespace desk::common {
 
 // The grids' column chooser ("Scelta Colonne"): one tick per column, confirmed with
 // "&Conferma"; at least one column must stay visible. Modal.
@@ -27,4 +27,4 @@ private:
     QListWidget *m_list = nullptr;
 };
 
-} // namespace desk::records
+} // namespace desk::common

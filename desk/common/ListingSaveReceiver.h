@@ -1,6 +1,6 @@
 #pragma once
 
-namespace desk::records {
+namespace desk::common {
 
 // A form that follows the listing editor's saves. The listing search, the request search, the
 // client search and the magazine sending form implement it and register while they are open
@@ -19,4 +19,4 @@ public:
     virtual void listingSaved(int listingId) = 0;
 };
 
-} // namespace desk::records
+} // namespace desk::common

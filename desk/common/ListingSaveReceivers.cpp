@@ -1,11 +1,11 @@
-#include "desk/records/ListingSaveReceivers.h"
+#include "desk/common/ListingSaveReceivers.h"
 
 #include "desk/common/ExceptionBoundary.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace desk::records {
+namespace desk::common {
 
 namespace {
 
@@ -63,4 +63,4 @@ void ListingSaveReceivers::notify(Role role, int listingId)
     }
 }
 
-} // namespace desk::records
+} // namespace desk::common

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "desk/records/ListingSaveReceiver.h"
+#include "desk/common/ListingSaveReceiver.h"
 
-namespace desk::records {
+namespace desk::common {
 
 // The open forms that follow listing saves. A form holds a Registration for as long as it is
 // open (a member, so that it ends when the form is freed):
@@ -34,4 +34,4 @@ public:
     static void notify(Role role, int listingId);
 };
 
-} // namespace desk::records
+} // namespace desk::common

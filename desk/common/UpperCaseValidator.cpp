@@ -1,8 +1,8 @@
-#include "desk/records/UpperCaseValidator.h"
+#include "desk/common/UpperCaseValidator.h"
 
 #include "platform/text/Cp1252.h"
 
-namespace desk::records {
+namespace desk::common {
 
 QString upperCaseText(const QString &text)
 {
@@ -22,4 +22,4 @@ QValidator::State UpperCaseValidator::validate(QString &input, int &position) co
     return Acceptable;
 }
 
-} // namespace desk::records
+} // namespace desk::common

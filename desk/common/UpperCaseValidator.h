@@ -3,7 +3,7 @@
 #include <QString>
 #include <QValidator>
 
-namespace desk::records {
+namespace desk::common {
 
 // `text` in upper case, letter by letter, where the upper-case letter is one Windows-1252
 // holds as well: «città» gives «CITTÀ», while «ß» and «µ» stay (their capitals are not in the
@@ -21,4 +21,4 @@ public:
     State validate(QString &input, int &position) const override;
 };
 
-} // namespace desk::records
+} // namespace desk::common

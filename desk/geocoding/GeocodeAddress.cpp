@@ -1,7 +1,7 @@
-#include "desk/records/GeocodeAddress.h"
+#include "desk/geocoding/GeocodeAddress.h"
 
-#include "desk/records/GeocodeCache.h"
-#include "desk/records/GeocodeReply.h"
+#include "desk/geocoding/GeocodeCache.h"
+#include "desk/geocoding/GeocodeReply.h"
 #include "platform/net/HttpClient.h"
 
 #include <QtDebug>
@@ -9,7 +9,7 @@
 #include <exception>
 #include <utility>
 
-namespace desk::records {
+namespace desk::geocoding {
 
 GeocodeAddress::GeocodeAddress(platform::db::Database &database, MapServiceUrl service,
                                platform::net::HttpOptions options)
@@ -77,4 +77,4 @@ void GeocodeAddress::remember(const GeocodeResult &result)
     }
 }
 
-} // namespace desk::records
+} // namespace desk::geocoding

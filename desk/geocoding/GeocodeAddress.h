@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desk/records/GeocodeResult.h"
-#include "desk/records/MapServiceUrl.h"
+#include "desk/geocoding/GeocodeResult.h"
+#include "desk/geocoding/MapServiceUrl.h"
 #include "platform/net/HttpOptions.h"
 
 #include <optional>
@@ -11,7 +11,7 @@ namespace platform::db {
 class Database;
 }
 
-namespace desk::records {
+namespace desk::geocoding {
 
 // Geocoding of one query ("q=" + address words): the cache first, else one GET of the map
 // service, whose answer is then cached.
@@ -57,4 +57,4 @@ private:
     platform::net::HttpOptions m_options;
 };
 
-} // namespace desk::records
+} // namespace desk::geocoding

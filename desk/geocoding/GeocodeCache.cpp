@@ -1,13 +1,13 @@
-#include "desk/records/GeocodeCache.h"
+#include "desk/geocoding/GeocodeCache.h"
 
 #include "desk/common/Sha1.h"
-#include "desk/records/GeocodeResult.h"
+#include "desk/geocoding/GeocodeResult.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 #include <QDateTime>
 
-namespace desk::records {
+namespace desk::geocoding {
 
 using platform::db::Query;
 using platform::db::Transaction;
@@ -77,4 +77,4 @@ void GeocodeCache::store(const QString &query, qint32 longitude, qint32 latitude
     }
 }
 
-} // namespace desk::records
+} // namespace desk::geocoding

@@ -8,7 +8,7 @@ namespace platform::db {
 class Database;
 }
 
-namespace desk::records {
+namespace desk::geocoding {
 
 struct GeocodeResult;
 
@@ -39,4 +39,4 @@ private:
     platform::db::Database &m_database;
 };
 
-} // namespace desk::records
+} // namespace desk::geocoding

@@ -1,10 +1,10 @@
-#include "desk/records/GeocodeReply.h"
+#include "desk/geocoding/GeocodeReply.h"
 
 #include <QByteArrayView>
 
 #include <limits>
 
-namespace desk::records {
+namespace desk::geocoding {
 
 namespace {
 
@@ -67,4 +67,4 @@ GeocodeReply GeocodeReply::parse(const QByteArray &body)
     return reply;
 }
 
-} // namespace desk::records
+} // namespace desk::geocoding

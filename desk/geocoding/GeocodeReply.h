@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-namespace desk::records {
+namespace desk::geocoding {
 
 // The two numbers a map service reply carries, in millionths of a degree.
 //
@@ -26,4 +26,4 @@ private:
     qint32 m_latitude = 0;
 };
 
-} // namespace desk::records
+} // namespace desk::geocoding

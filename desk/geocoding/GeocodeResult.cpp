@@ -1,6 +1,6 @@
-#include "desk/records/GeocodeResult.h"
+#include "desk/geocoding/GeocodeResult.h"
 
-namespace desk::records {
+namespace desk::geocoding {
 
 QString GeocodeResult::message() const
 {
@@ -9,4 +9,4 @@ QString GeocodeResult::message() const
            error;
 }
 
-} // namespace desk::records
+} // namespace desk::geocoding

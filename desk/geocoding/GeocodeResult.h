@@ -3,7 +3,7 @@
 #include <QMetaType>
 #include <QString>
 
-namespace desk::records {
+namespace desk::geocoding {
 
 // How one geocoding of a query ended.
 struct GeocodeResult {
@@ -19,6 +19,6 @@ struct GeocodeResult {
     QString message() const;
 };
 
-} // namespace desk::records
+} // namespace desk::geocoding
 
-Q_DECLARE_METATYPE(desk::records::GeocodeResult)
+Q_DECLARE_METATYPE(desk::geocoding::GeocodeResult)

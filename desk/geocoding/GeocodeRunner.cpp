@@ -1,11 +1,11 @@
-#include "desk/records/GeocodeRunner.h"
+#include "desk/geocoding/GeocodeRunner.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent>
 
 #include <utility>
 
-namespace desk::records {
+namespace desk::geocoding {
 
 GeocodeRunner::GeocodeRunner(platform::db::Database &database, MapServiceUrl service,
                              platform::net::HttpOptions options, QObject *parent)
@@ -91,4 +91,4 @@ void GeocodeRunner::forgetFinishedRequests()
     std::erase_if(m_requests, [](const QFuture<GeocodeResult> &r) { return r.isFinished(); });
 }
 
-} // namespace desk::records
+} // namespace desk::geocoding

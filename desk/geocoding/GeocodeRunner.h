@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desk/records/GeocodeAddress.h"
-#include "desk/records/MapQuery.h"
+#include "desk/geocoding/GeocodeAddress.h"
+#include "desk/geocoding/MapQuery.h"
 
 #include <QFuture>
 #include <QObject>
@@ -10,7 +10,7 @@
 #include <stop_token>
 #include <vector>
 
-namespace desk::records {
+namespace desk::geocoding {
 
 // The listing editor's coordinate computation, without blocking the window: the map query
 // of the address is geocoded; when it finds nothing the town alone is geocoded once more.
@@ -38,7 +38,7 @@ public:
     void cancel();
 
 signals:
-    void finished(const desk::records::GeocodeResult &result);
+    void finished(const desk::geocoding::GeocodeResult &result);
 
 private:
     void attempt(const QString &query);
@@ -53,4 +53,4 @@ private:
     std::vector<QFuture<GeocodeResult>> m_requests;
 };
 
-} // namespace desk::records
+} // namespace desk::geocoding

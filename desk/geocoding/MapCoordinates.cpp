@@ -1,9 +1,9 @@
-#include "desk/records/MapCoordinates.h"
+#include "desk/geocoding/MapCoordinates.h"
 
-#include "desk/records/GeocodeResult.h"
-#include "desk/records/MapServiceUrl.h"
+#include "desk/geocoding/GeocodeResult.h"
+#include "desk/geocoding/MapServiceUrl.h"
 
-namespace desk::records {
+namespace desk::geocoding {
 
 void MapCoordinates::load(qint64 longitude, qint64 latitude)
 {
@@ -35,4 +35,4 @@ QUrl MapCoordinates::mapPageUrl(const MapServiceUrl &service) const
                              QUrl::StrictMode);
 }
 
-} // namespace desk::records
+} // namespace desk::geocoding

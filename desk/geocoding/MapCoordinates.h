@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace desk::records {
+namespace desk::geocoding {
 
 class MapServiceUrl;
 struct GeocodeResult;
@@ -44,4 +44,4 @@ private:
     QString m_mapQuery;
 };
 
-} // namespace desk::records
+} // namespace desk::geocoding

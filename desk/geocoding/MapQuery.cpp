@@ -1,8 +1,10 @@
-#include "desk/records/MapQuery.h"
+#include "desk/geocoding/MapQuery.h"
 
-#include "desk/records/TownList.h"
+#include "desk/places/TownList.h"
 
-namespace desk::records {
+namespace desk::geocoding {
+
+using places::TownList;
 
 namespace {
 
@@ -31,4 +33,4 @@ QString MapQuery::fallback() const
     return kQueryKey + m_townPart;
 }
 
-} // namespace desk::records
+} // namespace desk::geocoding

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace desk::records {
+namespace desk::geocoding {
 
 // The text the map service is asked for, built from a listing's address fields: "q=" followed
 // by the address words, and the fallback asked when the service does not know the address,
@@ -28,4 +28,4 @@ private:
     QString m_townPart;
 };
 
-} // namespace desk::records
+} // namespace desk::geocoding

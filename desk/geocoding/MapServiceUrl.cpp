@@ -1,8 +1,8 @@
-#include "desk/records/MapServiceUrl.h"
+#include "desk/geocoding/MapServiceUrl.h"
 
 #include "platform/text/Cp1252.h"
 
-namespace desk::records {
+namespace desk::geocoding {
 
 namespace {
 
@@ -51,4 +51,4 @@ QString MapServiceUrl::degrees(qint64 millionths)
     return text;
 }
 
-} // namespace desk::records
+} // namespace desk::geocoding

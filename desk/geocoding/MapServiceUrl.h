@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace desk::records {
+namespace desk::geocoding {
 
 // The addresses of the map service: the geocoding request, and the map page opened in the
 // browser, by query or by coordinates. The base address (scheme and host) is a setting; the
@@ -39,4 +39,4 @@ private:
     QByteArray m_base;
 };
 
-} // namespace desk::records
+} // namespace desk::geocoding

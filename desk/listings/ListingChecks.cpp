@@ -1,6 +1,6 @@
-#include "desk/records/ListingChecks.h"
+#include "desk/listings/ListingChecks.h"
 
-namespace desk::records {
+namespace desk::listings {
 
 std::optional<ListingCheckFailure>
 ListingChecks::check(Purpose purpose, const ListingCheckInput &input,
@@ -34,4 +34,4 @@ ListingChecks::check(Purpose purpose, const ListingCheckInput &input,
     return std::nullopt;
 }
 
-} // namespace desk::records
+} // namespace desk::listings

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-namespace desk::records {
+namespace desk::listings {
 
 // The control a failed check points at: its label turns red and it takes the focus.
 enum class ListingCheckField { Client, ListingType, Group, PropertyType, Town, Reference };
@@ -39,4 +39,4 @@ public:
           const std::function<bool(const QString &, int)> &referenceTaken);
 };
 
-} // namespace desk::records
+} // namespace desk::listings

@@ -1,8 +1,8 @@
-#include "desk/records/ListingColumns.h"
+#include "desk/listings/ListingColumns.h"
 
 #include <QStringList>
 
-namespace desk::records {
+namespace desk::listings {
 
 namespace {
 
@@ -139,4 +139,4 @@ QString ListingColumns::loadSql()
         "AI.ID_ANNUNCIO_IMMOBILE=:ID_ANNUNCIO_IMMOBILE");
 }
 
-} // namespace desk::records
+} // namespace desk::listings

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-namespace desk::records {
+namespace desk::listings {
 
 // How a column of ANNUNCI_IMMOBILI is bound and read.
 enum class ListingColumnKind {
@@ -37,4 +37,4 @@ public:
     static QString loadSql();
 };
 
-} // namespace desk::records
+} // namespace desk::listings

@@ -1,6 +1,6 @@
-#include "desk/records/ListingEditorLinks.h"
+#include "desk/listings/ListingEditorLinks.h"
 
-namespace desk::records {
+namespace desk::listings {
 
 namespace {
 
@@ -38,4 +38,4 @@ const ListingEditorLinks::RequestMatchViewer &ListingEditorLinks::requestMatchVi
     return viewerSlot();
 }
 
-} // namespace desk::records
+} // namespace desk::listings

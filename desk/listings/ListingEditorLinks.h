@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace desk::records {
+namespace desk::listings {
 
 // The forms the listing editor opens that live in other parts of the program (or do not exist
 // in this build). Each is installed once by the part that owns the form; a link that is not
@@ -26,4 +26,4 @@ public:
     static const RequestMatchViewer &requestMatchViewer();
 };
 
-} // namespace desk::records
+} // namespace desk::listings

@@ -1,6 +1,6 @@
-#include "desk/records/ListingFeatureBox.h"
+#include "desk/listings/ListingFeatureBox.h"
 
-namespace desk::records {
+namespace desk::listings {
 
 ListingFeatureBox::ListingFeatureBox(const QString &text, QWidget *parent) : QCheckBox(text, parent)
 {
@@ -12,4 +12,4 @@ void ListingFeatureBox::nextCheckState()
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
-} // namespace desk::records
+} // namespace desk::listings

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 
-namespace desk::records {
+namespace desk::listings {
 
 // The listing editor's three-state box: ticked (stated yes), clear (stated no) or grayed (not
 // stated). Only a load makes it grayed; clicks go from grayed or clear to ticked and from
@@ -17,4 +17,4 @@ protected:
     void nextCheckState() override;
 };
 
-} // namespace desk::records
+} // namespace desk::listings

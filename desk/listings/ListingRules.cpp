@@ -1,4 +1,4 @@
-#include "desk/records/ListingRules.h"
+#include "desk/listings/ListingRules.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace desk::records {
+namespace desk::listings {
 
 namespace {
 
@@ -122,4 +122,4 @@ QString ListingRules::duplicateReference(const QString &source,
     }
 }
 
-} // namespace desk::records
+} // namespace desk::listings

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-namespace desk::records {
+namespace desk::listings {
 
 // The value rules of the listing editor that need no window: the three-state boxes, the
 // number formats, the derived category and the references.
@@ -39,4 +39,4 @@ public:
                                       const std::function<bool(const QString &)> &taken);
 };
 
-} // namespace desk::records
+} // namespace desk::listings

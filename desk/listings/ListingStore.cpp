@@ -1,15 +1,15 @@
-#include "desk/records/ListingStore.h"
+#include "desk/listings/ListingStore.h"
 
-#include "desk/records/ListingColumns.h"
-#include "desk/records/ListingRules.h"
-#include "desk/records/UpperCaseValidator.h"
+#include "desk/listings/ListingColumns.h"
+#include "desk/listings/ListingRules.h"
+#include "desk/common/UpperCaseValidator.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 #include <QDateTime>
 #include <QStringList>
 
-namespace desk::records {
+namespace desk::listings {
 
 namespace {
 
@@ -165,7 +165,7 @@ bool ListingStore::referenceTaken(const QString &reference, int listingId)
                                               "ID_ANNUNCIO_IMMOBILE<>:ID_ANNUNCIO_IMMOBILE"));
     // The stored side is upper-cased by the engine; the typed side here, by the same rule
     // as the reference edit.
-    query.bindText(QStringLiteral("RIFERIMENTO"), upperCaseText(reference));
+    query.bindText(QStringLiteral("RIFERIMENTO"), common::upperCaseText(reference));
     query.bindInt(kKey, listingId);
     query.execute();
     return query.next() && query.asBigInt(0) > 0;
@@ -295,4 +295,4 @@ QStringList ListingStore::localities(int townId)
     return items;
 }
 
-} // namespace desk::records
+} // namespace desk::listings

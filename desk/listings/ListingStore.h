@@ -13,7 +13,7 @@ class Query;
 class Transaction;
 } // namespace platform::db
 
-namespace desk::records {
+namespace desk::listings {
 
 // One listing's values by column name (ListingColumns), as the editor reads and writes them.
 using ListingValues = QHash<QString, QVariant>;
@@ -82,4 +82,4 @@ private:
     platform::db::Transaction &m_transaction;
 };
 
-} // namespace desk::records
+} // namespace desk::listings

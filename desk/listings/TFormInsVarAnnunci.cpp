@@ -1,4 +1,4 @@
-#include "desk/records/TFormInsVarAnnunci.h"
+#include "desk/listings/TFormInsVarAnnunci.h"
 
 #include "BuildSettings.h"
 #include "desk/common/ExceptionBoundary.h"
@@ -9,18 +9,18 @@
 #include "desk/data/ListingMatchQuery.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
-#include "desk/records/GeocodeRunner.h"
-#include "desk/records/ListingEditorLinks.h"
-#include "desk/records/ListingFeatureBox.h"
-#include "desk/records/ListingMediaPage.h"
-#include "desk/records/ListingRules.h"
-#include "desk/records/ListingSaveReceivers.h"
-#include "desk/records/MapQuery.h"
-#include "desk/records/MapServiceUrl.h"
-#include "desk/records/MediaPaths.h"
-#include "desk/records/TFormInsVarClienti.h"
-#include "desk/records/TFormInserimentoComune.h"
-#include "desk/records/UpperCaseValidator.h"
+#include "desk/geocoding/GeocodeRunner.h"
+#include "desk/listings/ListingEditorLinks.h"
+#include "desk/listings/ListingFeatureBox.h"
+#include "desk/media/ListingMediaPage.h"
+#include "desk/listings/ListingRules.h"
+#include "desk/common/ListingSaveReceivers.h"
+#include "desk/geocoding/MapQuery.h"
+#include "desk/geocoding/MapServiceUrl.h"
+#include "desk/media/MediaPaths.h"
+#include "desk/clients/TFormInsVarClienti.h"
+#include "desk/places/TFormInserimentoComune.h"
+#include "desk/common/UpperCaseValidator.h"
 #include "platform/db/Transaction.h"
 
 #include <QButtonGroup>
@@ -44,15 +44,29 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace desk::records {
+namespace desk::listings {
 
 namespace {
 
+using desk::clients::TFormInsVarClienti;
+using desk::common::ClientSaveNotice;
 using desk::common::guarded;
+using desk::common::ListingSaveReceiver;
+using desk::common::ListingSaveReceivers;
 using desk::common::MessageIcon;
 using desk::common::prompter;
 using desk::common::Reply;
 using desk::common::runGuarded;
+using desk::common::UpperCaseValidator;
+using desk::common::upperCaseText;
+using desk::geocoding::GeocodeAddress;
+using desk::geocoding::GeocodeResult;
+using desk::geocoding::GeocodeRunner;
+using desk::geocoding::MapQuery;
+using desk::geocoding::MapServiceUrl;
+using desk::media::ListingMediaPage;
+using desk::media::MediaPaths;
+using desk::places::TFormInserimentoComune;
 
 const QString kCaptionNew = QStringLiteral("Inserimento Annuncio");
 const QString kCaptionEdit = QStringLiteral("Modifica Annuncio");
@@ -1330,4 +1344,4 @@ bool TFormInsVarAnnunci::eventFilter(QObject *watched, QEvent *event)
     return ChildForm::eventFilter(watched, event);
 }
 
-} // namespace desk::records
+} // namespace desk::listings

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "desk/common/ChildForm.h"
-#include "desk/records/ClientSaveReceiver.h"
-#include "desk/records/ClientSaveReceivers.h"
-#include "desk/records/ListingChecks.h"
-#include "desk/records/ListingStore.h"
-#include "desk/records/ListingTownReceiver.h"
+#include "desk/common/ClientSaveReceiver.h"
+#include "desk/common/ClientSaveReceivers.h"
+#include "desk/listings/ListingChecks.h"
+#include "desk/listings/ListingStore.h"
+#include "desk/places/ListingTownReceiver.h"
 
 #include <QList>
 
@@ -30,12 +30,18 @@ namespace desk::data {
 struct ListingCriteria;
 }
 
-namespace desk::records {
-
+namespace desk::geocoding {
 class GeocodeRunner;
 struct GeocodeResult;
-class ListingFeatureBox;
+} // namespace desk::geocoding
+
+namespace desk::media {
 class ListingMediaPage;
+}
+
+namespace desk::listings {
+
+class ListingFeatureBox;
 
 // The listing editor (object name "FormInsVarAnnunci"): inserts and changes one listing of
 // ANNUNCI_IMMOBILI, shows the requests its unsaved values would match ("Mostra Incroci") and
@@ -47,8 +53,8 @@ class ListingMediaPage;
 // included). A save is all or nothing. After a save the open forms that show listing data
 // are refreshed in a fixed order (see handOver()).
 class TFormInsVarAnnunci : public desk::common::ChildForm,
-                           public ListingTownReceiver,
-                           public ClientSaveReceiver {
+                           public places::ListingTownReceiver,
+                           public common::ClientSaveReceiver {
     Q_OBJECT
 
 public:
@@ -84,7 +90,7 @@ public:
     // ListingTownReceiver: the town picker's choice.
     void setListingTown(const QString &text, int townId) override;
     // ClientSaveReceiver: a client was saved in the client editor.
-    void clientSaved(const ClientSaveNotice &notice) override;
+    void clientSaved(const common::ClientSaveNotice &notice) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -146,7 +152,7 @@ private:
     void updateMapControls();
     void mapClicked();
     void recalculateCoordinates();
-    void coordinatesComputed(const GeocodeResult &result);
+    void coordinatesComputed(const geocoding::GeocodeResult &result);
     void showMap();
 
     void cercaClienteClick();
@@ -155,7 +161,8 @@ private:
     void sceltaComuneClick();
 
     std::unique_ptr<platform::db::Transaction> m_transaction;
-    ClientSaveReceivers::Registration m_clientSaves{ClientSaveReceiver::Role::ListingEditor, this};
+    common::ClientSaveReceivers::Registration m_clientSaves{
+        common::ClientSaveReceiver::Role::ListingEditor, this};
     int m_listingId = 0;
     int m_savedListingId = 0;
     bool m_modified = false;
@@ -167,7 +174,7 @@ private:
     int m_townId = 0;
 
     QList<Field> m_fields;
-    GeocodeRunner *m_geocoder = nullptr;
+    geocoding::GeocodeRunner *m_geocoder = nullptr;
 
     QComboBox *m_client = nullptr;
     QPushButton *m_buttonCercaCliente = nullptr;
@@ -195,11 +202,11 @@ private:
     QLabel *m_labelRiferimento = nullptr;
     QTabWidget *m_pages = nullptr;
     QWidget *m_pageMain = nullptr;
-    ListingMediaPage *m_pageMedia = nullptr;
+    media::ListingMediaPage *m_pageMedia = nullptr;
     QWidget *m_pageNote = nullptr;
     QPushButton *m_buttonConferma = nullptr;
     QPushButton *m_buttonMostraIncroci = nullptr;
     QPushButton *m_buttonAnnulla = nullptr;
 };
 
-} // namespace desk::records
+} // namespace desk::listings

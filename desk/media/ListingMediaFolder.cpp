@@ -1,6 +1,6 @@
-#include "desk/records/ListingMediaFolder.h"
+#include "desk/media/ListingMediaFolder.h"
 
-namespace desk::records {
+namespace desk::media {
 
 QString listingMediaFolder(const QString &photoFolder, qint64 listingId)
 {
@@ -10,4 +10,4 @@ QString listingMediaFolder(const QString &photoFolder, qint64 listingId)
     return folder + QStringLiteral("%1/").arg(listingId, 8, 10, QLatin1Char('0'));
 }
 
-} // namespace desk::records
+} // namespace desk::media

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace desk::records {
+namespace desk::media {
 
 // The media folder of a listing: the photo folder, a "/" unless it already ends with one, the
 // listing ID written with at least eight digits (leading zeros; a longer ID is written whole)
@@ -13,4 +13,4 @@ namespace desk::records {
 // Files keep their own names inside it, and nothing in the program deletes them.
 QString listingMediaFolder(const QString &photoFolder, qint64 listingId);
 
-} // namespace desk::records
+} // namespace desk::media

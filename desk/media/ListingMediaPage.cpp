@@ -1,18 +1,18 @@
-#include "desk/records/ListingMediaPage.h"
+#include "desk/media/ListingMediaPage.h"
 
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
-#include "desk/records/ListingMediaStore.h"
-#include "desk/records/MediaFileCopy.h"
-#include "desk/records/MediaNavigator.h"
-#include "desk/records/MediaPreview.h"
-#include "desk/records/MediaShellOpen.h"
-#include "desk/records/PhotoTableModel.h"
-#include "desk/records/TFormAnteprimaFoto.h"
-#include "desk/records/TFormInsVarFoto.h"
-#include "desk/records/TFormInsVarVideo.h"
-#include "desk/records/VideoTableModel.h"
+#include "desk/media/ListingMediaStore.h"
+#include "desk/media/MediaFileCopy.h"
+#include "desk/media/MediaNavigator.h"
+#include "desk/media/MediaPreview.h"
+#include "desk/media/MediaShellOpen.h"
+#include "desk/media/PhotoTableModel.h"
+#include "desk/media/TFormAnteprimaFoto.h"
+#include "desk/media/TFormInsVarFoto.h"
+#include "desk/media/TFormInsVarVideo.h"
+#include "desk/media/VideoTableModel.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -22,7 +22,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace desk::records {
+namespace desk::media {
 
 using common::prompter;
 
@@ -467,4 +467,4 @@ void ListingMediaPage::showFullPreview()
     form->showListingPhotos(m_reference, photos(), m_paths);
 }
 
-} // namespace desk::records
+} // namespace desk::media

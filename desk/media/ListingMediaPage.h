@@ -1,8 +1,8 @@
 #pragma once
 
-#include "desk/records/MediaPaths.h"
-#include "desk/records/PhotoRow.h"
-#include "desk/records/VideoRow.h"
+#include "desk/media/MediaPaths.h"
+#include "desk/media/PhotoRow.h"
+#include "desk/media/VideoRow.h"
 
 #include <QWidget>
 
@@ -15,7 +15,7 @@ namespace platform::db {
 class Transaction;
 }
 
-namespace desk::records {
+namespace desk::media {
 
 class MediaPreview;
 class PhotoTableModel;
@@ -121,4 +121,4 @@ private:
     QPushButton *m_deleteVideo = nullptr;
 };
 
-} // namespace desk::records
+} // namespace desk::media

@@ -1,9 +1,9 @@
-#include "desk/records/ListingMediaStore.h"
+#include "desk/media/ListingMediaStore.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
-namespace desk::records {
+namespace desk::media {
 
 using platform::db::Query;
 using platform::db::SavepointScope;
@@ -200,4 +200,4 @@ bool ListingMediaStore::deleteVideo(qint32 videoId)
            > 0;
 }
 
-} // namespace desk::records
+} // namespace desk::media

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desk/records/PhotoRow.h"
-#include "desk/records/VideoRow.h"
+#include "desk/media/PhotoRow.h"
+#include "desk/media/VideoRow.h"
 
 #include <vector>
 
@@ -9,7 +9,7 @@ namespace platform::db {
 class Transaction;
 }
 
-namespace desk::records {
+namespace desk::media {
 
 // Reads and writes a listing's PHOTOGALLERY and VIDEOGALLERY rows on the caller's
 // transaction and commits nothing: the listing editor's rows stay pending until its next save
@@ -49,4 +49,4 @@ private:
     platform::db::Transaction &m_transaction;
 };
 
-} // namespace desk::records
+} // namespace desk::media

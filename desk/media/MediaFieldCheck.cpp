@@ -1,8 +1,8 @@
-#include "desk/records/MediaFieldCheck.h"
+#include "desk/media/MediaFieldCheck.h"
 
 #include "platform/text/Cp1252.h"
 
-namespace desk::records {
+namespace desk::media {
 
 QString MediaFieldCheck::problem(const QString &caption, const QString &text, int maxLength)
 {
@@ -18,4 +18,4 @@ QString MediaFieldCheck::problem(const QString &caption, const QString &text, in
     return {};
 }
 
-} // namespace desk::records
+} // namespace desk::media

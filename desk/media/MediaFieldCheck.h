@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace desk::records {
+namespace desk::media {
 
 // The check the photo and video dialogs make on every text before they accept it, so that
 // a row is never refused by the database after its files were copied.
@@ -13,4 +13,4 @@ public:
     static QString problem(const QString &caption, const QString &text, int maxLength);
 };
 
-} // namespace desk::records
+} // namespace desk::media

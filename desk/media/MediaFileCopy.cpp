@@ -1,4 +1,4 @@
-#include "desk/records/MediaFileCopy.h"
+#include "desk/media/MediaFileCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace desk::records {
+namespace desk::media {
 
 namespace {
 
@@ -205,4 +205,4 @@ MediaFileCopy::Result MediaFileCopy::intoFolder(const QString &source,
     return failed(QStringLiteral("nessun nome libero nella cartella."));
 }
 
-} // namespace desk::records
+} // namespace desk::media

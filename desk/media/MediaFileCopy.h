@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace desk::records {
+namespace desk::media {
 
 // Brings a chosen media file into a listing's media folder without ever replacing a file
 // that is there:
@@ -48,4 +48,4 @@ public:
     static bool sameContent(const QString &a, const QString &b);
 };
 
-} // namespace desk::records
+} // namespace desk::media

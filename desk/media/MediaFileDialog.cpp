@@ -1,10 +1,10 @@
-#include "desk/records/MediaFileDialog.h"
+#include "desk/media/MediaFileDialog.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
-namespace desk::records {
+namespace desk::media {
 
 namespace {
 
@@ -42,4 +42,4 @@ QString MediaFileDialog::chooseAnyFile(QWidget *parent, const QString &currentPa
     return choose(parent, currentPath, QLatin1String(kAnyFileFilter), {});
 }
 
-} // namespace desk::records
+} // namespace desk::media

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace desk::records {
+namespace desk::media {
 
 // The file choosers of the photo and video dialogs. Both open in the folder of the path shown
 // and propose its file name; they return the chosen full path, or an empty text when
@@ -22,4 +22,4 @@ public:
     static constexpr const char *kAnyFileFilter = "Tutti i file (*)";
 };
 
-} // namespace desk::records
+} // namespace desk::media

@@ -1,4 +1,4 @@
-#include "desk/records/MediaNavigator.h"
+#include "desk/media/MediaNavigator.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>
@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-namespace desk::records {
+namespace desk::media {
 
 namespace {
 
@@ -102,4 +102,4 @@ void MediaNavigator::refresh()
     m_last->setEnabled(row >= 0 && row < count - 1);
 }
 
-} // namespace desk::records
+} // namespace desk::media

@@ -6,7 +6,7 @@ class QAbstractItemView;
 class QLabel;
 class QToolButton;
 
-namespace desk::records {
+namespace desk::media {
 
 // The navigator under a gallery grid: first, previous, the current record's number and the
 // record count, next, last. It moves the grid's current row and follows it.
@@ -34,4 +34,4 @@ private:
     QLabel *m_position = nullptr;
 };
 
-} // namespace desk::records
+} // namespace desk::media

@@ -1,12 +1,12 @@
-#include "desk/records/MediaPaths.h"
+#include "desk/media/MediaPaths.h"
 
 #include "desk/common/FormStorage.h"
 #include "desk/common/MainWindowServices.h"
-#include "desk/records/ListingMediaFolder.h"
+#include "desk/media/ListingMediaFolder.h"
 
 #include <QSettings>
 
-namespace desk::records {
+namespace desk::media {
 
 namespace {
 
@@ -88,4 +88,4 @@ bool MediaPaths::keepsOriginalPath(const QString &storedPath) const
     return !storedPath.isEmpty() && !isUnderPhotoFolder(resolve(storedPath));
 }
 
-} // namespace desk::records
+} // namespace desk::media

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace desk::records {
+namespace desk::media {
 
 // Where listing media lie, and how a stored path reaches its file.
 //
@@ -52,4 +52,4 @@ private:
     QString m_legacyPrefix;
 };
 
-} // namespace desk::records
+} // namespace desk::media

@@ -1,11 +1,11 @@
-#include "desk/records/MediaPreview.h"
+#include "desk/media/MediaPreview.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace desk::records {
+namespace desk::media {
 
 MediaPreview::MediaPreview(QWidget *parent) : QFrame(parent)
 {
@@ -69,4 +69,4 @@ void MediaPreview::mouseDoubleClickEvent(QMouseEvent *event)
     QFrame::mouseDoubleClickEvent(event);
 }
 
-} // namespace desk::records
+} // namespace desk::media

@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QImage>
 
-namespace desk::records {
+namespace desk::media {
 
 // The preview picture of the current photo or video ("Anteprima:"): the image file scaled to
 // fit the preview, its proportions kept, redrawn whenever the preview is resized. A path
@@ -40,4 +40,4 @@ private:
     QImage m_picture;
 };
 
-} // namespace desk::records
+} // namespace desk::media

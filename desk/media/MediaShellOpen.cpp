@@ -1,4 +1,4 @@
-#include "desk/records/MediaShellOpen.h"
+#include "desk/media/MediaShellOpen.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 #include <QMimeType>
 #include <QUrl>
 
-namespace desk::records {
+namespace desk::media {
 
 namespace {
 
@@ -96,4 +96,4 @@ bool MediaShellOpen::openFileOrLink(const QString &text)
     return openFile(text);
 }
 
-} // namespace desk::records
+} // namespace desk::media

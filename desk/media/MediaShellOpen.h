@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace desk::records {
+namespace desk::media {
 
 // The shell's "open" for listing media: the desktop's registered program shows a photo or
 // plays a video. Stored paths and links come from the database, which other programs (the
@@ -25,4 +25,4 @@ public:
     static bool isWebLink(const QString &text);
 };
 
-} // namespace desk::records
+} // namespace desk::media

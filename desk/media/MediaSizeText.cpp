@@ -1,8 +1,8 @@
-#include "desk/records/MediaSizeText.h"
+#include "desk/media/MediaSizeText.h"
 
 #include <QLocale>
 
-namespace desk::records {
+namespace desk::media {
 
 namespace {
 
@@ -30,4 +30,4 @@ QString MediaSizeText::pixels(const QVariant &pixels)
     return italian().toString(pixels.toLongLong());
 }
 
-} // namespace desk::records
+} // namespace desk::media

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace desk::records {
+namespace desk::media {
 
 // Display texts of the photo grid and the photo dialog, in the Italian number format.
 class MediaSizeText {
@@ -18,4 +18,4 @@ public:
     static QString pixels(const QVariant &pixels);
 };
 
-} // namespace desk::records
+} // namespace desk::media

@@ -1,9 +1,9 @@
-#include "desk/records/PhotoColours.h"
+#include "desk/media/PhotoColours.h"
 
 #include "desk/common/WindowLook.h"
-#include "desk/records/PhotoRow.h"
+#include "desk/media/PhotoRow.h"
 
-namespace desk::records {
+namespace desk::media {
 
 QColor PhotoColours::of(const PhotoRow &photo)
 {
@@ -14,4 +14,4 @@ QColor PhotoColours::of(const PhotoRow &photo)
     return common::windowColour();
 }
 
-} // namespace desk::records
+} // namespace desk::media

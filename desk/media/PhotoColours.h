@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-namespace desk::records {
+namespace desk::media {
 
 struct PhotoRow;
 
@@ -16,4 +16,4 @@ public:
     static QColor of(const PhotoRow &photo);
 };
 
-} // namespace desk::records
+} // namespace desk::media

@@ -1,9 +1,9 @@
-#include "desk/records/PhotoFileInfo.h"
+#include "desk/media/PhotoFileInfo.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 
-namespace desk::records {
+namespace desk::media {
 
 PhotoFileInfo PhotoFileInfo::read(const QString &path)
 {
@@ -24,4 +24,4 @@ PhotoFileInfo PhotoFileInfo::read(const QString &path)
     return info;
 }
 
-} // namespace desk::records
+} // namespace desk::media

@@ -3,7 +3,7 @@
 #include <QSize>
 #include <QString>
 
-namespace desk::records {
+namespace desk::media {
 
 // What the photo dialog takes from a chosen file: its size in bytes and, when it holds an
 // image the program can decode, its pixel size (as stored in the file, before any
@@ -17,4 +17,4 @@ struct PhotoFileInfo {
     static PhotoFileInfo read(const QString &path);
 };
 
-} // namespace desk::records
+} // namespace desk::media

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace desk::records {
+namespace desk::media {
 
 // One PHOTOGALLERY row. The flags hold 'S' or 'N'; a row made in the editor starts with 'N'
 // in all three.
@@ -27,4 +27,4 @@ struct PhotoRow {
     bool operator==(const PhotoRow &) const = default;
 };
 
-} // namespace desk::records
+} // namespace desk::media

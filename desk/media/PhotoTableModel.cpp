@@ -1,8 +1,8 @@
-#include "desk/records/PhotoTableModel.h"
+#include "desk/media/PhotoTableModel.h"
 
-#include "desk/records/MediaSizeText.h"
+#include "desk/media/MediaSizeText.h"
 
-namespace desk::records {
+namespace desk::media {
 
 namespace {
 
@@ -90,4 +90,4 @@ QVariant PhotoTableModel::headerData(int section, Qt::Orientation orientation, i
     }
 }
 
-} // namespace desk::records
+} // namespace desk::media

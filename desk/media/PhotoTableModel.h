@@ -1,12 +1,12 @@
 #pragma once
 
-#include "desk/records/PhotoRow.h"
+#include "desk/media/PhotoRow.h"
 
 #include <QAbstractTableModel>
 
 #include <vector>
 
-namespace desk::records {
+namespace desk::media {
 
 // The photo grid of a listing ("Elenco Foto:"): one row per photo in the order given, the
 // columns Principale, Planimetria, Percorso, Didascalia, Peso in Kb (kilobytes, see
@@ -36,4 +36,4 @@ private:
     std::vector<PhotoRow> m_rows;
 };
 
-} // namespace desk::records
+} // namespace desk::media

@@ -1,11 +1,11 @@
-#include "desk/records/PhotoThumbModel.h"
+#include "desk/media/PhotoThumbModel.h"
 
-#include "desk/records/PhotoColours.h"
+#include "desk/media/PhotoColours.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 
-namespace desk::records {
+namespace desk::media {
 
 PhotoThumbModel::PhotoThumbModel(QObject *parent) : QAbstractListModel(parent)
 {
@@ -90,4 +90,4 @@ QImage PhotoThumbModel::decodeThumbnail(const QString &path)
     return reader.read();
 }
 
-} // namespace desk::records
+} // namespace desk::media

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desk/records/PhotoRow.h"
+#include "desk/media/PhotoRow.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace desk::records {
+namespace desk::media {
 
 // The thumbnails of the photo preview: one entry per photo row in the order given, with the
 // row's caption (its file name when it has none), its background colour (PhotoColours) and,
@@ -52,4 +52,4 @@ private:
     QPixmap m_blank;
 };
 
-} // namespace desk::records
+} // namespace desk::media

@@ -1,16 +1,16 @@
-#include "desk/records/TFormAnteprimaFoto.h"
+#include "desk/media/TFormAnteprimaFoto.h"
 
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/WindowLook.h"
-#include "desk/records/MediaShellOpen.h"
-#include "desk/records/PhotoThumbModel.h"
+#include "desk/media/MediaShellOpen.h"
+#include "desk/media/PhotoThumbModel.h"
 
 #include <QListView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentMap>
 
-namespace desk::records {
+namespace desk::media {
 
 namespace {
 
@@ -128,4 +128,4 @@ bool TFormAnteprimaFoto::openPhoto(int row)
     return MediaShellOpen::openFile(entries[std::size_t(row)].path);
 }
 
-} // namespace desk::records
+} // namespace desk::media

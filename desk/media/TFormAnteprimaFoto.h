@@ -1,8 +1,8 @@
 #pragma once
 
 #include "desk/common/ChildForm.h"
-#include "desk/records/MediaPaths.h"
-#include "desk/records/PhotoRow.h"
+#include "desk/media/MediaPaths.h"
+#include "desk/media/PhotoRow.h"
 
 #include <QFutureWatcher>
 #include <QImage>
@@ -13,7 +13,7 @@
 class QListView;
 class QTimer;
 
-namespace desk::records {
+namespace desk::media {
 
 class PhotoThumbModel;
 
@@ -63,4 +63,4 @@ private:
     QPointer<QFutureWatcher<QImage>> m_watcher;
 };
 
-} // namespace desk::records
+} // namespace desk::media

@@ -1,12 +1,12 @@
-#include "desk/records/TFormInsVarFoto.h"
+#include "desk/media/TFormInsVarFoto.h"
 
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/Prompter.h"
 #include "desk/common/WindowLook.h"
-#include "desk/records/MediaFieldCheck.h"
-#include "desk/records/MediaFileDialog.h"
-#include "desk/records/MediaSizeText.h"
-#include "desk/records/PhotoFileInfo.h"
+#include "desk/media/MediaFieldCheck.h"
+#include "desk/media/MediaFileDialog.h"
+#include "desk/media/MediaSizeText.h"
+#include "desk/media/PhotoFileInfo.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,7 +19,7 @@
 
 #include <limits>
 
-namespace desk::records {
+namespace desk::media {
 
 namespace {
 
@@ -237,4 +237,4 @@ void TFormInsVarFoto::confirm()
     accept();
 }
 
-} // namespace desk::records
+} // namespace desk::media

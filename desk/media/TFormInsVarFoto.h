@@ -1,14 +1,14 @@
 #pragma once
 
-#include "desk/records/MediaPaths.h"
-#include "desk/records/PhotoRow.h"
+#include "desk/media/MediaPaths.h"
+#include "desk/media/PhotoRow.h"
 
 #include <QDialog>
 
 class QCheckBox;
 class QLineEdit;
 
-namespace desk::records {
+namespace desk::media {
 
 // The photo dialog (object name "FormInsVarFoto"): edits one photo row of the listing editor.
 // The caller sets the caption ("Inserimento Foto", "Modifica Foto"), gives the row, shows the
@@ -58,4 +58,4 @@ private:
     QCheckBox *m_floorPlan = nullptr;
 };
 
-} // namespace desk::records
+} // namespace desk::media

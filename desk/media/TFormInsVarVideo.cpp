@@ -1,11 +1,11 @@
-#include "desk/records/TFormInsVarVideo.h"
+#include "desk/media/TFormInsVarVideo.h"
 
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/Prompter.h"
 #include "desk/common/WindowLook.h"
-#include "desk/records/MediaFieldCheck.h"
-#include "desk/records/MediaFileDialog.h"
-#include "desk/records/MediaShellOpen.h"
+#include "desk/media/MediaFieldCheck.h"
+#include "desk/media/MediaFileDialog.h"
+#include "desk/media/MediaShellOpen.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace desk::records {
+namespace desk::media {
 
 namespace {
 
@@ -221,4 +221,4 @@ void TFormInsVarVideo::confirm()
     accept();
 }
 
-} // namespace desk::records
+} // namespace desk::media

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desk/records/MediaPaths.h"
-#include "desk/records/VideoRow.h"
+#include "desk/media/MediaPaths.h"
+#include "desk/media/VideoRow.h"
 
 #include <QDialog>
 
@@ -9,7 +9,7 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace desk::records {
+namespace desk::media {
 
 // The video dialog (object name "FormInsVarVideo"): edits one video row of the listing
 // editor, as TFormInsVarFoto does a photo row. "Percorso Video" takes any file (or a typed
@@ -52,4 +52,4 @@ private:
     QPlainTextEdit *m_code = nullptr;
 };
 
-} // namespace desk::records
+} // namespace desk::media

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace desk::records {
+namespace desk::media {
 
 // One VIDEOGALLERY row. A row made in the editor starts with INVIATA 'N'.
 struct VideoRow {
@@ -17,4 +17,4 @@ struct VideoRow {
     bool operator==(const VideoRow &) const = default;
 };
 
-} // namespace desk::records
+} // namespace desk::media

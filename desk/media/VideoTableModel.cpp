@@ -1,8 +1,8 @@
-#include "desk/records/VideoTableModel.h"
+#include "desk/media/VideoTableModel.h"
 
 #include <QRegularExpression>
 
-namespace desk::records {
+namespace desk::media {
 
 VideoTableModel::VideoTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -66,4 +66,4 @@ QVariant VideoTableModel::headerData(int section, Qt::Orientation orientation, i
     }
 }
 
-} // namespace desk::records
+} // namespace desk::media

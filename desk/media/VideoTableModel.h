@@ -1,12 +1,12 @@
 #pragma once
 
-#include "desk/records/VideoRow.h"
+#include "desk/media/VideoRow.h"
 
 #include <QAbstractTableModel>
 
 #include <vector>
 
-namespace desk::records {
+namespace desk::media {
 
 // The video grid of a listing ("Elenco Video:"): one row per video in key order, the columns
 // Titolo, Immagine Anteprima, Percorso Video and Codice Embedded (the code on one line, its
@@ -33,4 +33,4 @@ private:
     std::vector<VideoRow> m_rows;
 };
 
-} // namespace desk::records
+} // namespace desk::media

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace desk::records {
+namespace desk::places {
 
 // The listing editor, as the town picker sees it when it was opened for a listing's one town.
 class ListingTownReceiver {
@@ -14,4 +14,4 @@ public:
     virtual void setListingTown(const QString &text, int townId) = 0;
 };
 
-} // namespace desk::records
+} // namespace desk::places

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace desk::records {
+namespace desk::places {
 
 // One entry of the place lists: a name and the ID of its row (a nation, region, province,
 // town or zone).
@@ -13,4 +13,4 @@ struct PlaceItem {
     bool operator==(const PlaceItem &other) const = default;
 };
 
-} // namespace desk::records
+} // namespace desk::places

@@ -1,8 +1,8 @@
-#include "desk/records/PlaceStore.h"
+#include "desk/places/PlaceStore.h"
 
 #include "platform/db/Query.h"
 
-namespace desk::records {
+namespace desk::places {
 
 std::vector<PlaceItem> PlaceStore::read(const QString &sql, const QString &idColumn,
                                         const QString &parameter, int parameterValue)
@@ -42,4 +42,4 @@ std::vector<PlaceItem> PlaceStore::provinceRows(int provinceId)
         QStringLiteral("ID_COMUNE"), QStringLiteral("ID_PROVINCIA"), provinceId);
 }
 
-} // namespace desk::records
+} // namespace desk::places

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desk/records/PlaceItem.h"
+#include "desk/places/PlaceItem.h"
 
 #include <vector>
 
@@ -8,7 +8,7 @@ namespace platform::db {
 class Transaction;
 }
 
-namespace desk::records {
+namespace desk::places {
 
 // Reads the place tables NAZIONI, REGIONI, PROVINCE and COMUNI, every list in name order.
 // Errors are thrown as platform::db::DbError.
@@ -29,4 +29,4 @@ private:
     platform::db::Transaction &m_transaction;
 };
 
-} // namespace desk::records
+} // namespace desk::places

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace desk::records {
+namespace desk::places {
 
 // The request editor, as the town picker sees it when it was opened for a request's list of
 // towns and zones.
@@ -18,4 +18,4 @@ public:
     virtual void requestTownsAdded() = 0;
 };
 
-} // namespace desk::records
+} // namespace desk::places

@@ -1,12 +1,12 @@
-#include "desk/records/TFormInserimentoComune.h"
+#include "desk/places/TFormInserimentoComune.h"
 
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/Prompter.h"
-#include "desk/records/ListingTownReceiver.h"
-#include "desk/records/PlaceStore.h"
-#include "desk/records/RequestTownReceiver.h"
-#include "desk/records/TownPickerMemory.h"
+#include "desk/places/ListingTownReceiver.h"
+#include "desk/places/PlaceStore.h"
+#include "desk/places/RequestTownReceiver.h"
+#include "desk/places/TownPickerMemory.h"
 #include "platform/db/Transaction.h"
 
 #include <QComboBox>
@@ -19,7 +19,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace desk::records {
+namespace desk::places {
 
 namespace {
 
@@ -346,4 +346,4 @@ void TFormInserimentoComune::restoreProperties(desk::common::FormStorage &storag
     });
 }
 
-} // namespace desk::records
+} // namespace desk::places

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "desk/common/ChildForm.h"
-#include "desk/records/PlaceItem.h"
-#include "desk/records/TownPickerState.h"
+#include "desk/places/PlaceItem.h"
+#include "desk/places/TownPickerState.h"
 
 #include <QPointer>
 
@@ -19,7 +19,7 @@ namespace platform::db {
 class Transaction;
 }
 
-namespace desk::records {
+namespace desk::places {
 
 class ListingTownReceiver;
 class RequestTownReceiver;
@@ -94,4 +94,4 @@ private:
     QPushButton *m_buttonFine = nullptr;
 };
 
-} // namespace desk::records
+} // namespace desk::places

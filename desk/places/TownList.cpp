@@ -1,6 +1,6 @@
-#include "desk/records/TownList.h"
+#include "desk/places/TownList.h"
 
-namespace desk::records {
+namespace desk::places {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::vector<PlaceItem> TownList::zones(const std::vector<PlaceItem> &provinceRow
     return result;
 }
 
-} // namespace desk::records
+} // namespace desk::places

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "desk/records/PlaceItem.h"
+#include "desk/places/PlaceItem.h"
 
 #include <vector>
 
-namespace desk::records {
+namespace desk::places {
 
 // How towns and their zones share COMUNI: a zone is a row named after its town followed by
 // " (ZONA ", the zone's name and ")", in the province of its town; every other row is a town.
@@ -29,4 +29,4 @@ public:
                                         const QString &town);
 };
 
-} // namespace desk::records
+} // namespace desk::places

@@ -1,8 +1,8 @@
-#include "desk/records/TownPickerMemory.h"
+#include "desk/places/TownPickerMemory.h"
 
 #include "desk/common/FormStorage.h"
 
-namespace desk::records {
+namespace desk::places {
 
 namespace {
 
@@ -34,4 +34,4 @@ void TownPickerMemory::save(const desk::common::FormStorage &storage) const
     storage.setValue(kZone, zone);
 }
 
-} // namespace desk::records
+} // namespace desk::places

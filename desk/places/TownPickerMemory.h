@@ -4,7 +4,7 @@ namespace desk::common {
 class FormStorage;
 }
 
-namespace desk::records {
+namespace desk::places {
 
 // The town picker's last choice, kept in its form storage ("FormInserimentoComune") as the
 // positions of the selected items in their lists (-1 for none): EditRegione_ItemIndex,
@@ -20,4 +20,4 @@ struct TownPickerMemory {
     void save(const desk::common::FormStorage &storage) const;
 };
 
-} // namespace desk::records
+} // namespace desk::places

@@ -1,8 +1,8 @@
-#include "desk/records/TownPickerState.h"
+#include "desk/places/TownPickerState.h"
 
-#include "desk/records/TownList.h"
+#include "desk/places/TownList.h"
 
-namespace desk::records {
+namespace desk::places {
 
 QString TownPickerState::needProvinceMessage()
 {
@@ -135,4 +135,4 @@ std::optional<TownPickerState::Step> TownPickerState::nextStep() const
     return std::nullopt;
 }
 
-} // namespace desk::records
+} // namespace desk::places

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "desk/records/PlaceItem.h"
+#include "desk/places/PlaceItem.h"
 
 #include <QString>
 
 #include <optional>
 #include <vector>
 
-namespace desk::records {
+namespace desk::places {
 
 // What the town picker has chosen below the region, and what its "Aggiungi" delivers: the
 // province (with all its COMUNI rows), its towns, the selected town's zones, and the selected
@@ -78,4 +78,4 @@ private:
     int m_zoneIndex = -1;
 };
 
-} // namespace desk::records
+} // namespace desk::places

@@ -2,8 +2,8 @@
 
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/RecordOpeners.h"
-#include "desk/records/TFormInsVarAnnunci.h"
-#include "desk/records/TFormInsVarClienti.h"
+#include "desk/listings/TFormInsVarAnnunci.h"
+#include "desk/clients/TFormInsVarClienti.h"
 
 namespace desk::shell {
 
@@ -11,10 +11,10 @@ void installRecordOpeners()
 {
     using common::RecordOpeners;
     RecordOpeners::setListingEditor([](int id) {
-        common::openChildForm<records::TFormInsVarAnnunci>()->editListing(id);
+        common::openChildForm<listings::TFormInsVarAnnunci>()->editListing(id);
     });
     RecordOpeners::setClientEditor([](int id) {
-        common::openChildForm<records::TFormInsVarClienti>()->editClient(id);
+        common::openChildForm<clients::TFormInsVarClienti>()->editClient(id);
     });
 }
 

@@ -1,10 +1,10 @@
 #include "desk/common/OpenChildForm.h"
-#include "desk/records/ClientSaveReceivers.h"
-#include "desk/records/TFormInsVarClienti.h"
+#include "desk/common/ClientSaveReceivers.h"
+#include "desk/clients/TFormInsVarClienti.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "tests/desk/records/ClientFixture.h"
-#include "tests/desk/records/EventLoop.h"
+#include "tests/desk/clients/ClientFixture.h"
+#include "tests/support/EventLoop.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,11 +24,11 @@ namespace {
 
 using desk::common::MessageIcon;
 using desk::common::Reply;
-using desk::records::ClientRecord;
-using desk::records::ClientSaveNotice;
-using desk::records::ClientSaveReceiver;
-using desk::records::ClientSaveReceivers;
-using desk::records::TFormInsVarClienti;
+using desk::clients::ClientRecord;
+using desk::common::ClientSaveNotice;
+using desk::common::ClientSaveReceiver;
+using desk::common::ClientSaveReceivers;
+using desk::clients::TFormInsVarClienti;
 using platform::db::Transaction;
 
 const QString kDuplicateDescr =

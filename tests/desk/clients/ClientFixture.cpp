@@ -1,13 +1,13 @@
-#include "tests/desk/records/ClientFixture.h"
+#include "tests/desk/clients/ClientFixture.h"
 
-#include "desk/records/ClientStore.h"
+#include "desk/clients/ClientStore.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 namespace tests {
 
-using desk::records::ClientRecord;
-using desk::records::ClientStore;
+using desk::clients::ClientRecord;
+using desk::clients::ClientStore;
 using platform::db::Transaction;
 
 int ClientFixture::addClient(const ClientRecord &client)

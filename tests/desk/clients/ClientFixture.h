@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desk/records/ClientRecord.h"
+#include "desk/clients/ClientRecord.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMainWindowServices.h"
@@ -18,10 +18,10 @@ protected:
     ScriptedPrompter m_prompter;
 
     // Stores the client (committed) and returns its ID.
-    int addClient(const desk::records::ClientRecord &client);
+    int addClient(const desk::clients::ClientRecord &client);
     int addClient(const QString &descr, const QString &phone1 = {}, const QString &email = {});
     // The stored client, read afresh.
-    std::optional<desk::records::ClientRecord> storedClient(int clientId);
+    std::optional<desk::clients::ClientRecord> storedClient(int clientId);
     int clientCount();
     // Runs a statement in a transaction of its own, committed (test set-up such as triggers).
     void execute(const QString &sql);

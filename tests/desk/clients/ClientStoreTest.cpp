@@ -1,13 +1,13 @@
-#include "desk/records/ClientStore.h"
+#include "desk/clients/ClientStore.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "tests/desk/records/ClientFixture.h"
+#include "tests/desk/clients/ClientFixture.h"
 
 namespace {
 
-using desk::records::ClientRecord;
-using desk::records::ClientStore;
+using desk::clients::ClientRecord;
+using desk::clients::ClientStore;
 using platform::db::Transaction;
 
 class ClientStoreTest : public tests::ClientFixture {};

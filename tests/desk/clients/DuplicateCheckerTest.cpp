@@ -1,14 +1,14 @@
-#include "desk/records/DuplicateChecker.h"
+#include "desk/clients/DuplicateChecker.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Cp1252.h"
-#include "tests/desk/records/ClientFixture.h"
+#include "tests/desk/clients/ClientFixture.h"
 
 #include <vector>
 
 namespace {
 
-using desk::records::ClientRecord;
-using desk::records::DuplicateChecker;
+using desk::clients::ClientRecord;
+using desk::clients::DuplicateChecker;
 using platform::db::Transaction;
 
 class DuplicateCheckerTest : public tests::ClientFixture {

@@ -2,10 +2,10 @@
 // saves them as PNG files into the folder given as the only argument (docs/screenshots):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/records_screenshots docs/screenshots
 #include "desk/common/OpenChildForm.h"
-#include "desk/records/ClientRecord.h"
-#include "desk/records/ClientStore.h"
-#include "desk/records/TFormInsVarClienti.h"
-#include "desk/records/TFormInserimentoComune.h"
+#include "desk/clients/ClientRecord.h"
+#include "desk/clients/ClientStore.h"
+#include "desk/clients/TFormInsVarClienti.h"
+#include "desk/places/TFormInserimentoComune.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMainWindowServices.h"
@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     tests::TestDatabase db;
     tests::TestMainWindowServices services(db.db());
 
-    desk::records::ClientRecord client;
+    desk::clients::ClientRecord client;
     client.descr = QStringLiteral("D'ANGELO NICOLÒ");
     client.telefono1 = QStringLiteral("055 123456");
     client.telefono2 = QStringLiteral("+39 333 1234567");
@@ -70,12 +70,12 @@ int main(int argc, char **argv)
     int id = 0;
     {
         platform::db::Transaction t(db.db());
-        id = desk::records::ClientStore(t).insert(client);
+        id = desk::clients::ClientStore(t).insert(client);
         t.commit();
     }
 
     bool ok = true;
-    auto *editor = desk::common::openChildForm<desk::records::TFormInsVarClienti>();
+    auto *editor = desk::common::openChildForm<desk::clients::TFormInsVarClienti>();
     editor->editClient(id);
     // A refused e-mail as the user sees it.
     QPalette red = editor->findChild<QLabel *>(QStringLiteral("LabelEmail"))->palette();
@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     ok &= save(editor, folder + QStringLiteral("/client-editor.png"));
     editor->close();
 
-    auto *picker = desk::common::openChildForm<desk::records::TFormInserimentoComune>();
+    auto *picker = desk::common::openChildForm<desk::places::TFormInserimentoComune>();
     auto *regions = picker->findChild<QComboBox *>(QStringLiteral("EditRegione"));
     regions->setCurrentIndex(regions->findText(QStringLiteral("LOMBARDIA")));
     auto *provinces = picker->findChild<QComboBox *>(QStringLiteral("EditProvincia"));

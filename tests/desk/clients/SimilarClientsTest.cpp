@@ -1,10 +1,10 @@
 #include "desk/common/OpenChildForm.h"
-#include "desk/records/SimilarClientFilter.h"
-#include "desk/records/SimilarClientReceiver.h"
-#include "desk/records/SimilarClientsModel.h"
-#include "desk/records/TFormMostraClientiSimili.h"
+#include "desk/clients/SimilarClientFilter.h"
+#include "desk/clients/SimilarClientReceiver.h"
+#include "desk/clients/SimilarClientsModel.h"
+#include "desk/clients/TFormMostraClientiSimili.h"
 #include "tests/desk/common/ModalDriver.h"
-#include "tests/desk/records/ClientFixture.h"
+#include "tests/desk/clients/ClientFixture.h"
 
 #include <QAbstractButton>
 #include <QListWidget>
@@ -20,11 +20,11 @@
 
 namespace {
 
-using desk::records::ClientRecord;
-using desk::records::SimilarClientFilter;
-using desk::records::SimilarClientReceiver;
-using desk::records::SimilarClientsModel;
-using desk::records::TFormMostraClientiSimili;
+using desk::clients::ClientRecord;
+using desk::clients::SimilarClientFilter;
+using desk::clients::SimilarClientReceiver;
+using desk::clients::SimilarClientsModel;
+using desk::clients::TFormMostraClientiSimili;
 
 ClientRecord client(const QString &descr, const QString &phone1, const QString &phone3,
                     const QString &email)

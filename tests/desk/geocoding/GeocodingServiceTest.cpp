@@ -1,7 +1,7 @@
-#include "desk/records/GeocodeAddress.h"
-#include "desk/records/GeocodeCache.h"
-#include "desk/records/GeocodeRunner.h"
-#include "desk/records/MapCoordinates.h"
+#include "desk/geocoding/GeocodeAddress.h"
+#include "desk/geocoding/GeocodeCache.h"
+#include "desk/geocoding/GeocodeRunner.h"
+#include "desk/geocoding/MapCoordinates.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/platform/net/MapServicePeer.h"
@@ -15,7 +15,7 @@
 
 #include <optional>
 
-using namespace desk::records;
+using namespace desk::geocoding;
 using platform::db::Query;
 using platform::db::Transaction;
 using tests::ClosedPort;

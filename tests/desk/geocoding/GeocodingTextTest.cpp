@@ -1,14 +1,14 @@
-#include "desk/records/GeocodeCache.h"
-#include "desk/records/GeocodeReply.h"
-#include "desk/records/GeocodeResult.h"
-#include "desk/records/MapCoordinates.h"
-#include "desk/records/MapQuery.h"
-#include "desk/records/MapServiceUrl.h"
+#include "desk/geocoding/GeocodeCache.h"
+#include "desk/geocoding/GeocodeReply.h"
+#include "desk/geocoding/GeocodeResult.h"
+#include "desk/geocoding/MapCoordinates.h"
+#include "desk/geocoding/MapQuery.h"
+#include "desk/geocoding/MapServiceUrl.h"
 #include "platform/text/Cp1252.h"
 
 #include <gtest/gtest.h>
 
-using namespace desk::records;
+using namespace desk::geocoding;
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "desk/records/ListingRules.h"
-#include "desk/records/ListingChecks.h"
-#include "desk/records/ListingColumns.h"
+#include "desk/listings/ListingRules.h"
+#include "desk/listings/ListingChecks.h"
+#include "desk/listings/ListingColumns.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-using desk::records::ListingCheckField;
-using desk::records::ListingCheckInput;
-using desk::records::ListingChecks;
-using desk::records::ListingColumns;
-using desk::records::ListingRules;
+using desk::listings::ListingCheckField;
+using desk::listings::ListingCheckInput;
+using desk::listings::ListingChecks;
+using desk::listings::ListingColumns;
+using desk::listings::ListingRules;
 
 TEST(ListingRules, BoxStatesMapBothWays)
 {

@@ -1,5 +1,5 @@
-#include "desk/records/ListingStore.h"
-#include "desk/records/ListingColumns.h"
+#include "desk/listings/ListingStore.h"
+#include "desk/listings/ListingColumns.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/desk/data/SampleRecords.h"
@@ -11,10 +11,10 @@
 
 namespace {
 
-using desk::records::ListingColumnKind;
-using desk::records::ListingColumns;
-using desk::records::ListingStore;
-using desk::records::ListingValues;
+using desk::listings::ListingColumnKind;
+using desk::listings::ListingColumns;
+using desk::listings::ListingStore;
+using desk::listings::ListingValues;
 using platform::db::Transaction;
 using tests::SampleRecords;
 
@@ -211,7 +211,7 @@ TEST_F(ListingStoreTest, FailedSaveStoresNothing)
 TEST_F(ListingStoreTest, UpdateOfAGoneListingSaysSo)
 {
     const int client = records.client("ROSSI MARIO");
-    EXPECT_THROW(store.save(424242, fullListing(client)), desk::records::ListingGoneError);
+    EXPECT_THROW(store.save(424242, fullListing(client)), desk::listings::ListingGoneError);
 }
 
 TEST_F(ListingStoreTest, ListsOfTheEditor)

@@ -1,12 +1,12 @@
-#include "desk/records/TFormInsVarAnnunci.h"
+#include "desk/listings/TFormInsVarAnnunci.h"
 
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
-#include "desk/records/ListingColumns.h"
-#include "desk/records/ListingEditorLinks.h"
-#include "desk/records/ListingSaveReceivers.h"
+#include "desk/listings/ListingColumns.h"
+#include "desk/listings/ListingEditorLinks.h"
+#include "desk/common/ListingSaveReceivers.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/desk/data/SampleRecords.h"
@@ -31,9 +31,9 @@ namespace {
 
 using desk::common::MessageIcon;
 using desk::common::Reply;
-using desk::records::ListingSaveReceiver;
-using desk::records::ListingSaveReceivers;
-using desk::records::TFormInsVarAnnunci;
+using desk::common::ListingSaveReceiver;
+using desk::common::ListingSaveReceivers;
+using desk::listings::TFormInsVarAnnunci;
 using tests::SampleRecords;
 
 // The main window as the record forms see it, over the test's database.
@@ -442,7 +442,7 @@ TEST_F(ListingEditorTest, MostraIncrociListsTheRequestsOfUnsavedValues)
     }
     desk::data::TDataModuleQueryComposte dataModule(database.db());
     int viewerTag = -1;
-    desk::records::ListingEditorLinks::setRequestMatchViewer([&](int id) { viewerTag = id; });
+    desk::listings::ListingEditorLinks::setRequestMatchViewer([&](int id) { viewerTag = id; });
     TFormInsVarAnnunci *form = openNew();
     chooseType(form, 1, 1, SampleRecords::kApartment);
     form->setListingTown("ABANO TERME", SampleRecords::kTown);
@@ -466,7 +466,7 @@ TEST_F(ListingEditorTest, MostraIncrociListsTheRequestsOfUnsavedValues)
     child<QPushButton>(form, "ButtonMostraIncroci")->click();
     EXPECT_EQ(prompter.last().text, "Nessuna Richiesta soddisfa le condizioni immesse");
     EXPECT_EQ(prompter.last().icon, MessageIcon::Error);
-    desk::records::ListingEditorLinks::setRequestMatchViewer({});
+    desk::listings::ListingEditorLinks::setRequestMatchViewer({});
 }
 
 TEST_F(ListingEditorTest, DuplicateCopiesTheListingAndItsGallery)

@@ -1,17 +1,17 @@
 // The page "Foto e Video" on a real database, with the editor's transaction in the test's
 // hands: what it stores, what it copies, and what saving or closing without saving leaves.
 #include "desk/common/OpenChildForm.h"
-#include "desk/records/ListingMediaPage.h"
-#include "desk/records/MediaPreview.h"
-#include "desk/records/PhotoThumbModel.h"
-#include "desk/records/TFormAnteprimaFoto.h"
-#include "desk/records/TFormInsVarFoto.h"
-#include "desk/records/TFormInsVarVideo.h"
+#include "desk/media/ListingMediaPage.h"
+#include "desk/media/MediaPreview.h"
+#include "desk/media/PhotoThumbModel.h"
+#include "desk/media/TFormAnteprimaFoto.h"
+#include "desk/media/TFormInsVarFoto.h"
+#include "desk/media/TFormInsVarVideo.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/desk/common/ModalDriver.h"
 #include "tests/desk/data/SampleRecords.h"
-#include "tests/desk/records/MediaTestFiles.h"
+#include "tests/desk/media/MediaTestFiles.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMainWindowServices.h"
@@ -34,12 +34,12 @@ namespace {
 
 using desk::common::MessageIcon;
 using desk::common::Reply;
-using desk::records::ListingMediaPage;
-using desk::records::MediaPaths;
-using desk::records::PhotoRow;
-using desk::records::TFormInsVarFoto;
-using desk::records::TFormInsVarVideo;
-using desk::records::VideoRow;
+using desk::media::ListingMediaPage;
+using desk::media::MediaPaths;
+using desk::media::PhotoRow;
+using desk::media::TFormInsVarFoto;
+using desk::media::TFormInsVarVideo;
+using desk::media::VideoRow;
 using platform::db::Transaction;
 
 class ListingMediaPageTest : public ::testing::Test {
@@ -174,7 +174,7 @@ TEST_F(ListingMediaPageTest, InsertingAPhotoFromElsewhereCopiesItAndStoresItsSiz
     EXPECT_TRUE(QFileInfo::exists(source));
     EXPECT_EQ(modified.count(), 1);
     EXPECT_TRUE(m_page->hasPhotos());
-    EXPECT_FALSE(m_page->findChild<desk::records::MediaPreview *>(QStringLiteral("ImgView32Foto"))
+    EXPECT_FALSE(m_page->findChild<desk::media::MediaPreview *>(QStringLiteral("ImgView32Foto"))
                      ->picture()
                      .isNull());
 
@@ -401,11 +401,11 @@ TEST_F(ListingMediaPageTest, TheFullPreviewGetsACopyOfTheRowsAndTheReference)
     insertPhoto(outsideJpeg(QStringLiteral("bagno.jpg"), QSize(64, 48), Qt::blue));
     m_page->setListingReference(QStringLiteral("A123"));
     button("ButtonAnteprimaCompleto")->click();
-    auto *preview = desk::common::findChildForm<desk::records::TFormAnteprimaFoto>();
+    auto *preview = desk::common::findChildForm<desk::media::TFormAnteprimaFoto>();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(),
               QStringLiteral("Anteprima Foto dell'annuncio con riferimento \"A123\""));
-    QSignalSpy ready(preview, &desk::records::TFormAnteprimaFoto::thumbnailsReady);
+    QSignalSpy ready(preview, &desk::media::TFormAnteprimaFoto::thumbnailsReady);
 
     // Fault guarded: the preview read the caller's rows when its timer fired, not at the call.
     m_prompter.queueReply(Reply::Yes);

@@ -1,7 +1,7 @@
 // Bringing chosen files into a listing's media folder: no photo is ever overwritten, a file
 // is never copied onto itself, and a failed copy says why and leaves nothing behind.
-#include "desk/records/MediaFileCopy.h"
-#include "tests/desk/records/MediaTestFiles.h"
+#include "desk/media/MediaFileCopy.h"
+#include "tests/desk/media/MediaTestFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-using desk::records::MediaFileCopy;
-using Outcome = desk::records::MediaFileCopy::Outcome;
+using desk::media::MediaFileCopy;
+using Outcome = desk::media::MediaFileCopy::Outcome;
 
 namespace {
 

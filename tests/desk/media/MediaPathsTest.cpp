@@ -1,12 +1,12 @@
 // The media folder of a listing, the resolver for paths stored by the Windows installation
 // and the rule that sets "Mantieni Percorso Originale" when a dialog is shown.
-#include "desk/records/ListingMediaFolder.h"
-#include "desk/records/MediaPaths.h"
+#include "desk/media/ListingMediaFolder.h"
+#include "desk/media/MediaPaths.h"
 
 #include <gtest/gtest.h>
 
-using desk::records::listingMediaFolder;
-using desk::records::MediaPaths;
+using desk::media::listingMediaFolder;
+using desk::media::MediaPaths;
 
 TEST(ListingMediaFolder, NamesTheSubFolderByTheListingIdInEightDigits)
 {

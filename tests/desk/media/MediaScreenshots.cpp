@@ -3,9 +3,9 @@
 // under Xvfb to look at the windows as the desktop shows them:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" media_screenshots docs/screenshots
 #include "desk/common/WindowLook.h"
-#include "desk/records/ListingMediaPage.h"
-#include "desk/records/ListingMediaStore.h"
-#include "desk/records/TFormAnteprimaFoto.h"
+#include "desk/media/ListingMediaPage.h"
+#include "desk/media/ListingMediaStore.h"
+#include "desk/media/TFormAnteprimaFoto.h"
 #include "platform/db/Transaction.h"
 #include "tests/desk/data/SampleRecords.h"
 #include "tests/support/TestDatabase.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-using desk::records::PhotoRow;
+using desk::media::PhotoRow;
 
 QImage house(const QSize &size, const QColor &wall, const QColor &sky)
 {
@@ -102,10 +102,10 @@ int main(int argc, char **argv)
     platform::db::Transaction transaction(db.db());
     tests::SampleRecords records(transaction);
     const int listing = records.listing(records.client(QStringLiteral("BIANCHI LUCIA")));
-    const desk::records::MediaPaths paths(photoFolder);
+    const desk::media::MediaPaths paths(photoFolder);
     const QString folder = paths.listingFolder(listing);
 
-    desk::records::ListingMediaStore store(transaction);
+    desk::media::ListingMediaStore store(transaction);
     const struct {
         QString path;
         QImage image;
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
         row.floorPlan = QLatin1String(photo.plan);
         store.insertPhoto(row);
     }
-    desk::records::VideoRow video;
+    desk::media::VideoRow video;
     video.listingId = listing;
     video.title = QStringLiteral("Visita virtuale");
     video.link = QStringLiteral("https://video.example.com/visita-42");
@@ -148,7 +148,7 @@ int main(int argc, char **argv)
     window.setWindowTitle(QStringLiteral("Modifica Annuncio"));
     desk::common::applyWindowLook(&window);
     window.setAutoFillBackground(true);
-    auto *page = new desk::records::ListingMediaPage(transaction, paths, &window);
+    auto *page = new desk::media::ListingMediaPage(transaction, paths, &window);
     page->openListing(listing);
     page->setListingReference(QStringLiteral("RIF-%1").arg(listing));
     window.resize(1100, 640);
@@ -157,12 +157,12 @@ int main(int argc, char **argv)
     settle(400);
     window.grab().save(out + QStringLiteral("/listing-media-page.png"));
 
-    desk::records::TFormAnteprimaFoto preview;
+    desk::media::TFormAnteprimaFoto preview;
     preview.setAttribute(Qt::WA_DeleteOnClose, false);
     preview.resize(700, 320);
     preview.show();
     QEventLoop wait;
-    QObject::connect(&preview, &desk::records::TFormAnteprimaFoto::thumbnailsReady, &wait,
+    QObject::connect(&preview, &desk::media::TFormAnteprimaFoto::thumbnailsReady, &wait,
                      &QEventLoop::quit);
     preview.showListingPhotos(page->listingReference(), page->photos(), paths);
     wait.exec();

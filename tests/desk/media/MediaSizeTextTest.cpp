@@ -1,9 +1,9 @@
 // The display texts of the photo grid's size columns.
-#include "desk/records/MediaSizeText.h"
+#include "desk/media/MediaSizeText.h"
 
 #include <gtest/gtest.h>
 
-using desk::records::MediaSizeText;
+using desk::media::MediaSizeText;
 
 TEST(MediaSizeText, ShowsBytesAsWholeKilobytesInTheItalianFormat)
 {

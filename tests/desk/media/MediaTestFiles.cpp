@@ -1,4 +1,4 @@
-#include "tests/desk/records/MediaTestFiles.h"
+#include "tests/desk/media/MediaTestFiles.h"
 
 #include <QDir>
 #include <QFile>

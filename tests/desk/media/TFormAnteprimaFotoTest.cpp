@@ -1,9 +1,9 @@
 // The photo preview: thumbnails, colours, captions, refills and the double click.
 #include "desk/common/WindowLook.h"
-#include "desk/records/PhotoColours.h"
-#include "desk/records/PhotoThumbModel.h"
-#include "desk/records/TFormAnteprimaFoto.h"
-#include "tests/desk/records/MediaTestFiles.h"
+#include "desk/media/PhotoColours.h"
+#include "desk/media/PhotoThumbModel.h"
+#include "desk/media/TFormAnteprimaFoto.h"
+#include "tests/desk/media/MediaTestFiles.h"
 #include "tests/desk/shell/UrlRecorder.h"
 #include "tests/support/TempDir.h"
 
@@ -16,11 +16,11 @@
 
 namespace {
 
-using desk::records::MediaPaths;
-using desk::records::PhotoColours;
-using desk::records::PhotoRow;
-using desk::records::PhotoThumbModel;
-using desk::records::TFormAnteprimaFoto;
+using desk::media::MediaPaths;
+using desk::media::PhotoColours;
+using desk::media::PhotoRow;
+using desk::media::PhotoThumbModel;
+using desk::media::TFormAnteprimaFoto;
 
 PhotoRow photo(const QString &path, const char *main, const char *floorPlan,
                const QString &caption = {})

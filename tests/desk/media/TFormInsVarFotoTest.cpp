@@ -1,11 +1,11 @@
 // The photo and video dialogs: the "Mantieni" rule when shown, what a chosen file gives the
 // row, what is refused, the JPEG chooser and "Esegui Video".
-#include "desk/records/MediaFileDialog.h"
-#include "desk/records/TFormInsVarFoto.h"
-#include "desk/records/TFormInsVarVideo.h"
+#include "desk/media/MediaFileDialog.h"
+#include "desk/media/TFormInsVarFoto.h"
+#include "desk/media/TFormInsVarVideo.h"
 #include "tests/desk/common/ModalDriver.h"
-#include "tests/desk/records/EventLoop.h"
-#include "tests/desk/records/MediaTestFiles.h"
+#include "tests/support/EventLoop.h"
+#include "tests/desk/media/MediaTestFiles.h"
 #include "tests/desk/shell/UrlRecorder.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
@@ -24,11 +24,11 @@
 
 namespace {
 
-using desk::records::MediaPaths;
-using desk::records::PhotoRow;
-using desk::records::TFormInsVarFoto;
-using desk::records::TFormInsVarVideo;
-using desk::records::VideoRow;
+using desk::media::MediaPaths;
+using desk::media::PhotoRow;
+using desk::media::TFormInsVarFoto;
+using desk::media::TFormInsVarVideo;
+using desk::media::VideoRow;
 
 class MediaDialogTest : public ::testing::Test {
 protected:
@@ -207,7 +207,7 @@ TEST_F(MediaDialogTest, TheJpegChooserOffersJpegFilesInAnyLetterCase)
         auto *chooser = qobject_cast<QFileDialog *>(widget);
         ASSERT_NE(chooser, nullptr);
         EXPECT_EQ(chooser->nameFilters(),
-                  QStringList{QLatin1String(desk::records::MediaFileDialog::kImageFilter)});
+                  QStringList{QLatin1String(desk::media::MediaFileDialog::kImageFilter)});
         chooser->setDirectory(folder);
         auto *model = chooser->findChild<QFileSystemModel *>();
         ASSERT_NE(model, nullptr);

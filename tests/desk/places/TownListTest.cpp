@@ -1,5 +1,5 @@
-#include "desk/records/TownList.h"
-#include "desk/records/TownPickerState.h"
+#include "desk/places/TownList.h"
+#include "desk/places/TownPickerState.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 namespace {
 
-using desk::records::PlaceItem;
-using desk::records::TownList;
-using desk::records::TownPickerState;
+using desk::places::PlaceItem;
+using desk::places::TownList;
+using desk::places::TownPickerState;
 
 PlaceItem item(const char *name, int id)
 {

@@ -1,8 +1,8 @@
 #include "desk/common/FormStorage.h"
 #include "desk/common/OpenChildForm.h"
-#include "desk/records/ListingTownReceiver.h"
-#include "desk/records/RequestTownReceiver.h"
-#include "desk/records/TFormInserimentoComune.h"
+#include "desk/places/ListingTownReceiver.h"
+#include "desk/places/RequestTownReceiver.h"
+#include "desk/places/TFormInserimentoComune.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -23,10 +23,10 @@
 
 namespace {
 
-using desk::records::ListingTownReceiver;
-using desk::records::PlaceItem;
-using desk::records::RequestTownReceiver;
-using desk::records::TFormInserimentoComune;
+using desk::places::ListingTownReceiver;
+using desk::places::PlaceItem;
+using desk::places::RequestTownReceiver;
+using desk::places::TFormInserimentoComune;
 
 // The request editor's side: its list takes an ID once.
 class RequestStandIn : public QObject, public RequestTownReceiver {
