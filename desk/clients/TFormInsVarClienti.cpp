@@ -1,12 +1,12 @@
 #include "desk/clients/TFormInsVarClienti.h"
 
+#include "desk/clients/ClientChecks.h"
+#include "desk/clients/ClientStore.h"
+#include "desk/clients/DuplicateChecker.h"
+#include "desk/common/ClientSaveReceivers.h"
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/Prompter.h"
-#include "desk/clients/ClientChecks.h"
-#include "desk/common/ClientSaveReceivers.h"
-#include "desk/clients/ClientStore.h"
-#include "desk/clients/DuplicateChecker.h"
 #include "desk/common/UpperCaseValidator.h"
 #include "platform/db/Transaction.h"
 

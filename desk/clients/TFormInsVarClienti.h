@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desk/common/ChildForm.h"
 #include "desk/clients/ClientRecord.h"
+#include "desk/common/ChildForm.h"
 
 #include <QPointer>
 

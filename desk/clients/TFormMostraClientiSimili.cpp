@@ -1,11 +1,11 @@
 #include "desk/clients/TFormMostraClientiSimili.h"
 
-#include "desk/common/ExceptionBoundary.h"
-#include "desk/common/MainWindowServices.h"
-#include "desk/common/ColumnChooserDialog.h"
 #include "desk/clients/SimilarClientFilter.h"
 #include "desk/clients/SimilarClientReceiver.h"
 #include "desk/clients/SimilarClientsModel.h"
+#include "desk/common/ColumnChooserDialog.h"
+#include "desk/common/ExceptionBoundary.h"
+#include "desk/common/MainWindowServices.h"
 #include "platform/db/Transaction.h"
 
 #include <QAbstractButton>

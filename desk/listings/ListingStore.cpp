@@ -1,8 +1,8 @@
 #include "desk/listings/ListingStore.h"
 
+#include "desk/common/UpperCaseValidator.h"
 #include "desk/listings/ListingColumns.h"
 #include "desk/listings/ListingRules.h"
-#include "desk/common/UpperCaseValidator.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 

@@ -1,26 +1,26 @@
 #include "desk/listings/TFormInsVarAnnunci.h"
 
 #include "BuildSettings.h"
+#include "desk/clients/TFormInsVarClienti.h"
 #include "desk/common/ExceptionBoundary.h"
+#include "desk/common/ListingSaveReceivers.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
+#include "desk/common/UpperCaseValidator.h"
 #include "desk/data/ListingCriteria.h"
 #include "desk/data/ListingMatchQuery.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/geocoding/GeocodeRunner.h"
-#include "desk/listings/ListingEditorLinks.h"
-#include "desk/listings/ListingFeatureBox.h"
-#include "desk/media/ListingMediaPage.h"
-#include "desk/listings/ListingRules.h"
-#include "desk/common/ListingSaveReceivers.h"
 #include "desk/geocoding/MapQuery.h"
 #include "desk/geocoding/MapServiceUrl.h"
+#include "desk/listings/ListingEditorLinks.h"
+#include "desk/listings/ListingFeatureBox.h"
+#include "desk/listings/ListingRules.h"
+#include "desk/media/ListingMediaPage.h"
 #include "desk/media/MediaPaths.h"
-#include "desk/clients/TFormInsVarClienti.h"
 #include "desk/places/TFormInserimentoComune.h"
-#include "desk/common/UpperCaseValidator.h"
 #include "platform/db/Transaction.h"
 
 #include <QButtonGroup>
@@ -57,8 +57,8 @@ using desk::common::MessageIcon;
 using desk::common::prompter;
 using desk::common::Reply;
 using desk::common::runGuarded;
-using desk::common::UpperCaseValidator;
 using desk::common::upperCaseText;
+using desk::common::UpperCaseValidator;
 using desk::geocoding::GeocodeAddress;
 using desk::geocoding::GeocodeResult;
 using desk::geocoding::GeocodeRunner;

@@ -46,8 +46,7 @@ QTableView *galleryGrid(QWidget *parent, const char *objectName, QAbstractItemMo
     return grid;
 }
 
-QPushButton *commandButton(QWidget *parent, const char *objectName, const QString &caption,
-                           int tag)
+QPushButton *commandButton(QWidget *parent, const char *objectName, const QString &caption, int tag)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(objectName));
@@ -73,8 +72,8 @@ void selectRow(QTableView *grid, int row)
 
 } // namespace
 
-ListingMediaPage::ListingMediaPage(platform::db::Transaction &transaction,
-                                   const MediaPaths &paths, QWidget *parent)
+ListingMediaPage::ListingMediaPage(platform::db::Transaction &transaction, const MediaPaths &paths,
+                                   QWidget *parent)
     : QWidget(parent), m_transaction(transaction), m_paths(paths)
 {
     setObjectName(QStringLiteral("TabSheetFotoVideo"));
@@ -106,20 +105,15 @@ QWidget *ListingMediaPage::buildPhotoSection()
     m_insertPhoto = commandButton(section, "ButtonInsFoto", QStringLiteral("Inserisci"), 0);
     m_modifyPhoto = commandButton(section, "ButtonModFoto", QStringLiteral("Modifica"), 1);
     m_deletePhoto = commandButton(section, "ButtonEliminaFoto", QStringLiteral("Elimina"), 0);
-    m_fullPreview = commandButton(section, "ButtonAnteprimaCompleto",
-                                  QStringLiteral("Anteprima Completo"), 0);
-    connect(m_insertPhoto, &QPushButton::clicked, this, common::guarded([this] {
-                editPhoto(false);
-            }));
-    connect(m_modifyPhoto, &QPushButton::clicked, this, common::guarded([this] {
-                editPhoto(true);
-            }));
-    connect(m_deletePhoto, &QPushButton::clicked, this, common::guarded([this] {
-                deletePhoto();
-            }));
-    connect(m_fullPreview, &QPushButton::clicked, this, common::guarded([this] {
-                showFullPreview();
-            }));
+    m_fullPreview =
+        commandButton(section, "ButtonAnteprimaCompleto", QStringLiteral("Anteprima Completo"), 0);
+    connect(m_insertPhoto, &QPushButton::clicked, this,
+            common::guarded([this] { editPhoto(false); }));
+    connect(m_modifyPhoto, &QPushButton::clicked, this,
+            common::guarded([this] { editPhoto(true); }));
+    connect(m_deletePhoto, &QPushButton::clicked, this, common::guarded([this] { deletePhoto(); }));
+    connect(m_fullPreview, &QPushButton::clicked, this,
+            common::guarded([this] { showFullPreview(); }));
 
     m_photoPreview = new MediaPreview(section);
     m_photoPreview->setObjectName(QStringLiteral("ImgView32Foto"));
@@ -127,13 +121,12 @@ QWidget *ListingMediaPage::buildPhotoSection()
                 if (const PhotoRow *photo = currentPhoto())
                     openPreviewFile(photo->path);
             }));
-    connect(m_photoGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] {
-                common::runGuarded([this] {
-                    showPhotoPreview();
-                    updateButtons();
-                });
-            });
+    connect(m_photoGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        common::runGuarded([this] {
+            showPhotoPreview();
+            updateButtons();
+        });
+    });
 
     auto *commands = new QHBoxLayout;
     commands->addWidget(navigator);
@@ -169,15 +162,11 @@ QWidget *ListingMediaPage::buildVideoSection()
     m_insertVideo = commandButton(section, "ButtonInsVideo", QStringLiteral("Inserisci"), 0);
     m_modifyVideo = commandButton(section, "ButtonModVideo", QStringLiteral("Modifica"), 1);
     m_deleteVideo = commandButton(section, "ButtonEliminaVideo", QStringLiteral("Elimina"), 0);
-    connect(m_insertVideo, &QPushButton::clicked, this, common::guarded([this] {
-                editVideo(false);
-            }));
-    connect(m_modifyVideo, &QPushButton::clicked, this, common::guarded([this] {
-                editVideo(true);
-            }));
-    connect(m_deleteVideo, &QPushButton::clicked, this, common::guarded([this] {
-                deleteVideo();
-            }));
+    connect(m_insertVideo, &QPushButton::clicked, this,
+            common::guarded([this] { editVideo(false); }));
+    connect(m_modifyVideo, &QPushButton::clicked, this,
+            common::guarded([this] { editVideo(true); }));
+    connect(m_deleteVideo, &QPushButton::clicked, this, common::guarded([this] { deleteVideo(); }));
 
     m_videoPreview = new MediaPreview(section);
     m_videoPreview->setObjectName(QStringLiteral("ImgView32Video"));
@@ -185,13 +174,12 @@ QWidget *ListingMediaPage::buildVideoSection()
                 if (const VideoRow *video = currentVideo())
                     openPreviewFile(video->previewPath);
             }));
-    connect(m_videoGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] {
-                common::runGuarded([this] {
-                    showVideoPreview();
-                    updateButtons();
-                });
-            });
+    connect(m_videoGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        common::runGuarded([this] {
+            showVideoPreview();
+            updateButtons();
+        });
+    });
 
     auto *commands = new QHBoxLayout;
     commands->addWidget(navigator);
@@ -426,8 +414,8 @@ void ListingMediaPage::editVideo(bool modify)
     if (dialog.exec() != QDialog::Accepted)
         return;
     VideoRow edited = dialog.row();
-    if (!dialog.keepOriginalPath()
-        && (!bringIntoFolder(edited.link) || !bringIntoFolder(edited.previewPath)))
+    if (!dialog.keepOriginalPath() &&
+        (!bringIntoFolder(edited.link) || !bringIntoFolder(edited.previewPath)))
         return;
 
     ListingMediaStore store(m_transaction);
@@ -452,8 +440,7 @@ void ListingMediaPage::deleteVideo()
         return;
     const qint32 id = current->id;
     const int row = currentRowOf(m_videoGrid);
-    if (!prompter().askYesNo(title(),
-                             QStringLiteral("Conferma l'Eliminazione del Video corrente?"),
+    if (!prompter().askYesNo(title(), QStringLiteral("Conferma l'Eliminazione del Video corrente?"),
                              common::Reply::No, common::MessageIcon::Warning))
         return;
     ListingMediaStore(m_transaction).deleteVideo(id);

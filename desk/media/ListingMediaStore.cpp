@@ -117,8 +117,8 @@ std::vector<VideoRow> ListingMediaStore::videos(qint32 listingId)
 qint32 ListingMediaStore::insertPhoto(const PhotoRow &photo)
 {
     SavepointScope scope(m_transaction);
-    const auto id = qint32(platform::db::generatorValue(m_transaction,
-                                                        QStringLiteral("GEN_PHOTOGALLERY_ID")));
+    const auto id =
+        qint32(platform::db::generatorValue(m_transaction, QStringLiteral("GEN_PHOTOGALLERY_ID")));
     Query query(m_transaction,
                 QStringLiteral("insert into PHOTOGALLERY (ID_PHOTOGALLERY,ID_ANNUNCIO_IMMOBILE,"
                                "PATH_IMAGE,DIDASCALIA,PESO_KB,HEIGHT_PX,WIDTH_PX,INVIATA,"
@@ -153,16 +153,15 @@ bool ListingMediaStore::updatePhoto(const PhotoRow &photo)
 bool ListingMediaStore::deletePhoto(qint32 photoId)
 {
     return platform::db::executeStatement(
-               m_transaction,
-               QStringLiteral("delete from PHOTOGALLERY where ID_PHOTOGALLERY=?"), {photoId})
-           > 0;
+               m_transaction, QStringLiteral("delete from PHOTOGALLERY where ID_PHOTOGALLERY=?"),
+               {photoId}) > 0;
 }
 
 qint32 ListingMediaStore::insertVideo(const VideoRow &video)
 {
     SavepointScope scope(m_transaction);
-    const auto id = qint32(platform::db::generatorValue(m_transaction,
-                                                        QStringLiteral("GEN_VIDEOGALLERY_ID")));
+    const auto id =
+        qint32(platform::db::generatorValue(m_transaction, QStringLiteral("GEN_VIDEOGALLERY_ID")));
     Query query(m_transaction,
                 QStringLiteral("insert into VIDEOGALLERY (ID_VIDEOGALLERY,ID_ANNUNCIO_IMMOBILE,"
                                "TITOLO,PATH_IMAGE,LINK_VIDEO,CODICE_EMBEDDED,INVIATA) values "
@@ -195,9 +194,8 @@ bool ListingMediaStore::updateVideo(const VideoRow &video)
 bool ListingMediaStore::deleteVideo(qint32 videoId)
 {
     return platform::db::executeStatement(
-               m_transaction,
-               QStringLiteral("delete from VIDEOGALLERY where ID_VIDEOGALLERY=?"), {videoId})
-           > 0;
+               m_transaction, QStringLiteral("delete from VIDEOGALLERY where ID_VIDEOGALLERY=?"),
+               {videoId}) > 0;
 }
 
 } // namespace desk::media

@@ -24,8 +24,7 @@ public:
         MainFirst, // "order by PRINCIPALE desc, ID_PHOTOGALLERY": the first is the main photo
     };
 
-    explicit ListingMediaStore(platform::db::Transaction &transaction)
-        : m_transaction(transaction)
+    explicit ListingMediaStore(platform::db::Transaction &transaction) : m_transaction(transaction)
     {
     }
 

@@ -72,8 +72,8 @@ QByteArray copyToTemporary(const QString &source, const QString &folder, QString
     QByteArray path = QFile::encodeName(folder + QStringLiteral(".zelk-copia-XXXXXX"));
     const int fd = ::mkstemp(path.data());
     if (fd < 0) {
-        *error = QStringLiteral("non si può scrivere nella cartella (%1).")
-                     .arg(systemReason(errno));
+        *error =
+            QStringLiteral("non si può scrivere nella cartella (%1).").arg(systemReason(errno));
         return {};
     }
     bool ok = true;
@@ -136,8 +136,8 @@ bool MediaFileCopy::sameFile(const QString &a, const QString &b)
 {
     struct stat sa {};
     struct stat sb {};
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0
-        || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -157,8 +157,8 @@ bool MediaFileCopy::sameContent(const QString &a, const QString &b)
     return true;
 }
 
-MediaFileCopy::Result MediaFileCopy::intoFolder(const QString &source,
-                                                const QString &targetFolder, int maxPathLength)
+MediaFileCopy::Result MediaFileCopy::intoFolder(const QString &source, const QString &targetFolder,
+                                                int maxPathLength)
 {
     const QFileInfo info(source);
     if (!info.exists())

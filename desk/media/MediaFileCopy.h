@@ -19,10 +19,10 @@ namespace desk::media {
 class MediaFileCopy {
 public:
     enum class Outcome {
-        Copied,    // a new file at `path`
-        Present,   // the same file or the same bytes were already at `path`
-        InFolder,  // the source lies in the target folder: the chosen path stays
-        Failed,    // nothing copied; `error` says why (Italian)
+        Copied,   // a new file at `path`
+        Present,  // the same file or the same bytes were already at `path`
+        InFolder, // the source lies in the target folder: the chosen path stays
+        Failed,   // nothing copied; `error` says why (Italian)
     };
 
     struct Result {

@@ -12,8 +12,7 @@ namespace {
 
 QString withoutFinalSeparators(QString path)
 {
-    while (path.size() > 1
-           && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
+    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
         path.chop(1);
     return path;
 }
@@ -46,8 +45,8 @@ bool startsWithFolder(const QString &path, const QString &folder, QString *rest 
 
 MediaPaths::MediaPaths(const QString &photoFolder, const QString &legacyPrefix)
     : m_photoFolder(withoutFinalSeparators(photoFolder)),
-      m_legacyPrefix(withoutFinalSeparators(QString(legacyPrefix).replace(QLatin1Char('\\'),
-                                                                           QLatin1Char('/'))))
+      m_legacyPrefix(withoutFinalSeparators(
+          QString(legacyPrefix).replace(QLatin1Char('\\'), QLatin1Char('/'))))
 {
 }
 

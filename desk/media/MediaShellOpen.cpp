@@ -46,8 +46,8 @@ bool isRunnable(const QMimeType &type)
 bool MediaShellOpen::isWebLink(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    return trimmed.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-           || trimmed.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    return trimmed.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           trimmed.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 bool MediaShellOpen::mayOpenFile(const QString &path)
@@ -65,8 +65,8 @@ bool MediaShellOpen::mayOpenFile(const QString &path)
         return false;
     const QMimeDatabase types;
     const QString canonical = info.canonicalFilePath();
-    return !isRunnable(types.mimeTypeForFile(canonical, QMimeDatabase::MatchExtension))
-           && !isRunnable(types.mimeTypeForFile(canonical, QMimeDatabase::MatchContent));
+    return !isRunnable(types.mimeTypeForFile(canonical, QMimeDatabase::MatchExtension)) &&
+           !isRunnable(types.mimeTypeForFile(canonical, QMimeDatabase::MatchContent));
 }
 
 bool MediaShellOpen::mayOpenLink(const QString &text)
@@ -75,8 +75,8 @@ bool MediaShellOpen::mayOpenLink(const QString &text)
         return false;
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 bool MediaShellOpen::openFile(const QString &path)

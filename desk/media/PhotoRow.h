@@ -15,8 +15,8 @@ struct PhotoRow {
     QString caption; // DIDASCALIA
     // PESO_KB: the file's size in bytes, -1 when it was missing when chosen.
     std::optional<qint32> bytes;
-    std::optional<qint32> height; // HEIGHT_PX
-    std::optional<qint32> width;  // WIDTH_PX
+    std::optional<qint32> height;            // HEIGHT_PX
+    std::optional<qint32> width;             // WIDTH_PX
     QString sent = QStringLiteral("N");      // INVIATA
     QString floorPlan = QStringLiteral("N"); // PLANIMETRIA
     QString main = QStringLiteral("N");      // PRINCIPALE

@@ -54,23 +54,35 @@ QVariant PhotoTableModel::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::EditRole) {
         switch (column) {
-        case PesoKb: return optionalValue(row.bytes);
-        case Altezza: return optionalValue(row.height);
-        case Larghezza: return optionalValue(row.width);
-        default: break;
+        case PesoKb:
+            return optionalValue(row.bytes);
+        case Altezza:
+            return optionalValue(row.height);
+        case Larghezza:
+            return optionalValue(row.width);
+        default:
+            break;
         }
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
         return {};
     switch (column) {
-    case Principale: return row.main;
-    case Planimetria: return row.floorPlan;
-    case Percorso: return row.path;
-    case Didascalia: return row.caption;
-    case PesoKb: return MediaSizeText::kilobytes(optionalValue(row.bytes));
-    case Altezza: return MediaSizeText::pixels(optionalValue(row.height));
-    case Larghezza: return MediaSizeText::pixels(optionalValue(row.width));
-    default: return {};
+    case Principale:
+        return row.main;
+    case Planimetria:
+        return row.floorPlan;
+    case Percorso:
+        return row.path;
+    case Didascalia:
+        return row.caption;
+    case PesoKb:
+        return MediaSizeText::kilobytes(optionalValue(row.bytes));
+    case Altezza:
+        return MediaSizeText::pixels(optionalValue(row.height));
+    case Larghezza:
+        return MediaSizeText::pixels(optionalValue(row.width));
+    default:
+        return {};
     }
 }
 
@@ -79,14 +91,22 @@ QVariant PhotoTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case Principale: return QStringLiteral("Principale");
-    case Planimetria: return QStringLiteral("Planimetria");
-    case Percorso: return QStringLiteral("Percorso");
-    case Didascalia: return QStringLiteral("Didascalia");
-    case PesoKb: return QStringLiteral("Peso in Kb");
-    case Altezza: return QStringLiteral("Altezza (px)");
-    case Larghezza: return QStringLiteral("Larghezza (px)");
-    default: return {};
+    case Principale:
+        return QStringLiteral("Principale");
+    case Planimetria:
+        return QStringLiteral("Planimetria");
+    case Percorso:
+        return QStringLiteral("Percorso");
+    case Didascalia:
+        return QStringLiteral("Didascalia");
+    case PesoKb:
+        return QStringLiteral("Peso in Kb");
+    case Altezza:
+        return QStringLiteral("Altezza (px)");
+    case Larghezza:
+        return QStringLiteral("Larghezza (px)");
+    default:
+        return {};
     }
 }
 

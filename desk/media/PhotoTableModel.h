@@ -16,8 +16,16 @@ class PhotoTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { Principale, Planimetria, Percorso, Didascalia, PesoKb, Altezza, Larghezza,
-                  ColumnCount };
+    enum Column {
+        Principale,
+        Planimetria,
+        Percorso,
+        Didascalia,
+        PesoKb,
+        Altezza,
+        Larghezza,
+        ColumnCount
+    };
 
     explicit PhotoTableModel(QObject *parent = nullptr);
 

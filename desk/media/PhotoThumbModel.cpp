@@ -14,8 +14,7 @@ PhotoThumbModel::PhotoThumbModel(QObject *parent) : QAbstractListModel(parent)
     m_blank.fill(Qt::transparent);
 }
 
-void PhotoThumbModel::setPhotos(const std::vector<PhotoRow> &photos,
-                                const QStringList &localPaths)
+void PhotoThumbModel::setPhotos(const std::vector<PhotoRow> &photos, const QStringList &localPaths)
 {
     beginResetModel();
     m_entries.clear();

@@ -68,18 +68,16 @@ TFormAnteprimaFoto::~TFormAnteprimaFoto()
     stopDecoding();
 }
 
-void TFormAnteprimaFoto::showListingPhotos(const QString &reference,
-                                           std::vector<PhotoRow> photos)
+void TFormAnteprimaFoto::showListingPhotos(const QString &reference, std::vector<PhotoRow> photos)
 {
     showListingPhotos(reference, std::move(photos), MediaPaths::current());
 }
 
-void TFormAnteprimaFoto::showListingPhotos(const QString &reference,
-                                           std::vector<PhotoRow> photos,
+void TFormAnteprimaFoto::showListingPhotos(const QString &reference, std::vector<PhotoRow> photos,
                                            const MediaPaths &paths)
 {
-    setWindowTitle(QStringLiteral("Anteprima Foto dell'annuncio con riferimento \"%1\"")
-                       .arg(reference));
+    setWindowTitle(
+        QStringLiteral("Anteprima Foto dell'annuncio con riferimento \"%1\"").arg(reference));
     m_photos = std::move(photos);
     m_paths = paths;
     m_timer->start();
@@ -111,12 +109,9 @@ void TFormAnteprimaFoto::fill()
     }
     auto *watcher = new QFutureWatcher<QImage>(this);
     m_watcher = watcher;
-    connect(watcher, &QFutureWatcher<QImage>::resultReadyAt, this, [this, watcher](int row) {
-        m_model->setPicture(row, watcher->resultAt(row));
-    });
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this] {
-        emit thumbnailsReady();
-    });
+    connect(watcher, &QFutureWatcher<QImage>::resultReadyAt, this,
+            [this, watcher](int row) { m_model->setPicture(row, watcher->resultAt(row)); });
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this] { emit thumbnailsReady(); });
     watcher->setFuture(QtConcurrent::mapped(files, &PhotoThumbModel::decodeThumbnail));
 }
 

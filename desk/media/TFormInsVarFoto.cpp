@@ -212,8 +212,7 @@ void TFormInsVarFoto::chooseFile()
 void TFormInsVarFoto::showSizes()
 {
     m_bytes->setText(MediaSizeText::kilobytes(m_row.bytes ? QVariant(*m_row.bytes) : QVariant()));
-    m_height->setText(
-        MediaSizeText::pixels(m_row.height ? QVariant(*m_row.height) : QVariant()));
+    m_height->setText(MediaSizeText::pixels(m_row.height ? QVariant(*m_row.height) : QVariant()));
     m_width->setText(MediaSizeText::pixels(m_row.width ? QVariant(*m_row.width) : QVariant()));
 }
 
@@ -227,9 +226,8 @@ void TFormInsVarFoto::confirm()
         else if (!takeFile(typed))
             return;
     }
-    if (const QString problem =
-            MediaFieldCheck::problem(QStringLiteral("Didascalia"), m_caption->text(),
-                                     kCaptionLength);
+    if (const QString problem = MediaFieldCheck::problem(QStringLiteral("Didascalia"),
+                                                         m_caption->text(), kCaptionLength);
         !problem.isEmpty()) {
         refuse(m_caption, problem);
         return;

@@ -44,8 +44,7 @@ QLineEdit *pathEdit(QWidget *parent, const char *objectName)
 
 } // namespace
 
-TFormInsVarVideo::TFormInsVarVideo(const VideoRow &row, const MediaPaths &paths,
-                                   QWidget *parent)
+TFormInsVarVideo::TFormInsVarVideo(const VideoRow &row, const MediaPaths &paths, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_row(row), m_paths(paths)
 {
     setObjectName(QStringLiteral("FormInsVarVideo"));
@@ -123,8 +122,7 @@ void TFormInsVarVideo::build()
     grid->addLayout(previewRow, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Titolo"), this), 3, 0);
     grid->addWidget(m_title, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Codice Embedded"), this), 4, 0,
-                    Qt::AlignTop);
+    grid->addWidget(new QLabel(QStringLiteral("Codice Embedded"), this), 4, 0, Qt::AlignTop);
     grid->addWidget(m_code, 4, 1);
     grid->setRowStretch(4, 1);
 
@@ -210,8 +208,8 @@ void TFormInsVarVideo::confirm()
         {QStringLiteral("Codice Embedded"), m_code->toPlainText(), 0, m_code},
     };
     for (const auto &field : fields) {
-        const QString problem = MediaFieldCheck::problem(field.caption, field.text,
-                                                         field.maxLength);
+        const QString problem =
+            MediaFieldCheck::problem(field.caption, field.text, field.maxLength);
         if (!problem.isEmpty()) {
             common::prompter().error(windowTitle(), problem);
             field.field->setFocus();

@@ -40,16 +40,20 @@ QVariant VideoTableModel::data(const QModelIndex &index, int role) const
         return {};
     const VideoRow &row = m_rows[std::size_t(index.row())];
     switch (index.column()) {
-    case Titolo: return row.title;
-    case ImmagineAnteprima: return row.previewPath;
-    case PercorsoVideo: return row.link;
+    case Titolo:
+        return row.title;
+    case ImmagineAnteprima:
+        return row.previewPath;
+    case PercorsoVideo:
+        return row.link;
     case CodiceEmbedded: {
         if (role != Qt::DisplayRole)
             return row.embeddedCode;
         static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
         return QString(row.embeddedCode).replace(breaks, QStringLiteral(" "));
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -58,11 +62,16 @@ QVariant VideoTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case Titolo: return QStringLiteral("Titolo");
-    case ImmagineAnteprima: return QStringLiteral("Immagine Anteprima");
-    case PercorsoVideo: return QStringLiteral("Percorso Video");
-    case CodiceEmbedded: return QStringLiteral("Codice Embedded");
-    default: return {};
+    case Titolo:
+        return QStringLiteral("Titolo");
+    case ImmagineAnteprima:
+        return QStringLiteral("Immagine Anteprima");
+    case PercorsoVideo:
+        return QStringLiteral("Percorso Video");
+    case CodiceEmbedded:
+        return QStringLiteral("Codice Embedded");
+    default:
+        return {};
     }
 }
 

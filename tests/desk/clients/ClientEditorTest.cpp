@@ -1,6 +1,6 @@
-#include "desk/common/OpenChildForm.h"
-#include "desk/common/ClientSaveReceivers.h"
 #include "desk/clients/TFormInsVarClienti.h"
+#include "desk/common/ClientSaveReceivers.h"
+#include "desk/common/OpenChildForm.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/desk/clients/ClientFixture.h"
@@ -22,13 +22,13 @@
 
 namespace {
 
-using desk::common::MessageIcon;
-using desk::common::Reply;
 using desk::clients::ClientRecord;
+using desk::clients::TFormInsVarClienti;
 using desk::common::ClientSaveNotice;
 using desk::common::ClientSaveReceiver;
 using desk::common::ClientSaveReceivers;
-using desk::clients::TFormInsVarClienti;
+using desk::common::MessageIcon;
+using desk::common::Reply;
 using platform::db::Transaction;
 
 const QString kDuplicateDescr =

@@ -1,10 +1,10 @@
 // Draws the client editor and the town picker over a fresh copy of the shipped database and
 // saves them as PNG files into the folder given as the only argument (docs/screenshots):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/records_screenshots docs/screenshots
-#include "desk/common/OpenChildForm.h"
 #include "desk/clients/ClientRecord.h"
 #include "desk/clients/ClientStore.h"
 #include "desk/clients/TFormInsVarClienti.h"
+#include "desk/common/OpenChildForm.h"
 #include "desk/places/TFormInserimentoComune.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/TestDatabase.h"

@@ -1,10 +1,10 @@
-#include "desk/common/OpenChildForm.h"
 #include "desk/clients/SimilarClientFilter.h"
 #include "desk/clients/SimilarClientReceiver.h"
 #include "desk/clients/SimilarClientsModel.h"
 #include "desk/clients/TFormMostraClientiSimili.h"
-#include "tests/desk/common/ModalDriver.h"
+#include "desk/common/OpenChildForm.h"
 #include "tests/desk/clients/ClientFixture.h"
+#include "tests/desk/common/ModalDriver.h"
 
 #include <QAbstractButton>
 #include <QListWidget>

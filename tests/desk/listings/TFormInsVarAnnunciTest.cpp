@@ -1,12 +1,12 @@
 #include "desk/listings/TFormInsVarAnnunci.h"
 
+#include "desk/common/ListingSaveReceivers.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/listings/ListingColumns.h"
 #include "desk/listings/ListingEditorLinks.h"
-#include "desk/common/ListingSaveReceivers.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/desk/data/SampleRecords.h"
@@ -29,10 +29,10 @@
 
 namespace {
 
-using desk::common::MessageIcon;
-using desk::common::Reply;
 using desk::common::ListingSaveReceiver;
 using desk::common::ListingSaveReceivers;
+using desk::common::MessageIcon;
+using desk::common::Reply;
 using desk::listings::TFormInsVarAnnunci;
 using tests::SampleRecords;
 

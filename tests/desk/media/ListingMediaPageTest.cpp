@@ -1,7 +1,7 @@
 // The page "Foto e Video" on a real database, with the editor's transaction in the test's
 // hands: what it stores, what it copies, and what saving or closing without saving leaves.
-#include "desk/common/OpenChildForm.h"
 #include "desk/media/ListingMediaPage.h"
+#include "desk/common/OpenChildForm.h"
 #include "desk/media/MediaPreview.h"
 #include "desk/media/PhotoThumbModel.h"
 #include "desk/media/TFormAnteprimaFoto.h"
@@ -111,8 +111,7 @@ protected:
     }
 
     // Inserts a photo through its dialog, as the user does after choosing the file.
-    void insertPhoto(const QString &file, bool keepOriginal = false,
-                     const QString &caption = {})
+    void insertPhoto(const QString &file, bool keepOriginal = false, const QString &caption = {})
     {
         withDialog<TFormInsVarFoto>("ButtonInsFoto", [&](TFormInsVarFoto *dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Inserimento Foto"));
@@ -144,8 +143,7 @@ protected:
         return rows;
     }
 
-    QString outsideJpeg(const QString &name, const QSize &size, const QColor &colour,
-                        int seed = 0)
+    QString outsideJpeg(const QString &name, const QSize &size, const QColor &colour, int seed = 0)
     {
         return tests::writeJpeg(m_outside.file(name), size, colour, seed);
     }
@@ -153,8 +151,8 @@ protected:
 
 TEST_F(ListingMediaPageTest, InsertingAPhotoFromElsewhereCopiesItAndStoresItsSizes)
 {
-    const QString source = outsideJpeg(QStringLiteral("scelte/casa.jpg"), QSize(640, 480),
-                                       Qt::darkGreen);
+    const QString source =
+        outsideJpeg(QStringLiteral("scelte/casa.jpg"), QSize(640, 480), Qt::darkGreen);
     QSignalSpy modified(m_page, &ListingMediaPage::modified);
     insertPhoto(source, false, QStringLiteral("Soggiorno"));
 
@@ -297,9 +295,9 @@ TEST_F(ListingMediaPageTest, AFailedCopyAsksWhetherToKeepTheOriginalPathOrCancel
 TEST_F(ListingMediaPageTest, ModifyingAPhotoOfADuplicatedListingCopiesItIntoItsOwnFolder)
 {
     // The duplicate's row still points into the source listing's folder.
-    const QString inSource = tests::writeJpeg(
-        paths().listingFolder(m_otherListing) + QStringLiteral("villa.jpg"), QSize(90, 60),
-        Qt::yellow);
+    const QString inSource =
+        tests::writeJpeg(paths().listingFolder(m_otherListing) + QStringLiteral("villa.jpg"),
+                         QSize(90, 60), Qt::yellow);
     platform::db::executeStatement(
         *m_transaction,
         QStringLiteral("insert into PHOTOGALLERY (ID_ANNUNCIO_IMMOBILE, PATH_IMAGE, PESO_KB, "
@@ -337,10 +335,10 @@ TEST_F(ListingMediaPageTest, AFileAlreadyInTheListingsFolderIsNotCopiedAgain)
 TEST_F(ListingMediaPageTest, VideosAreListedByKeyAndTheirFilesCopiedOneByOne)
 {
     // Keys given out of insertion order: the grid still reads by key.
-    const auto low = qint32(platform::db::generatorValue(*m_transaction,
-                                                         QStringLiteral("GEN_VIDEOGALLERY_ID")));
-    const auto high = qint32(platform::db::generatorValue(
-        *m_transaction, QStringLiteral("GEN_VIDEOGALLERY_ID")));
+    const auto low =
+        qint32(platform::db::generatorValue(*m_transaction, QStringLiteral("GEN_VIDEOGALLERY_ID")));
+    const auto high =
+        qint32(platform::db::generatorValue(*m_transaction, QStringLiteral("GEN_VIDEOGALLERY_ID")));
     for (const qint32 id : {high, low}) {
         platform::db::executeStatement(
             *m_transaction,
@@ -353,8 +351,8 @@ TEST_F(ListingMediaPageTest, VideosAreListedByKeyAndTheirFilesCopiedOneByOne)
     EXPECT_EQ(m_page->videos()[0].id, low);
     EXPECT_EQ(m_page->videos()[1].id, high);
 
-    const QString film = tests::writeBytes(m_outside.file(QStringLiteral("visita.mp4")),
-                                           QByteArray(2048, 'v'));
+    const QString film =
+        tests::writeBytes(m_outside.file(QStringLiteral("visita.mp4")), QByteArray(2048, 'v'));
     const QString still = outsideJpeg(QStringLiteral("visita.jpg"), QSize(160, 90), Qt::gray);
     QSignalSpy modified(m_page, &ListingMediaPage::modified);
     withDialog<TFormInsVarVideo>("ButtonInsVideo", [&](TFormInsVarVideo *dialog) {

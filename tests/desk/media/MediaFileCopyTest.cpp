@@ -46,8 +46,8 @@ TEST(MediaFileCopyNames, FreeNamesGoBeforeTheExtension)
 
 TEST_F(MediaFileCopyTest, CopiesAFileFromElsewhereUnderItsOwnName)
 {
-    const QString source = tests::writeJpeg(m_dir.file(QStringLiteral("scelte/casa.jpg")),
-                                            QSize(64, 48), Qt::red);
+    const QString source =
+        tests::writeJpeg(m_dir.file(QStringLiteral("scelte/casa.jpg")), QSize(64, 48), Qt::red);
     const auto result = MediaFileCopy::intoFolder(source, m_target);
     ASSERT_EQ(result.outcome, Outcome::Copied) << result.error.toStdString();
     EXPECT_EQ(result.path, m_target + QStringLiteral("casa.jpg"));
@@ -61,12 +61,12 @@ TEST_F(MediaFileCopyTest, CopiesAFileFromElsewhereUnderItsOwnName)
 // Fault guarded: a second photo of the same name used to overwrite the first.
 TEST_F(MediaFileCopyTest, ADifferentFileOfTheSameNameGetsAFreeNameAndBothSurvive)
 {
-    const QString first = tests::writeJpeg(m_dir.file(QStringLiteral("a/casa.jpg")),
-                                           QSize(64, 48), Qt::red);
-    const QString second = tests::writeJpeg(m_dir.file(QStringLiteral("b/casa.jpg")),
-                                            QSize(80, 60), Qt::blue);
-    const QString third = tests::writeJpeg(m_dir.file(QStringLiteral("c/casa.jpg")),
-                                           QSize(90, 60), Qt::green);
+    const QString first =
+        tests::writeJpeg(m_dir.file(QStringLiteral("a/casa.jpg")), QSize(64, 48), Qt::red);
+    const QString second =
+        tests::writeJpeg(m_dir.file(QStringLiteral("b/casa.jpg")), QSize(80, 60), Qt::blue);
+    const QString third =
+        tests::writeJpeg(m_dir.file(QStringLiteral("c/casa.jpg")), QSize(90, 60), Qt::green);
     const auto r1 = MediaFileCopy::intoFolder(first, m_target);
     const auto r2 = MediaFileCopy::intoFolder(second, m_target);
     const auto r3 = MediaFileCopy::intoFolder(third, m_target);
@@ -81,8 +81,8 @@ TEST_F(MediaFileCopyTest, ADifferentFileOfTheSameNameGetsAFreeNameAndBothSurvive
 
 TEST_F(MediaFileCopyTest, TheSameBytesChosenAgainAreNotCopiedTwice)
 {
-    const QString source = tests::writeJpeg(m_dir.file(QStringLiteral("a/casa.jpg")),
-                                            QSize(64, 48), Qt::red);
+    const QString source =
+        tests::writeJpeg(m_dir.file(QStringLiteral("a/casa.jpg")), QSize(64, 48), Qt::red);
     MediaFileCopy::intoFolder(source, m_target);
     const auto again = MediaFileCopy::intoFolder(source, m_target);
     EXPECT_EQ(again.outcome, Outcome::Present);
@@ -93,8 +93,8 @@ TEST_F(MediaFileCopyTest, TheSameBytesChosenAgainAreNotCopiedTwice)
 TEST_F(MediaFileCopyTest, AFileAlreadyInTheFolderStaysWhereItIs)
 {
     // Also when the folder is written another way: a link to it, "." and ".." parts.
-    const QString inside = tests::writeJpeg(m_target + QStringLiteral("casa.jpg"),
-                                            QSize(64, 48), Qt::red);
+    const QString inside =
+        tests::writeJpeg(m_target + QStringLiteral("casa.jpg"), QSize(64, 48), Qt::red);
     ASSERT_TRUE(QFile::link(m_dir.file(QStringLiteral("Foto")),
                             m_dir.file(QStringLiteral("collegamento"))));
     const QString spellings[] = {
@@ -113,15 +113,14 @@ TEST_F(MediaFileCopyTest, AFileAlreadyInTheFolderStaysWhereItIs)
 // Fault guarded: a file that is the target under another spelling was copied onto itself.
 TEST_F(MediaFileCopyTest, TheSameFileUnderAnotherSpellingIsNotCopiedOntoItself)
 {
-    const QString inside = tests::writeJpeg(m_target + QStringLiteral("casa.jpg"),
-                                            QSize(64, 48), Qt::red);
+    const QString inside =
+        tests::writeJpeg(m_target + QStringLiteral("casa.jpg"), QSize(64, 48), Qt::red);
     const QByteArray before = tests::readBytes(inside);
     // A hard link elsewhere is the very same file.
     const QString elsewhere = m_dir.file(QStringLiteral("altrove/casa.jpg"));
     QDir().mkpath(m_dir.file(QStringLiteral("altrove")));
-    ASSERT_EQ(::link(QFile::encodeName(inside).constData(),
-                     QFile::encodeName(elsewhere).constData()),
-              0);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(inside).constData(), QFile::encodeName(elsewhere).constData()), 0);
     const auto result = MediaFileCopy::intoFolder(elsewhere, m_target);
     EXPECT_EQ(result.outcome, Outcome::Present);
     EXPECT_EQ(result.path, inside);
@@ -132,8 +131,8 @@ TEST_F(MediaFileCopyTest, TheSameFileUnderAnotherSpellingIsNotCopiedOntoItself)
 // Fault guarded: a failed copy used to pass in silence.
 TEST_F(MediaFileCopyTest, AFailedCopySaysWhyAndLeavesNothingBehind)
 {
-    const QString source = tests::writeJpeg(m_dir.file(QStringLiteral("a/casa.jpg")),
-                                            QSize(64, 48), Qt::red);
+    const QString source =
+        tests::writeJpeg(m_dir.file(QStringLiteral("a/casa.jpg")), QSize(64, 48), Qt::red);
     // A file where the listing's folder should be: the folder cannot be made.
     tests::writeBytes(m_dir.file(QStringLiteral("Bloccata/00000042")), "x");
     const struct {
@@ -156,8 +155,8 @@ TEST_F(MediaFileCopyTest, AFailedCopySaysWhyAndLeavesNothingBehind)
 TEST_F(MediaFileCopyTest, APathTooLongForTheColumnIsRefusedBeforeAnythingIsLeft)
 {
     const QString name = QString(40, QLatin1Char('x')) + QStringLiteral(".jpg");
-    const QString source = tests::writeJpeg(m_dir.file(QStringLiteral("a/") + name),
-                                            QSize(16, 16), Qt::red);
+    const QString source =
+        tests::writeJpeg(m_dir.file(QStringLiteral("a/") + name), QSize(16, 16), Qt::red);
     const auto result = MediaFileCopy::intoFolder(source, m_target, int(m_target.size()) + 20);
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_TRUE(result.error.contains(QStringLiteral("caratteri")));

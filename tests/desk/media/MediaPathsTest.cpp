@@ -1,7 +1,7 @@
 // The media folder of a listing, the resolver for paths stored by the Windows installation
 // and the rule that sets "Mantieni Percorso Originale" when a dialog is shown.
-#include "desk/media/ListingMediaFolder.h"
 #include "desk/media/MediaPaths.h"
+#include "desk/media/ListingMediaFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +69,8 @@ TEST(MediaPaths, KeepOriginalPathIsTickedExactlyForFilesOutsideThePhotoFolder)
     } cases[] = {
         {"", false}, // a new row: the box stays clear
         {"/srv/zelk/Foto/00000042/casa.jpg", false},
-        {"/SRV/Zelk/FOTO/00000042/casa.jpg", false}, // any letter case of the folder
-        {"/srv/zelk/Foto/00000007/villa.jpg", false}, // another listing's folder
+        {"/SRV/Zelk/FOTO/00000042/casa.jpg", false},   // any letter case of the folder
+        {"/srv/zelk/Foto/00000007/villa.jpg", false},  // another listing's folder
         {"C:\\Zelk\\Foto\\00000042\\casa.jpg", false}, // a row of the Windows installation
         {"/home/agenzia/Immagini/casa.jpg", true},
         {"/srv/zelk/Fotografie/casa.jpg", true}, // a folder that merely begins the same

@@ -115,12 +115,21 @@ int main(int argc, char **argv)
     } photos[] = {
         {save(house({1600, 1200}, QColor(236, 214, 170), QColor(120, 170, 220)),
               folder + QStringLiteral("facciata.jpg")),
-         {}, "Facciata sul giardino", "S", "N"},
-        {save(floorPlan({1200, 900}), folder + QStringLiteral("planimetria.jpg")), {},
-         "Planimetria piano terra", "N", "S"},
+         {},
+         "Facciata sul giardino",
+         "S",
+         "N"},
+        {save(floorPlan({1200, 900}), folder + QStringLiteral("planimetria.jpg")),
+         {},
+         "Planimetria piano terra",
+         "N",
+         "S"},
         {save(house({1024, 768}, QColor(210, 180, 200), QColor(250, 180, 120)),
               outside + QStringLiteral("/tramonto.jpg")),
-         {}, "", "N", "N"},
+         {},
+         "",
+         "N",
+         "N"},
     };
     for (const auto &photo : photos) {
         PhotoRow row;

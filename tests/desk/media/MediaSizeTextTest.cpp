@@ -11,14 +11,9 @@ TEST(MediaSizeText, ShowsBytesAsWholeKilobytesInTheItalianFormat)
         QVariant bytes;
         const char *expected;
     } cases[] = {
-        {245760, "240,00"},
-        {1048576, "1.024,00"},
-        {1023, "0,00"},
-        {1025, "1,00"},
+        {245760, "240,00"}, {1048576, "1.024,00"},        {1023, "0,00"},   {1025, "1,00"},
         {-1, "0,00"}, // the file was missing when chosen
-        {0, "0,00"},
-        {2147483647, "2.097.151,00"},
-        {QVariant(), ""},
+        {0, "0,00"},        {2147483647, "2.097.151,00"}, {QVariant(), ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MediaSizeText::kilobytes(c.bytes), QString::fromUtf8(c.expected))

@@ -1,8 +1,8 @@
 // The photo preview: thumbnails, colours, captions, refills and the double click.
+#include "desk/media/TFormAnteprimaFoto.h"
 #include "desk/common/WindowLook.h"
 #include "desk/media/PhotoColours.h"
 #include "desk/media/PhotoThumbModel.h"
-#include "desk/media/TFormAnteprimaFoto.h"
 #include "tests/desk/media/MediaTestFiles.h"
 #include "tests/desk/shell/UrlRecorder.h"
 #include "tests/support/TempDir.h"
@@ -72,11 +72,9 @@ TEST(PhotoColours, MainPhotosAndFloorPlansStandOut)
         const char *floorPlan;
         QColor expected;
     } cases[] = {
-        {"S", "N", QColor(234, 178, 132)},
-        {"N", "S", QColor(163, 199, 107)},
+        {"S", "N", QColor(234, 178, 132)}, {"N", "S", QColor(163, 199, 107)},
         {"S", "S", QColor(234, 178, 132)}, // both: a main photo
-        {"N", "N", QColor(194, 205, 149)},
-        {"", "", QColor(194, 205, 149)},
+        {"N", "N", QColor(194, 205, 149)}, {"", "", QColor(194, 205, 149)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PhotoColours::of(photo({}, c.main, c.floorPlan)), c.expected)
@@ -111,8 +109,8 @@ TEST_F(PhotoPreviewTest, AMissingFileKeepsItsPlaceAndADoubleClickOpensNothing)
 {
     tests::UrlRecorder recorder({QStringLiteral("file")});
     const QString present = jpeg(QStringLiteral("casa.jpg"));
-    fill(QStringLiteral("B7"), {photo(m_dir.file(QStringLiteral("sparita.jpg")), "S", "N"),
-                                photo(present, "N", "N")});
+    fill(QStringLiteral("B7"),
+         {photo(m_dir.file(QStringLiteral("sparita.jpg")), "S", "N"), photo(present, "N", "N")});
     ASSERT_EQ(m_form->thumbnails()->rowCount(), 2);
     const auto &entries = m_form->thumbnails()->entries();
     EXPECT_TRUE(entries[0].loaded);
@@ -147,10 +145,9 @@ TEST_F(PhotoPreviewTest, RowsStoredByTheWindowsInstallationFindTheirFiles)
     const QString file = tests::writeJpeg(legacy.listingFolder(42) + QStringLiteral("casa.jpg"),
                                           QSize(60, 40), Qt::red);
     QSignalSpy ready(m_form.get(), &TFormAnteprimaFoto::thumbnailsReady);
-    m_form->showListingPhotos(QStringLiteral("W1"),
-                              {photo(QStringLiteral("c:\\zelk\\foto\\00000042\\casa.jpg"), "N",
-                                     "N")},
-                              legacy);
+    m_form->showListingPhotos(
+        QStringLiteral("W1"),
+        {photo(QStringLiteral("c:\\zelk\\foto\\00000042\\casa.jpg"), "N", "N")}, legacy);
     ASSERT_TRUE(ready.wait(30000));
     EXPECT_EQ(m_form->thumbnails()->entries()[0].path, file);
     EXPECT_EQ(m_form->thumbnails()->entries()[0].picture.size(), QSize(60, 40));

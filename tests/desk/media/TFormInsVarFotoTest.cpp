@@ -1,12 +1,12 @@
 // The photo and video dialogs: the "Mantieni" rule when shown, what a chosen file gives the
 // row, what is refused, the JPEG chooser and "Esegui Video".
-#include "desk/media/MediaFileDialog.h"
 #include "desk/media/TFormInsVarFoto.h"
+#include "desk/media/MediaFileDialog.h"
 #include "desk/media/TFormInsVarVideo.h"
 #include "tests/desk/common/ModalDriver.h"
-#include "tests/support/EventLoop.h"
 #include "tests/desk/media/MediaTestFiles.h"
 #include "tests/desk/shell/UrlRecorder.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 
@@ -81,8 +81,8 @@ TEST_F(MediaDialogTest, KeepOriginalPathOnShowFollowsThePhotoFolder)
 
 TEST_F(MediaDialogTest, AChosenImageGivesTheRowItsPathBytesAndPixels)
 {
-    const QString file = tests::writeJpeg(m_dir.file(QStringLiteral("casa.jpg")),
-                                          QSize(1920, 1080), Qt::darkCyan);
+    const QString file =
+        tests::writeJpeg(m_dir.file(QStringLiteral("casa.jpg")), QSize(1920, 1080), Qt::darkCyan);
     TFormInsVarFoto dialog(PhotoRow{}, m_paths);
     ASSERT_TRUE(dialog.takeFile(file));
     const PhotoRow row = dialog.row();
@@ -116,13 +116,13 @@ TEST_F(MediaDialogTest, TheSizeFieldsShowKilobytesAndAreSkippedByTab)
 TEST_F(MediaDialogTest, AFileThatIsNoReadableImageIsRefusedAndTheRowKeepsItsPhoto)
 {
     PhotoRow photo;
-    photo.path = tests::writeJpeg(m_dir.file(QStringLiteral("vecchia.jpg")), QSize(640, 480),
-                                  Qt::red);
+    photo.path =
+        tests::writeJpeg(m_dir.file(QStringLiteral("vecchia.jpg")), QSize(640, 480), Qt::red);
     photo.bytes = 1000;
     photo.height = 480;
     photo.width = 640;
-    const QString notImage = tests::writeBytes(m_dir.file(QStringLiteral("finta.jpg")),
-                                               "non sono una foto");
+    const QString notImage =
+        tests::writeBytes(m_dir.file(QStringLiteral("finta.jpg")), "non sono una foto");
     const QString missing = m_dir.file(QStringLiteral("sparita.jpg"));
     TFormInsVarFoto dialog(photo, m_paths);
     dialog.setWindowTitle(QStringLiteral("Modifica Foto"));
@@ -138,8 +138,8 @@ TEST_F(MediaDialogTest, AFileThatIsNoReadableImageIsRefusedAndTheRowKeepsItsPhot
 
 TEST_F(MediaDialogTest, ATypedPathIsCheckedWhenConfirmed)
 {
-    const QString good = tests::writeJpeg(m_dir.file(QStringLiteral("casa.jpg")),
-                                          QSize(300, 200), Qt::green);
+    const QString good =
+        tests::writeJpeg(m_dir.file(QStringLiteral("casa.jpg")), QSize(300, 200), Qt::green);
     const QString bad = tests::writeBytes(m_dir.file(QStringLiteral("nota.jpg")), "testo");
     TFormInsVarFoto dialog(PhotoRow{}, m_paths);
     auto *path = child<QLineEdit>(&dialog, "DBEditPATH_IMAGE");
@@ -232,10 +232,10 @@ TEST_F(MediaDialogTest, TheJpegChooserOffersJpegFilesInAnyLetterCase)
 
 TEST_F(MediaDialogTest, PlayVideoOpensAnExistingFileOrAWebLinkAndNothingElse)
 {
-    tests::UrlRecorder recorder({QStringLiteral("file"), QStringLiteral("http"),
-                                 QStringLiteral("https")});
-    const QString film = tests::writeBytes(m_dir.file(QStringLiteral("visita.mp4")),
-                                           QByteArray(512, 'v'));
+    tests::UrlRecorder recorder(
+        {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")});
+    const QString film =
+        tests::writeBytes(m_dir.file(QStringLiteral("visita.mp4")), QByteArray(512, 'v'));
     const struct {
         QString link;
         bool opens;
