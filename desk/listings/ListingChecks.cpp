@@ -34,4 +34,31 @@ ListingChecks::check(Purpose purpose, const ListingCheckInput &input,
     return std::nullopt;
 }
 
+ListingCheckTarget ListingChecks::target(ListingCheckField field)
+{
+    switch (field) {
+    case ListingCheckField::Client:
+        return {"LabelCliente", "EditCliente"};
+    case ListingCheckField::ListingType:
+        return {"EditTipologiaAnnuncio", "EditTipologiaAnnuncio"};
+    case ListingCheckField::Group:
+        return {"LabelTipologiaImmobile", "EditMacroTipologie"};
+    case ListingCheckField::PropertyType:
+        return {"LabelTipologiaImmobile", "EditTipologiaImmobile"};
+    case ListingCheckField::Town:
+        return {"LabelComune", "EditComune", true};
+    case ListingCheckField::Reference:
+        return {"LabelRiferimento", "EditRIFERIMENTO"};
+    }
+    return {};
+}
+
+const QList<ListingCheckField> &ListingChecks::fields()
+{
+    using F = ListingCheckField;
+    static const QList<ListingCheckField> all = {F::Client,       F::ListingType, F::Group,
+                                                 F::PropertyType, F::Town,        F::Reference};
+    return all;
+}
+
 } // namespace desk::listings

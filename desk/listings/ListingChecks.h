@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -9,6 +10,15 @@ namespace desk::listings {
 
 // The control a failed check points at: its label turns red and it takes the focus.
 enum class ListingCheckField { Client, ListingType, Group, PropertyType, Town, Reference };
+
+// Where the editor shows a failure of that field: the object names of the label that turns red
+// and of the control that takes the focus, and whether they are on the page "Dati
+// Principali" (the others are above the pages).
+struct ListingCheckTarget {
+    const char *label = nullptr;
+    const char *focus = nullptr;
+    bool onMainPage = false;
+};
 
 struct ListingCheckFailure {
     ListingCheckField field = ListingCheckField::Client;
@@ -37,6 +47,10 @@ public:
     static std::optional<ListingCheckFailure>
     check(Purpose purpose, const ListingCheckInput &input,
           const std::function<bool(const QString &, int)> &referenceTaken);
+
+    static ListingCheckTarget target(ListingCheckField field);
+    // Every field a check can fail on.
+    static const QList<ListingCheckField> &fields();
 };
 
 } // namespace desk::listings

@@ -17,6 +17,7 @@
 #include "desk/geocoding/MapServiceUrl.h"
 #include "desk/listings/ListingEditorLinks.h"
 #include "desk/listings/ListingFeatureBox.h"
+#include "desk/listings/ListingMainPage.h"
 #include "desk/listings/ListingRules.h"
 #include "desk/media/ListingMediaPage.h"
 #include "desk/media/MediaPaths.h"
@@ -31,8 +32,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -41,7 +40,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace desk::listings {
@@ -101,6 +99,30 @@ void selectById(QComboBox *combo, int id)
     combo->setCurrentIndex(combo->findData(id));
 }
 
+// A button of the form whose click runs `action` inside the exception boundary.
+template <typename Action>
+QPushButton *formButton(QWidget *form, const QString &caption, const char *name, Action action)
+{
+    auto *button = new QPushButton(caption, form);
+    button->setObjectName(QLatin1String(name));
+    QObject::connect(button, &QPushButton::clicked, form, guarded(std::move(action)));
+    return button;
+}
+
+// One radio button per caption in a row of `box`, their IDs counted from `firstId`.
+QButtonGroup *radioRow(QGroupBox *box, const char *name, const QStringList &captions, int firstId)
+{
+    box->setObjectName(QLatin1String(name));
+    auto *group = new QButtonGroup(box);
+    auto *row = new QHBoxLayout(box);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *radio = new QRadioButton(captions[i], box);
+        group->addButton(radio, firstId + i);
+        row->addWidget(radio);
+    }
+    return group;
+}
+
 } // namespace
 
 TFormInsVarAnnunci::TFormInsVarAnnunci(QWidget *parent)
@@ -137,56 +159,6 @@ void TFormInsVarAnnunci::markModified()
         m_modified = true;
 }
 
-QWidget *TFormInsVarAnnunci::addField(const QString &column, FieldKind kind, QWidget *widget,
-                                      const QString &caption)
-{
-    widget->setObjectName(QStringLiteral("Edit") + column);
-    m_fields.append({column, kind, widget, caption});
-    if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        connect(edit, &QLineEdit::textChanged, this, [this] { markModified(); });
-    else if (auto *combo = qobject_cast<QComboBox *>(widget))
-        connect(combo, &QComboBox::currentTextChanged, this, [this] { markModified(); });
-    else if (auto *box = qobject_cast<QCheckBox *>(widget))
-        connect(box, &QCheckBox::stateChanged, this, [this] { markModified(); });
-    else if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
-        connect(memo, &QPlainTextEdit::textChanged, this, [this] { markModified(); });
-    return widget;
-}
-
-QLineEdit *TFormInsVarAnnunci::numberEdit(const QString &column, FieldKind kind,
-                                          const QString &caption)
-{
-    auto *edit = new QLineEdit(this);
-    edit->setAlignment(Qt::AlignRight);
-    addField(column, kind, edit, caption);
-    if (kind == FieldKind::Currency || column == u"MQ_BOX" || column == u"MQ_GIARDINO")
-        edit->installEventFilter(this);
-    if (kind == FieldKind::Currency) {
-        connect(edit, &QLineEdit::editingFinished, this, [edit] {
-            if (const auto value = ListingRules::parseNumber(edit->text()))
-                edit->setText(ListingRules::formatCurrency(*value));
-        });
-    }
-    return edit;
-}
-
-QComboBox *TFormInsVarAnnunci::listEdit(const QString &column, const QStringList &items,
-                                        const QString &caption)
-{
-    auto *combo = new QComboBox(this);
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    addField(column, FieldKind::List, combo, caption);
-    return combo;
-}
-
-ListingFeatureBox *TFormInsVarAnnunci::featureBox(const QString &column, const QString &caption)
-{
-    auto *box = new ListingFeatureBox(caption, this);
-    addField(column, FieldKind::Feature, box, caption);
-    return box;
-}
-
 void TFormInsVarAnnunci::buildLayout()
 {
     auto label = [this](const QString &text, const char *name) {
@@ -201,18 +173,13 @@ void TFormInsVarAnnunci::buildLayout()
     m_client->setObjectName(QStringLiteral("EditCliente"));
     m_client->setMinimumWidth(300);
     connect(m_client, &QComboBox::activated, this, guarded([this] { editClienteClick(); }));
-    m_buttonCercaCliente = new QPushButton(QStringLiteral("Cerca Cliente"), this);
-    m_buttonCercaCliente->setObjectName(QStringLiteral("ButtonCercaCliente"));
-    connect(m_buttonCercaCliente, &QPushButton::clicked, this,
-            guarded([this] { cercaClienteClick(); }));
-    m_buttonNuovoCliente = new QPushButton(QStringLiteral("Nuovo Cliente"), this);
-    m_buttonNuovoCliente->setObjectName(QStringLiteral("ButtonNuovoCliente"));
-    connect(m_buttonNuovoCliente, &QPushButton::clicked, this,
-            guarded([this] { nuovoClienteClick(); }));
-    m_buttonCliente = new QPushButton(QStringLiteral("Vai al Cliente"), this);
-    m_buttonCliente->setObjectName(QStringLiteral("ButtonCliente"));
+    m_buttonCercaCliente = formButton(this, QStringLiteral("Cerca Cliente"), "ButtonCercaCliente",
+                                      [this] { cercaClienteClick(); });
+    m_buttonNuovoCliente = formButton(this, QStringLiteral("Nuovo Cliente"), "ButtonNuovoCliente",
+                                      [this] { nuovoClienteClick(); });
+    m_buttonCliente = formButton(this, QStringLiteral("Vai al Cliente"), "ButtonCliente",
+                                 [this] { vaiAlClienteClick(); });
     m_buttonCliente->setEnabled(false);
-    connect(m_buttonCliente, &QPushButton::clicked, this, guarded([this] { vaiAlClienteClick(); }));
 
     m_labelRiferimento = label(QStringLiteral("Riferimento:"), "LabelRiferimento");
     m_reference = new QLineEdit(this);
@@ -222,14 +189,7 @@ void TFormInsVarAnnunci::buildLayout()
     connect(m_reference, &QLineEdit::textChanged, this, [this] { markModified(); });
 
     m_listingTypeBox = new QGroupBox(QStringLiteral("Tipologia Annuncio"), this);
-    m_listingTypeBox->setObjectName(QStringLiteral("EditTipologiaAnnuncio"));
-    m_listingType = new QButtonGroup(this);
-    auto *typeRow = new QHBoxLayout(m_listingTypeBox);
-    for (int i = 0; i < kListingTypes.size(); ++i) {
-        auto *radio = new QRadioButton(kListingTypes[i], m_listingTypeBox);
-        m_listingType->addButton(radio, i + 1);
-        typeRow->addWidget(radio);
-    }
+    m_listingType = radioRow(m_listingTypeBox, "EditTipologiaAnnuncio", kListingTypes, 1);
     connect(m_listingType, &QButtonGroup::idClicked, this, [this] { markModified(); });
 
     m_attivo = new QCheckBox(QStringLiteral("ATTIVO"), this);
@@ -240,14 +200,7 @@ void TFormInsVarAnnunci::buildLayout()
     connect(m_nuovaCostruzione, &QCheckBox::toggled, this, [this] { markModified(); });
 
     auto *priorityBox = new QGroupBox(QStringLiteral("Priorità"), this);
-    priorityBox->setObjectName(QStringLiteral("EditPriorita"));
-    m_priority = new QButtonGroup(this);
-    auto *priorityRow = new QHBoxLayout(priorityBox);
-    for (int i = 0; i < kPriorities.size(); ++i) {
-        auto *radio = new QRadioButton(kPriorities[i], priorityBox);
-        m_priority->addButton(radio, i);
-        priorityRow->addWidget(radio);
-    }
+    m_priority = radioRow(priorityBox, "EditPriorita", kPriorities, 0);
     connect(m_priority, &QButtonGroup::idClicked, this, [this] { markModified(); });
 
     m_labelTipologia = label(QStringLiteral("Tipologia Immobile:"), "LabelTipologiaImmobile");
@@ -283,7 +236,22 @@ void TFormInsVarAnnunci::buildLayout()
     // --- the pages ---
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl"));
-    m_pageMain = buildMainPage();
+    m_pageMain = new ListingMainPage(m_fields, this);
+    m_labelComune = m_pageMain->townLabel();
+    m_town = m_pageMain->town();
+    m_locality = m_pageMain->locality();
+    m_map = m_pageMain->map();
+    m_coordLong = m_pageMain->longitude();
+    m_coordLat = m_pageMain->latitude();
+    m_buttonSceltaComune = m_pageMain->townButton();
+    m_buttonRicalcola = m_pageMain->recalculateButton();
+    m_buttonMostraGoogleMaps = m_pageMain->mapButton();
+    connect(m_buttonSceltaComune, &QPushButton::clicked, this,
+            guarded([this] { sceltaComuneClick(); }));
+    connect(m_map, &QCheckBox::clicked, this, guarded([this] { mapClicked(); }));
+    connect(m_buttonRicalcola, &QPushButton::clicked, this,
+            guarded([this] { recalculateCoordinates(); }));
+    connect(m_buttonMostraGoogleMaps, &QPushButton::clicked, this, guarded([this] { showMap(); }));
     m_pages->addTab(m_pageMain, kPageMain);
     m_pageMedia = new ListingMediaPage(*m_transaction, MediaPaths::current(), this);
     m_pageMedia->setObjectName(QStringLiteral("TabSheetFotoVideo"));
@@ -296,23 +264,20 @@ void TFormInsVarAnnunci::buildLayout()
     m_pageNote = new QWidget(this);
     m_pageNote->setObjectName(QStringLiteral("TabSheetNote"));
     auto *noteLayout = new QVBoxLayout(m_pageNote);
-    noteLayout->addWidget(addField(QStringLiteral("NOTE"), FieldKind::Memo,
-                                   new QPlainTextEdit(this), QStringLiteral("Note")));
+    auto *note = new QPlainTextEdit(m_pageNote);
+    m_fields.add(QStringLiteral("NOTE"), ListingFieldKind::Memo, note, QStringLiteral("Note"));
+    noteLayout->addWidget(note);
     m_pages->addTab(m_pageNote, kPageNote);
     connect(m_pages, &QTabWidget::currentChanged, this,
             [this](int index) { desk::common::runGuarded([&] { pageChanged(index); }); });
 
     // --- buttons ---
-    m_buttonConferma = new QPushButton(QStringLiteral("Conferma"), this);
-    m_buttonConferma->setObjectName(QStringLiteral("ButtonConferma"));
-    connect(m_buttonConferma, &QPushButton::clicked, this, guarded([this] { conferma(); }));
-    m_buttonMostraIncroci = new QPushButton(QStringLiteral("Mostra Incroci"), this);
-    m_buttonMostraIncroci->setObjectName(QStringLiteral("ButtonMostraIncroci"));
-    connect(m_buttonMostraIncroci, &QPushButton::clicked, this,
-            guarded([this] { mostraIncroci(); }));
-    m_buttonAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
-    m_buttonAnnulla->setObjectName(QStringLiteral("ButtonAnnulla"));
-    connect(m_buttonAnnulla, &QPushButton::clicked, this, [this] { close(); });
+    m_buttonConferma =
+        formButton(this, QStringLiteral("Conferma"), "ButtonConferma", [this] { conferma(); });
+    m_buttonMostraIncroci = formButton(this, QStringLiteral("Mostra Incroci"),
+                                       "ButtonMostraIncroci", [this] { mostraIncroci(); });
+    m_buttonAnnulla =
+        formButton(this, QStringLiteral("Annulla"), "ButtonAnnulla", [this] { close(); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_buttonMostraIncroci);
     buttons->addStretch(1);
@@ -325,361 +290,50 @@ void TFormInsVarAnnunci::buildLayout()
     outer->addLayout(buttons);
 }
 
-QWidget *TFormInsVarAnnunci::buildMainPage()
-{
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("TabSheetDatiPrincipali"));
-    auto *grid = new QGridLayout(page);
-    grid->setVerticalSpacing(3);
-    auto text = [this](const QString &column, int maxLength, const QString &caption) {
-        auto *edit = new QLineEdit(this);
-        if (maxLength > 0)
-            edit->setMaxLength(maxLength);
-        addField(column, FieldKind::Text, edit, caption);
-        return edit;
-    };
-    auto cell = [&](int row, int col, const QString &caption, QWidget *widget, int span = 1) {
-        auto *l = new QLabel(caption, page);
-        grid->addWidget(l, row, col * 2);
-        grid->addWidget(widget, row, col * 2 + 1, 1, span);
-        return l;
-    };
-
-    // The town, its localities and the address.
-    m_town = new QLineEdit(this);
-    m_town->setObjectName(QStringLiteral("EditComune"));
-    m_town->setReadOnly(true);
-    m_buttonSceltaComune = new QPushButton(QStringLiteral("Seleziona"), this);
-    m_buttonSceltaComune->setObjectName(QStringLiteral("ButtonSceltaComune"));
-    connect(m_buttonSceltaComune, &QPushButton::clicked, this,
-            guarded([this] { sceltaComuneClick(); }));
-    auto *townRow = new QHBoxLayout;
-    townRow->addWidget(m_town, 1);
-    townRow->addWidget(m_buttonSceltaComune);
-    m_labelComune = new QLabel(QStringLiteral("Comune"), page);
-    m_labelComune->setObjectName(QStringLiteral("LabelComune"));
-    grid->addWidget(m_labelComune, 0, 0);
-    grid->addLayout(townRow, 0, 1, 1, 3);
-    cell(0, 2, QStringLiteral("CAP"), text(QStringLiteral("CAP_ANNUNCIO"), 5, "CAP"));
-
-    m_locality = new QComboBox(this);
-    m_locality->setEditable(true);
-    m_locality->setInsertPolicy(QComboBox::NoInsert);
-    m_locality->lineEdit()->setMaxLength(255);
-    m_locality->lineEdit()->setValidator(new UpperCaseValidator(m_locality));
-    addField(QStringLiteral("LOCALITA"), FieldKind::Locality, m_locality,
-             QStringLiteral("Località"));
-    cell(1, 0, QStringLiteral("Località"), m_locality, 3);
-    cell(1, 2, QStringLiteral("Num. Civico"), text(QStringLiteral("NUM_CIVICO"), 10, "Num."));
-    cell(2, 0, QStringLiteral("Indirizzo"),
-         text(QStringLiteral("INDIRIZZO"), 255, QStringLiteral("Indirizzo")), 3);
-    cell(2, 2, QString(),
-         featureBox(QStringLiteral("INDIRIZZO_VISIBILE"), QStringLiteral("Indirizzo Visib.")));
-
-    // The map.
-    m_map = featureBox(QStringLiteral("MAPPA"), QStringLiteral("Mappa"));
-    connect(m_map, &QCheckBox::clicked, this, guarded([this] { mapClicked(); }));
-    m_coordLong = new QLineEdit(this);
-    m_coordLong->setValidator(new QIntValidator(m_coordLong));
-    addField(QStringLiteral("COORD_LONG"), FieldKind::Whole, m_coordLong,
-             QStringLiteral("Coordinate"));
-    m_coordLat = new QLineEdit(this);
-    m_coordLat->setValidator(new QIntValidator(m_coordLat));
-    addField(QStringLiteral("COORD_LAT"), FieldKind::Whole, m_coordLat,
-             QStringLiteral("Coordinate"));
-    m_buttonRicalcola = new QPushButton(QStringLiteral("Ricalcola"), this);
-    m_buttonRicalcola->setObjectName(QStringLiteral("ButtonRicalcola"));
-    connect(m_buttonRicalcola, &QPushButton::clicked, this,
-            guarded([this] { recalculateCoordinates(); }));
-    m_buttonMostraGoogleMaps = new QPushButton(QStringLiteral("Mostra in GoogleMaps"), this);
-    m_buttonMostraGoogleMaps->setObjectName(QStringLiteral("ButtonMostraGoogleMaps"));
-    connect(m_buttonMostraGoogleMaps, &QPushButton::clicked, this, guarded([this] { showMap(); }));
-    auto *mapRow = new QHBoxLayout;
-    mapRow->addWidget(m_map);
-    mapRow->addWidget(new QLabel(QStringLiteral("Coordinate:"), page));
-    mapRow->addWidget(m_coordLong);
-    mapRow->addWidget(m_coordLat);
-    mapRow->addWidget(m_buttonRicalcola);
-    mapRow->addWidget(m_buttonMostraGoogleMaps);
-    mapRow->addStretch(1);
-    grid->addLayout(mapRow, 3, 1, 1, 5);
-    cell(4, 0, QStringLiteral("Luogo per Appuntamento:"),
-         text(QStringLiteral("LUOGO_X_APPUNTAMENTO"), 128, QStringLiteral("Luogo")), 5);
-
-    // Price and charges.
-    cell(5, 0, QStringLiteral("Prezzo"),
-         numberEdit(QStringLiteral("PREZZO"), FieldKind::Currency, QStringLiteral("Prezzo")));
-    grid->addWidget(featureBox(QStringLiteral("PREZZO_VISIBILE"), QStringLiteral("Pr.Vis.")), 5, 2);
-    cell(5, 2, QStringLiteral("Note Prezzo"),
-         text(QStringLiteral("NOTE_PREZZO"), 50, QStringLiteral("Note Prezzo")));
-    cell(6, 0, QStringLiteral("Spese Condominiali Mensili"),
-         numberEdit(QStringLiteral("SPESE_COND_MENSILI"), FieldKind::Currency,
-                    QStringLiteral("Spese Condominiali Mensili")));
-    cell(6, 1, QStringLiteral("Disponibilità"),
-         listEdit(QStringLiteral("DISPONIBILITA"),
-                  {QString(), QStringLiteral("libero"), QStringLiteral("occupato"),
-                   QStringLiteral("nuda proprietà"), QStringLiteral("affittato")},
-                  QStringLiteral("Disponibilità")));
-    cell(6, 2, QStringLiteral("Unità Imm."),
-         numberEdit(QStringLiteral("UNITA_IMMOBILIARE"), FieldKind::Whole,
-                    QStringLiteral("Unità Imm.")));
-
-    // Rooms.
-    cell(7, 0, QStringLiteral("MQ"),
-         numberEdit(QStringLiteral("MQ"), FieldKind::Double, QStringLiteral("MQ")));
-    cell(7, 1, QStringLiteral("N. Locali"),
-         numberEdit(QStringLiteral("NR_LOCALI"), FieldKind::Fraction, QStringLiteral("N. Locali")));
-    cell(7, 2, QStringLiteral("Note Locali"),
-         text(QStringLiteral("NOTE_LOCALI"), 255, QStringLiteral("Note Locali")));
-    auto *rooms =
-        numberEdit(QStringLiteral("NR_CAMERE"), FieldKind::Whole, QStringLiteral("N. Camere"));
-    rooms->setToolTip(QStringLiteral("Nr. Totale Camere"));
-    auto *doubles =
-        numberEdit(QStringLiteral("NR_CAMERE_DOPPIE"), FieldKind::Whole, QStringLiteral("Doppie"));
-    doubles->setToolTip(QStringLiteral("Nr. Camere Doppie"));
-    auto *roomRow = new QHBoxLayout;
-    roomRow->addWidget(new QLabel(QStringLiteral("Totale"), page));
-    roomRow->addWidget(rooms);
-    roomRow->addWidget(new QLabel(QStringLiteral("Doppie"), page));
-    roomRow->addWidget(doubles);
-    grid->addWidget(new QLabel(QStringLiteral("N. Camere"), page), 8, 0);
-    grid->addLayout(roomRow, 8, 1);
-    auto *bathRow = new QHBoxLayout;
-    bathRow->addWidget(new QLabel(QStringLiteral("Totale"), page));
-    bathRow->addWidget(numberEdit(QStringLiteral("NR_SERVIZI"), FieldKind::Fraction,
-                                  QStringLiteral("N. Servizi")));
-    bathRow->addWidget(new QLabel(QStringLiteral("Con Finestra"), page));
-    bathRow->addWidget(numberEdit(QStringLiteral("NR_SERVIZI_FINESTR"), FieldKind::Whole,
-                                  QStringLiteral("Con Finestra")));
-    grid->addWidget(new QLabel(QStringLiteral("N. Servizi"), page), 8, 2);
-    grid->addLayout(bathRow, 8, 3);
-    cell(8, 2, QStringLiteral("Cucina"),
-         listEdit(QStringLiteral("CUCINA"),
-                  {QString(), QStringLiteral("abitabile"), QStringLiteral("angolo cottura"),
-                   QStringLiteral("cucinotto"), QStringLiteral("semiabitabile")},
-                  QStringLiteral("Cucina")));
-
-    // Building.
-    cell(9, 0, QStringLiteral("Piano"),
-         listEdit(QStringLiteral("PIANO"),
-                  {QString(), QStringLiteral("seminterrato"), QStringLiteral("pianoterra"),
-                   QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                   QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                   QStringLiteral("7"), QStringLiteral(">7"), QStringLiteral("ultimo"),
-                   QStringLiteral("piano rialzato"), QStringLiteral("su più livelli")},
-                  QStringLiteral("Piano")));
-    cell(9, 1, QStringLiteral("Tot.Piani"),
-         numberEdit(QStringLiteral("TOTALE_PIANI"), FieldKind::Whole, QStringLiteral("Tot.Piani")));
-    cell(9, 2, QStringLiteral("Riscaldamento"),
-         listEdit(QStringLiteral("RISCALDAMENTO"),
-                  {QString(), QStringLiteral("autonomo"), QStringLiteral("centralizzato"),
-                   QStringLiteral("assente")},
-                  QStringLiteral("Riscaldamento")));
-    cell(10, 0, QStringLiteral("Box Auto"),
-         listEdit(QStringLiteral("BOX_AUTO"),
-                  {QString(), QStringLiteral("nessuno"), QStringLiteral("singolo"),
-                   QStringLiteral("doppio"), QStringLiteral("posto auto")},
-                  QStringLiteral("Box Auto")));
-    cell(10, 1, QStringLiteral("MQ Box"),
-         numberEdit(QStringLiteral("MQ_BOX"), FieldKind::Double, QStringLiteral("MQ Box")));
-    cell(10, 2, QStringLiteral("Condizioni"),
-         listEdit(QStringLiteral("CONDIZIONI"),
-                  {QString(), QStringLiteral("abitabile"), QStringLiteral("buono"),
-                   QStringLiteral("nuovo"), QStringLiteral("ottimo"),
-                   QStringLiteral("ristrutturato"), QStringLiteral("da ristrutturare")},
-                  QStringLiteral("Condizioni")));
-    cell(11, 0, QStringLiteral("Giardino"),
-         listEdit(QStringLiteral("GIARDINO"),
-                  {QString(), QStringLiteral("nessuno"), QStringLiteral("privato"),
-                   QStringLiteral("comune")},
-                  QStringLiteral("Giardino")));
-    cell(11, 1, QStringLiteral("MQ Giar."),
-         numberEdit(QStringLiteral("MQ_GIARDINO"), FieldKind::Double, QStringLiteral("MQ Giar.")));
-
-    // The thirteen features.
-    const struct {
-        const char *column;
-        const char *caption;
-    } features[] = {
-        {"SOGGIORNO", "Soggiorno"},
-        {"STUDIO", "Studio"},
-        {"RIPOSTIGLIO", "Ripostiglio"},
-        {"TAVERNA", "Taverna"},
-        {"SOFFITTA", "Soffitta"},
-        {"SOPPALCO", "Soppalco"},
-        {"BALCONE", "Balcone"},
-        {"TERRAZZO", "Terrazzo"},
-        {"MANSARDA", "Mansarda"},
-        {"CANTINA", "Cantina"},
-        {"CONDIZIONATORE", "Condizionatore"},
-        {"ARREDATO", "Arredato"},
-        {"ASCENSORE", "Ascensore"},
-    };
-    auto *featureGrid = new QGridLayout;
-    int n = 0;
-    for (const auto &f : features) {
-        featureGrid->addWidget(
-            featureBox(QString::fromLatin1(f.column), QString::fromUtf8(f.caption)), n / 7, n % 7);
-        ++n;
-    }
-    grid->addLayout(featureGrid, 12, 0, 1, 6);
-
-    // The descriptions.
-    auto *descriptions = new QTabWidget(page);
-    descriptions->setObjectName(QStringLiteral("PageControlDescrizioni"));
-    const struct {
-        const char *column;
-        const char *caption;
-    } memos[] = {
-        {"DESCRIZIONE", "Descrizione in Italiano"},
-        {"DESCRIZIONE_VETRINA", "Descrizione per Vetrina"},
-        {"DESCRIZIONE_ING", "Descrizione in Inglese"},
-        {"DESCRIZIONE_FRA", "Descrizione in Francese"},
-        {"DESCRIZIONE_TED", "Descrizione in Tedesco"},
-        {"DESCRIZIONE_SPA", "Descrizione in Spagnolo"},
-    };
-    for (const auto &m : memos) {
-        const QString caption = QString::fromUtf8(m.caption);
-        descriptions->addTab(addField(QString::fromLatin1(m.column), FieldKind::Memo,
-                                      new QPlainTextEdit(this), caption),
-                             caption);
-    }
-    grid->addWidget(descriptions, 13, 0, 1, 6);
-    grid->setRowStretch(13, 1);
-    for (int c = 1; c < 6; c += 2)
-        grid->setColumnStretch(c, 1);
-    return page;
-}
-
 // --- values -------------------------------------------------------------------------------
 
 void TFormInsVarAnnunci::clearFields()
 {
-    for (const Field &field : m_fields) {
-        switch (field.kind) {
-        case FieldKind::Text:
-            static_cast<QLineEdit *>(field.widget)->clear();
-            break;
-        case FieldKind::Currency:
-            static_cast<QLineEdit *>(field.widget)->setText(ListingRules::formatCurrency(0));
-            break;
-        case FieldKind::Whole:
-        case FieldKind::Fraction:
-        case FieldKind::Double:
-            static_cast<QLineEdit *>(field.widget)->setText(QStringLiteral("0"));
-            break;
-        case FieldKind::Locality:
-            static_cast<QComboBox *>(field.widget)->setCurrentText(QString());
-            break;
-        case FieldKind::List:
-            static_cast<QComboBox *>(field.widget)->setCurrentIndex(-1);
-            break;
-        case FieldKind::Feature:
-            static_cast<QCheckBox *>(field.widget)->setCheckState(Qt::PartiallyChecked);
-            break;
-        case FieldKind::Memo:
-            static_cast<QPlainTextEdit *>(field.widget)->clear();
-            break;
-        }
-    }
+    m_fields.clear();
     // A new listing's price may be shown; its address and map are not.
     findChild<QCheckBox *>(QStringLiteral("EditPREZZO_VISIBILE"))->setCheckState(Qt::Checked);
     findChild<QCheckBox *>(QStringLiteral("EditINDIRIZZO_VISIBILE"))->setCheckState(Qt::Unchecked);
     m_map->setCheckState(Qt::Unchecked);
 }
 
-void TFormInsVarAnnunci::showValues(const ListingValues &values)
+void TFormInsVarAnnunci::showListing(const LoadedListing &listing)
 {
-    for (const Field &field : m_fields) {
-        const QVariant value = values.value(field.column);
-        switch (field.kind) {
-        case FieldKind::Text:
-            static_cast<QLineEdit *>(field.widget)->setText(value.toString());
-            break;
-        case FieldKind::Currency:
-            static_cast<QLineEdit *>(field.widget)
-                ->setText(ListingRules::formatCurrency(value.toDouble()));
-            break;
-        case FieldKind::Whole:
-        case FieldKind::Fraction:
-        case FieldKind::Double:
-            static_cast<QLineEdit *>(field.widget)
-                ->setText(ListingRules::formatNumber(value.toDouble()));
-            break;
-        case FieldKind::Locality:
-            static_cast<QComboBox *>(field.widget)->setCurrentText(value.toString());
-            break;
-        case FieldKind::List: {
-            auto *combo = static_cast<QComboBox *>(field.widget);
-            const QString stored = value.toString();
-            int index = combo->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            // A value the list does not offer (written by the portal import or an older
-            // version) stays as it is, shown as an item of its own, so a save keeps it.
-            if (index < 0 && !stored.isEmpty()) {
-                combo->addItem(stored);
-                index = combo->count() - 1;
-            }
-            combo->setCurrentIndex(index);
-            break;
-        }
-        case FieldKind::Feature:
-            static_cast<QCheckBox *>(field.widget)
-                ->setCheckState(ListingRules::checkState(value.toString()));
-            break;
-        case FieldKind::Memo:
-            static_cast<QPlainTextEdit *>(field.widget)->setPlainText(value.toString());
-            break;
-        }
-    }
+    const ListingValues &v = listing.values;
+    selectById(m_client, v.value(QStringLiteral("ID_CLIENTE")).toInt());
+    if (QAbstractButton *b =
+            m_listingType->button(v.value(QStringLiteral("ID_TIPOLOGIA_ANNUNCIO")).toInt()))
+        b->setChecked(true);
+    if (QAbstractButton *b = m_priority->button(v.value(QStringLiteral("PRIORITA")).toInt()))
+        b->setChecked(true);
+    m_attivo->setChecked(v.value(QStringLiteral("ELIMINATO")).toString() == u"N");
+    m_nuovaCostruzione->setChecked(v.value(QStringLiteral("NCOSTRUZIONESN")).toString() == u"S");
+    selectById(m_groups, listing.groupId);
+    loadPropertyTypes(listing.groupId);
+    selectById(m_types, v.value(QStringLiteral("ID_TIPOLOGIA_IMMOBILE")).toInt());
+    m_townId = v.value(QStringLiteral("ID_COMUNE")).toInt();
+    m_town->setText(listing.townName);
+    m_fields.show(v);
+    // The map page shows this listing's place until a computation is made for it.
+    m_coordinates.load(v.value(QStringLiteral("COORD_LONG")).toLongLong(),
+                       v.value(QStringLiteral("COORD_LAT")).toLongLong());
 }
 
 std::optional<ListingValues> TFormInsVarAnnunci::readValues()
 {
     ListingValues values;
-    for (const Field &field : m_fields) {
-        switch (field.kind) {
-        case FieldKind::Text:
-            values.insert(field.column, static_cast<QLineEdit *>(field.widget)->text());
-            break;
-        case FieldKind::Locality:
-            values.insert(field.column,
-                          static_cast<QComboBox *>(field.widget)->currentText().trimmed());
-            break;
-        case FieldKind::List: {
-            auto *combo = static_cast<QComboBox *>(field.widget);
-            values.insert(field.column,
-                          combo->currentIndex() < 0 ? QString() : combo->currentText());
-            break;
-        }
-        case FieldKind::Currency:
-        case FieldKind::Whole:
-        case FieldKind::Fraction:
-        case FieldKind::Double: {
-            auto *edit = static_cast<QLineEdit *>(field.widget);
-            const std::optional<double> number = ListingRules::parseNumber(edit->text());
-            if (!number) {
-                prompter().error(windowTitle(),
-                                 QStringLiteral("Il valore immesso in «%1» non è un numero "
-                                                "valido: «%2».")
-                                     .arg(field.caption, edit->text()));
-                m_pages->setCurrentWidget(m_pageMain);
-                edit->setFocus(Qt::OtherFocusReason);
-                return std::nullopt;
-            }
-            if (field.kind == FieldKind::Whole)
-                values.insert(field.column, ListingRules::wholeNumber(*number));
-            else
-                values.insert(field.column, *number);
-            break;
-        }
-        case FieldKind::Feature:
-            values.insert(field.column, ListingRules::featureText(
-                                            static_cast<QCheckBox *>(field.widget)->checkState()));
-            break;
-        case FieldKind::Memo:
-            values.insert(field.column, static_cast<QPlainTextEdit *>(field.widget)->toPlainText());
-            break;
-        }
+    if (const ListingField *refused = m_fields.read(values)) {
+        const QString text = static_cast<QLineEdit *>(refused->widget)->text();
+        prompter().error(windowTitle(), QStringLiteral("Il valore immesso in «%1» non è un numero "
+                                                       "valido: «%2».")
+                                            .arg(refused->caption, text));
+        m_pages->setCurrentWidget(m_pageMain);
+        refused->widget->setFocus(Qt::OtherFocusReason);
+        return std::nullopt;
     }
     values.insert(QStringLiteral("ID_CLIENTE"), selectedClientId());
     values.insert(QStringLiteral("ID_COMUNE"), m_townId);
@@ -694,16 +348,6 @@ std::optional<ListingValues> TFormInsVarAnnunci::readValues()
     return values;
 }
 
-double TFormInsVarAnnunci::numberOf(const QString &column) const
-{
-    for (const Field &field : m_fields) {
-        if (field.column == column)
-            return ListingRules::parseNumber(static_cast<QLineEdit *>(field.widget)->text())
-                .value_or(0);
-    }
-    return 0;
-}
-
 desk::data::ListingCriteria TFormInsVarAnnunci::criteria() const
 {
     desk::data::ListingCriteria c;
@@ -711,32 +355,8 @@ desk::data::ListingCriteria TFormInsVarAnnunci::criteria() const
     c.townId = m_townId;
     c.listingTypeId = std::max(0, m_listingType->checkedId());
     c.propertyTypeId = selectedTypeId();
-    c.price = numberOf(QStringLiteral("PREZZO"));
-    c.area = numberOf(QStringLiteral("MQ"));
-    c.rooms = numberOf(QStringLiteral("NR_LOCALI"));
-    c.bathrooms = numberOf(QStringLiteral("NR_SERVIZI"));
-    c.bedrooms = ListingRules::wholeNumber(numberOf(QStringLiteral("NR_CAMERE")));
+    m_fields.fillCriteria(c);
     c.locality = m_locality->currentText().trimmed();
-    auto text = [this](const QString &column) {
-        for (const Field &field : m_fields) {
-            if (field.column != column)
-                continue;
-            if (field.kind == FieldKind::Feature)
-                return ListingRules::featureText(
-                    static_cast<QCheckBox *>(field.widget)->checkState());
-            auto *combo = static_cast<QComboBox *>(field.widget);
-            return combo->currentIndex() < 0 ? QString() : combo->currentText();
-        }
-        return QString();
-    };
-    c.garage = text(QStringLiteral("BOX_AUTO"));
-    c.balcony = text(QStringLiteral("BALCONE"));
-    c.terrace = text(QStringLiteral("TERRAZZO"));
-    c.cellar = text(QStringLiteral("CANTINA"));
-    c.garden = text(QStringLiteral("GIARDINO"));
-    c.condition = text(QStringLiteral("CONDIZIONI"));
-    c.lift = text(QStringLiteral("ASCENSORE"));
-    c.airConditioning = text(QStringLiteral("CONDIZIONATORE"));
     c.inactive = m_attivo->isChecked() ? QStringLiteral("N") : QStringLiteral("S");
     return c;
 }
@@ -857,25 +477,10 @@ bool TFormInsVarAnnunci::editListing(int listingId)
     m_loading = true;
     clearFields();
     if (listing) {
-        const ListingValues &v = listing->values;
-        selectById(m_client, v.value(QStringLiteral("ID_CLIENTE")).toInt());
+        showListing(*listing);
         editClienteClick();
-        const QSignalBlocker blockType(m_listingType);
-        if (QAbstractButton *b =
-                m_listingType->button(v.value(QStringLiteral("ID_TIPOLOGIA_ANNUNCIO")).toInt()))
-            b->setChecked(true);
-        if (QAbstractButton *b = m_priority->button(v.value(QStringLiteral("PRIORITA")).toInt()))
-            b->setChecked(true);
-        m_attivo->setChecked(v.value(QStringLiteral("ELIMINATO")).toString() == u"N");
-        m_nuovaCostruzione->setChecked(v.value(QStringLiteral("NCOSTRUZIONESN")).toString() ==
-                                       u"S");
-        selectById(m_groups, listing->groupId);
-        loadPropertyTypes(listing->groupId);
-        selectById(m_types, v.value(QStringLiteral("ID_TIPOLOGIA_IMMOBILE")).toInt());
-        m_townId = v.value(QStringLiteral("ID_COMUNE")).toInt();
-        m_town->setText(listing->townName);
-        m_reference->setText(upperCaseText(v.value(QStringLiteral("RIFERIMENTO")).toString()));
-        showValues(v);
+        m_reference->setText(
+            upperCaseText(listing->values.value(QStringLiteral("RIFERIMENTO")).toString()));
         setWindowTitle(kCaptionEdit);
         lockClient(true);
     } else {
@@ -890,6 +495,7 @@ bool TFormInsVarAnnunci::editListing(int listingId)
         m_nuovaCostruzione->setChecked(false);
         m_town->clear();
         m_townId = 0;
+        m_coordinates.load(0, 0);
         m_reference->clear();
         if (store.automaticReferences())
             m_reference->setText(store.nextReference());
@@ -899,7 +505,6 @@ bool TFormInsVarAnnunci::editListing(int listingId)
     loadLocalities();
     m_listingId = listingId;
     m_savedListingId = listingId;
-    m_mapQuery.clear();
     m_modified = false;
     m_duplicateMode = false;
     m_pageChangePending = false;
@@ -934,23 +539,8 @@ bool TFormInsVarAnnunci::duplicateListing(int sourceListingId)
         reference = upperCaseText(store.duplicateReference(sourceListingId));
 
     m_loading = true;
-    const ListingValues &v = source->values;
-    selectById(m_client, v.value(QStringLiteral("ID_CLIENTE")).toInt());
-    if (QAbstractButton *b =
-            m_listingType->button(v.value(QStringLiteral("ID_TIPOLOGIA_ANNUNCIO")).toInt()))
-        b->setChecked(true);
-    if (QAbstractButton *b = m_priority->button(v.value(QStringLiteral("PRIORITA")).toInt()))
-        b->setChecked(true);
-    m_attivo->setChecked(v.value(QStringLiteral("ELIMINATO")).toString() == u"N");
-    m_nuovaCostruzione->setChecked(v.value(QStringLiteral("NCOSTRUZIONESN")).toString() == u"S");
-    selectById(m_groups, source->groupId);
-    loadPropertyTypes(source->groupId);
-    selectById(m_types, v.value(QStringLiteral("ID_TIPOLOGIA_IMMOBILE")).toInt());
-    m_townId = v.value(QStringLiteral("ID_COMUNE")).toInt();
-    m_town->setText(source->townName);
-    showValues(v);
+    showListing(*source);
     m_reference->setText(reference);
-    m_mapQuery.clear();
     m_loading = false;
     updateMapControls();
     lockClient(true);
@@ -982,50 +572,22 @@ bool TFormInsVarAnnunci::duplicateListing(int sourceListingId)
 
 void TFormInsVarAnnunci::resetLabels()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             m_labelCliente, m_labelTipologia, m_labelComune, m_labelRiferimento, m_listingTypeBox})
-        w->setStyleSheet(QString());
+    for (const ListingCheckField field : ListingChecks::fields())
+        findChild<QWidget *>(QLatin1String(ListingChecks::target(field).label))->setStyleSheet({});
 }
 
 void TFormInsVarAnnunci::markFailure(const ListingCheckFailure &failure)
 {
-    const QString red = QStringLiteral("color: red;");
-    QWidget *label = nullptr;
-    QWidget *focus = nullptr;
-    switch (failure.field) {
-    case ListingCheckField::Client:
-        label = m_labelCliente;
-        focus = m_client;
-        break;
-    case ListingCheckField::ListingType:
-        label = m_listingTypeBox;
-        focus = m_listingTypeBox;
-        break;
-    case ListingCheckField::Group:
-        label = m_labelTipologia;
-        focus = m_groups;
-        break;
-    case ListingCheckField::PropertyType:
-        label = m_labelTipologia;
-        focus = m_types;
-        break;
-    case ListingCheckField::Town:
-        label = m_labelComune;
-        focus = m_town;
-        break;
-    case ListingCheckField::Reference:
-        label = m_labelRiferimento;
-        focus = m_reference;
-        break;
-    }
-    label->setStyleSheet(failure.field == ListingCheckField::ListingType
+    const ListingCheckTarget target = ListingChecks::target(failure.field);
+    auto *label = findChild<QWidget *>(QLatin1String(target.label));
+    label->setStyleSheet(qobject_cast<QGroupBox *>(label)
                              ? QStringLiteral("QGroupBox { color: red; }")
-                             : red);
-    if (failure.field == ListingCheckField::Town) {
+                             : QStringLiteral("color: red;"));
+    if (target.onMainPage) {
         const QSignalBlocker block(m_pages);
         m_pages->setCurrentWidget(m_pageMain);
     }
-    focus->setFocus(Qt::OtherFocusReason);
+    findChild<QWidget *>(QLatin1String(target.focus))->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<ListingCheckFailure> TFormInsVarAnnunci::runChecks(ListingChecks::Purpose purpose)
@@ -1216,24 +778,22 @@ void TFormInsVarAnnunci::recalculateCoordinates()
 
 void TFormInsVarAnnunci::coordinatesComputed(const GeocodeResult &result)
 {
-    m_mapQuery = result.query;
-    if (!result.found) {
+    if (!m_coordinates.apply(result)) {
         prompter().error(windowTitle(), result.message());
         return;
     }
-    m_coordLong->setText(QString::number(result.longitude));
-    m_coordLat->setText(QString::number(result.latitude));
+    m_coordLong->setText(QString::number(m_coordinates.longitude()));
+    m_coordLat->setText(QString::number(m_coordinates.latitude()));
     m_modified = true;
 }
 
 void TFormInsVarAnnunci::showMap()
 {
-    const MapServiceUrl service(QString::fromUtf8(build::mapServiceUrl));
-    const QByteArray url = m_mapQuery.isEmpty()
-                               ? service.forCoordinates(m_coordLong->text().toLongLong(),
-                                                        m_coordLat->text().toLongLong())
-                               : service.forQuery(m_mapQuery);
-    QDesktopServices::openUrl(QUrl::fromEncoded(url));
+    // The edits may hold typed coordinates.
+    m_coordinates.setLongitude(m_coordLong->text().toLongLong());
+    m_coordinates.setLatitude(m_coordLat->text().toLongLong());
+    QDesktopServices::openUrl(
+        m_coordinates.mapPageUrl(MapServiceUrl(QString::fromUtf8(build::mapServiceUrl))));
 }
 
 void TFormInsVarAnnunci::cercaClienteClick()
@@ -1327,21 +887,6 @@ void TFormInsVarAnnunci::closeEvent(QCloseEvent *event)
     } catch (const std::exception &e) {
         qWarning("Zelk: rolling back the listing editor's transaction: %s", e.what());
     }
-}
-
-bool TFormInsVarAnnunci::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->text() == u".") {
-            // The Italian decimal mark, whatever the keypad sends.
-            if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
-                edit->insert(QStringLiteral(","));
-                return true;
-            }
-        }
-    }
-    return ChildForm::eventFilter(watched, event);
 }
 
 } // namespace desk::listings

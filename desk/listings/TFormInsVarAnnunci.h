@@ -3,7 +3,9 @@
 #include "desk/common/ChildForm.h"
 #include "desk/common/ClientSaveReceiver.h"
 #include "desk/common/ClientSaveReceivers.h"
+#include "desk/geocoding/MapCoordinates.h"
 #include "desk/listings/ListingChecks.h"
+#include "desk/listings/ListingFields.h"
 #include "desk/listings/ListingStore.h"
 #include "desk/places/ListingTownReceiver.h"
 
@@ -42,6 +44,7 @@ class ListingMediaPage;
 namespace desk::listings {
 
 class ListingFeatureBox;
+class ListingMainPage;
 
 // The listing editor (object name "FormInsVarAnnunci"): inserts and changes one listing of
 // ANNUNCI_IMMOBILI, shows the requests its unsaved values would match ("Mostra Incroci") and
@@ -83,7 +86,7 @@ public:
     int listingId() const { return m_listingId; }
     int savedListingId() const { return m_savedListingId; }
     bool isModified() const { return m_modified; }
-    const QString &mapQuery() const { return m_mapQuery; }
+    const QString &mapQuery() const { return m_coordinates.mapQuery(); }
 
     bool canClose() override;
 
@@ -93,43 +96,18 @@ public:
     void clientSaved(const common::ClientSaveNotice &notice) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    enum class FieldKind {
-        Text,     // QLineEdit
-        Locality, // editable QComboBox, stored trimmed
-        List,     // QComboBox of fixed texts
-        Currency, // QLineEdit shown "€ 1.234,50"
-        Whole,    // QLineEdit, whole part stored
-        Fraction, // QLineEdit, a count that may hold a fraction (2,5 rooms)
-        Double,   // QLineEdit, floating point
-        Feature,  // ListingFeatureBox
-        Memo,     // QPlainTextEdit
-    };
-    struct Field {
-        QString column;
-        FieldKind kind;
-        QWidget *widget;
-        QString caption; // for the message on a number that cannot be read
-    };
-
     void buildLayout();
-    QWidget *buildMainPage();
-    QWidget *addField(const QString &column, FieldKind kind, QWidget *widget,
-                      const QString &caption);
-    QLineEdit *numberEdit(const QString &column, FieldKind kind, const QString &caption);
-    QComboBox *listEdit(const QString &column, const QStringList &items, const QString &caption);
-    ListingFeatureBox *featureBox(const QString &column, const QString &caption);
     void markModified();
 
     void clearFields();
-    void showValues(const ListingValues &values);
+    // The values of a loaded listing or of the listing a copy is made of, reference aside.
+    void showListing(const LoadedListing &listing);
     // The fields' values; nullopt (after the message) when a number cannot be read.
     std::optional<ListingValues> readValues();
     desk::data::ListingCriteria criteria() const;
-    double numberOf(const QString &column) const;
 
     void loadGroups();
     void groupClicked();
@@ -170,10 +148,10 @@ private:
     bool m_duplicateMode = false;
     bool m_loading = false;
     bool m_clientLocked = false;
-    QString m_mapQuery;
+    geocoding::MapCoordinates m_coordinates;
     int m_townId = 0;
 
-    QList<Field> m_fields;
+    ListingFields m_fields{[this] { markModified(); }};
     geocoding::GeocodeRunner *m_geocoder = nullptr;
 
     QComboBox *m_client = nullptr;
@@ -201,7 +179,7 @@ private:
     QLabel *m_labelComune = nullptr;
     QLabel *m_labelRiferimento = nullptr;
     QTabWidget *m_pages = nullptr;
-    QWidget *m_pageMain = nullptr;
+    ListingMainPage *m_pageMain = nullptr;
     media::ListingMediaPage *m_pageMedia = nullptr;
     QWidget *m_pageNote = nullptr;
     QPushButton *m_buttonConferma = nullptr;

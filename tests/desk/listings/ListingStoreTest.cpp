@@ -93,9 +93,10 @@ TEST_F(ListingStoreTest, FullRowRoundTripsEveryColumn)
     EXPECT_EQ(store.save(id, loaded->values), id);
     const auto again = store.load(id);
     for (const auto &column : ListingColumns::all()) {
-        if (column.name != "DATA_AGGIORNAMENTO")
+        if (column.name != "DATA_AGGIORNAMENTO") {
             EXPECT_EQ(again->values.value(column.name), loaded->values.value(column.name))
                 << column.name.toStdString();
+        }
     }
     EXPECT_EQ(tests::selectInt(t,
                                "select count(*) from CLIENTI where ID_CLIENTE=? and "

@@ -1,5 +1,6 @@
 #include "desk/listings/TFormInsVarAnnunci.h"
 
+#include "BuildSettings.h"
 #include "desk/common/ListingSaveReceivers.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
@@ -10,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/desk/data/SampleRecords.h"
+#include "tests/desk/shell/UrlRecorder.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
 
@@ -392,8 +394,9 @@ TEST_F(ListingEditorTest, LoadedRowSavedUnchangedKeepsEveryColumn)
         // becoming their empty value.
         const QVariant was = it.value().isNull() ? QVariant() : it.value();
         const QVariant now = after.value(it.key());
-        if (was.isValid())
+        if (was.isValid()) {
             EXPECT_EQ(now, was) << it.key().toStdString();
+        }
     }
     EXPECT_EQ(after.value("NR_LOCALI").toDouble(), 2.5);
     EXPECT_EQ(after.value("CATEGORIA_ANNUNCIO").toString(), "residenziale");
@@ -557,8 +560,9 @@ TEST_F(ListingEditorTest, PagesDrawWithALoadedListing)
         settle();
         const QImage image = form->grab().toImage();
         EXPECT_FALSE(image.isNull());
-        if (!folder.isEmpty())
+        if (!folder.isEmpty()) {
             EXPECT_TRUE(image.save(folder + "/" + names[page]));
+        }
     }
 }
 
@@ -591,6 +595,57 @@ TEST_F(ListingEditorTest, FailedCoordinateComputationChangesNothing)
     EXPECT_EQ(child<QLineEdit>(form, "EditCOORD_LAT")->text(), "222");
     EXPECT_FALSE(form->isModified());
     EXPECT_FALSE(form->mapQuery().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A failed check turns a label red and moves the focus: every field a check can fail on names
+// a label and a control of the editor, on the page "Dati Principali" exactly when it says so.
+TEST_F(ListingEditorTest, EveryCheckFailurePointsAtControlsOfTheEditor)
+{
+    using desk::listings::ListingChecks;
+    TFormInsVarAnnunci *form = openNew();
+    auto *mainPage = child<QWidget>(form, "TabSheetDatiPrincipali");
+    for (const desk::listings::ListingCheckField field : ListingChecks::fields()) {
+        const desk::listings::ListingCheckTarget target = ListingChecks::target(field);
+        auto *label = child<QWidget>(form, QLatin1String(target.label));
+        auto *focus = child<QWidget>(form, QLatin1String(target.focus));
+        ASSERT_TRUE(label && focus) << target.label;
+        EXPECT_EQ(mainPage->isAncestorOf(label), target.onMainPage) << target.label;
+        EXPECT_EQ(mainPage->isAncestorOf(focus), target.onMainPage) << target.focus;
+    }
+}
+
+// "Mostra in GoogleMaps" before any computation: the map page of the coordinates the edits
+// hold, the loaded ones first and then those typed over them.
+TEST_F(ListingEditorTest, MapButtonShowsTheCoordinatesOfTheEdits)
+{
+    const int id = insertListing();
+    {
+        platform::db::Transaction t(database.db());
+        platform::db::executeStatement(t,
+                                       "update ANNUNCI_IMMOBILI set MAPPA='S', "
+                                       "COORD_LONG=11789123, COORD_LAT=45345678 where "
+                                       "ID_ANNUNCIO_IMMOBILE=?",
+                                       {id});
+        t.commit();
+    }
+    const QString base = QString::fromUtf8(build::mapServiceUrl);
+    tests::UrlRecorder browser({QUrl(base).scheme()});
+    auto *form = desk::common::openChildForm<TFormInsVarAnnunci>();
+    form->editListing(id);
+    auto *button = child<QPushButton>(form, "ButtonMostraGoogleMaps");
+    button->click();
+    child<QLineEdit>(form, "EditCOORD_LONG")->setText("-1500000");
+    child<QLineEdit>(form, "EditCOORD_LAT")->setText("44000000");
+    button->click();
+    ASSERT_EQ(browser.opened().size(), 2);
+    EXPECT_EQ(browser.opened()[0].toEncoded(),
+              base + "/maps?hl=it&f=q&q=45.34568,11.78912&mrt=loc&z=16");
+    EXPECT_EQ(browser.opened()[1].toEncoded(),
+              base + "/maps?hl=it&f=q&q=44.00000,-1.50000&mrt=loc&z=16");
 }
 
 } // namespace
