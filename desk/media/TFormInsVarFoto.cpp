@@ -1,9 +1,6 @@
 #include "desk/media/TFormInsVarFoto.h"
 
 #include "desk/common/ExceptionBoundary.h"
-#include "desk/common/Prompter.h"
-#include "desk/common/WindowLook.h"
-#include "desk/media/MediaFieldCheck.h"
 #include "desk/media/MediaFileDialog.h"
 #include "desk/media/MediaSizeText.h"
 #include "desk/media/PhotoFileInfo.h"
@@ -13,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,10 +47,8 @@ std::optional<qint32> storedBytes(qint64 bytes)
 } // namespace
 
 TFormInsVarFoto::TFormInsVarFoto(const PhotoRow &row, const MediaPaths &paths, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_row(row), m_paths(paths)
+    : MediaRowDialog(QStringLiteral("FormInsVarFoto"), paths, parent), m_row(row)
 {
-    setObjectName(QStringLiteral("FormInsVarFoto"));
-    common::applyWindowLook(this);
     build();
     m_path->setText(m_row.path);
     m_caption->setText(m_row.caption);
@@ -68,14 +62,8 @@ void TFormInsVarFoto::build()
     m_path = new QLineEdit(this);
     m_path->setObjectName(QStringLiteral("DBEditPATH_IMAGE"));
     m_path->setMaxLength(kPathLength);
-    auto *choose = new QToolButton(this);
-    choose->setObjectName(QStringLiteral("ButtonPATH_IMAGE"));
-    choose->setText(QStringLiteral("..."));
-    choose->setToolTip(QStringLiteral("Scegli il file"));
+    auto *choose = chooserButton("ButtonPATH_IMAGE");
     connect(choose, &QToolButton::clicked, this, common::guarded([this] { chooseFile(); }));
-
-    m_keepOriginal = new QCheckBox(QStringLiteral("Mantieni Percorso Originale"), this);
-    m_keepOriginal->setObjectName(QStringLiteral("CheckBoxMantieniPercorsoOriginale"));
 
     m_bytes = readOnlyEdit(this, "DBEdit1");
     m_height = readOnlyEdit(this, "DBEdit2");
@@ -90,14 +78,6 @@ void TFormInsVarFoto::build()
     m_floorPlan = new QCheckBox(QStringLiteral("Planimetria"), this);
     m_floorPlan->setObjectName(QStringLiteral("DBEditPLANIMETRIA"));
 
-    auto *confirmButton = new QPushButton(QStringLiteral("Conferma"), this);
-    confirmButton->setObjectName(QStringLiteral("ButtonConferma"));
-    confirmButton->setDefault(true);
-    auto *cancelButton = new QPushButton(QStringLiteral("Annulla"), this);
-    cancelButton->setObjectName(QStringLiteral("ButtonAnnulla"));
-    connect(confirmButton, &QPushButton::clicked, this, &TFormInsVarFoto::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(10);
@@ -109,7 +89,7 @@ void TFormInsVarFoto::build()
     pathLabel->setBuddy(m_path);
     grid->addWidget(pathLabel, 0, 0);
     grid->addLayout(pathRow, 0, 1);
-    grid->addWidget(m_keepOriginal, 1, 1);
+    grid->addWidget(keepOriginalBox(), 1, 1);
 
     auto *sizes = new QHBoxLayout;
     sizes->setSpacing(8);
@@ -136,16 +116,11 @@ void TFormInsVarFoto::build()
     flags->addStretch(1);
     grid->addLayout(flags, 4, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(confirmButton);
-    buttons->addWidget(cancelButton);
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->addLayout(grid);
     layout->addStretch(1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow());
     setFixedSize(606, 256);
 }
 
@@ -158,34 +133,11 @@ PhotoRow TFormInsVarFoto::row() const
     return row;
 }
 
-bool TFormInsVarFoto::keepOriginalPath() const
-{
-    return m_keepOriginal->isChecked();
-}
-
-void TFormInsVarFoto::showEvent(QShowEvent *event)
-{
-    if (!m_shown) {
-        m_shown = true;
-        m_keepOriginal->setChecked(m_paths.keepsOriginalPath(m_row.path));
-    }
-    QDialog::showEvent(event);
-}
-
-bool TFormInsVarFoto::refuse(QWidget *field, const QString &text)
-{
-    common::prompter().error(windowTitle(), text);
-    field->setFocus();
-    return false;
-}
-
 bool TFormInsVarFoto::takeFile(const QString &path)
 {
-    if (const QString problem =
-            MediaFieldCheck::problem(QStringLiteral("Percorso"), path, kPathLength);
-        !problem.isEmpty())
-        return refuse(m_path, problem);
-    const PhotoFileInfo info = PhotoFileInfo::read(m_paths.resolve(path));
+    if (!checkField(m_path, QStringLiteral("Percorso"), path, kPathLength))
+        return false;
+    const PhotoFileInfo info = PhotoFileInfo::read(paths().resolve(path));
     if (!info.exists)
         return refuse(m_path, QStringLiteral("Il file indicato non esiste:\r") + path);
     if (!info.isImage)
@@ -202,7 +154,7 @@ bool TFormInsVarFoto::takeFile(const QString &path)
 
 void TFormInsVarFoto::chooseFile()
 {
-    const QString chosen = MediaFileDialog::chooseImage(this, m_paths.resolve(m_path->text()));
+    const QString chosen = MediaFileDialog::chooseImage(this, paths().resolve(m_path->text()));
     if (chosen.isEmpty())
         return;
     if (!takeFile(chosen))
@@ -226,13 +178,8 @@ void TFormInsVarFoto::confirm()
         else if (!takeFile(typed))
             return;
     }
-    if (const QString problem = MediaFieldCheck::problem(QStringLiteral("Didascalia"),
-                                                         m_caption->text(), kCaptionLength);
-        !problem.isEmpty()) {
-        refuse(m_caption, problem);
-        return;
-    }
-    accept();
+    if (checkField(m_caption, QStringLiteral("Didascalia"), m_caption->text(), kCaptionLength))
+        accept();
 }
 
 } // namespace desk::media

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "desk/media/MediaPaths.h"
+#include "desk/media/MediaRowDialog.h"
 #include "desk/media/PhotoRow.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QLineEdit;
@@ -20,7 +18,7 @@ namespace desk::media {
 // file and sizes); otherwise the row takes its path, its size in bytes and its pixel size.
 // "Mantieni Percorso Originale" is set when shown (MediaPaths::keepsOriginalPath).
 // "Conferma" (Enter) accepts; "Annulla", Escape and the close box reject.
-class TFormInsVarFoto : public QDialog {
+class TFormInsVarFoto : public MediaRowDialog {
     Q_OBJECT
 
 public:
@@ -28,28 +26,23 @@ public:
 
     // The row with the changes made in the dialog.
     PhotoRow row() const;
-    bool keepOriginalPath() const;
 
     // Takes a chosen file (what the "..." chooser does with its choice). False, after an
     // error message, when the file is refused.
     bool takeFile(const QString &path);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    QString keptPath() const override { return m_row.path; }
+    void confirm() override;
 
 private:
     void build();
     void chooseFile();
-    void confirm();
     void showSizes();
-    bool refuse(QWidget *field, const QString &text);
 
     PhotoRow m_row;
-    MediaPaths m_paths;
-    bool m_shown = false;
 
     QLineEdit *m_path = nullptr;
-    QCheckBox *m_keepOriginal = nullptr;
     QLineEdit *m_bytes = nullptr;
     QLineEdit *m_height = nullptr;
     QLineEdit *m_width = nullptr;

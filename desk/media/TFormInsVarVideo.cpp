@@ -1,9 +1,6 @@
 #include "desk/media/TFormInsVarVideo.h"
 
 #include "desk/common/ExceptionBoundary.h"
-#include "desk/common/Prompter.h"
-#include "desk/common/WindowLook.h"
-#include "desk/media/MediaFieldCheck.h"
 #include "desk/media/MediaFileDialog.h"
 #include "desk/media/MediaShellOpen.h"
 
@@ -13,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,15 +20,6 @@ namespace {
 
 constexpr int kPathLength = 255;
 constexpr int kTitleLength = 100;
-
-QToolButton *ellipsis(QWidget *parent, const char *objectName)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(objectName));
-    button->setText(QStringLiteral("..."));
-    button->setToolTip(QStringLiteral("Scegli il file"));
-    return button;
-}
 
 QLineEdit *pathEdit(QWidget *parent, const char *objectName)
 {
@@ -45,10 +32,8 @@ QLineEdit *pathEdit(QWidget *parent, const char *objectName)
 } // namespace
 
 TFormInsVarVideo::TFormInsVarVideo(const VideoRow &row, const MediaPaths &paths, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_row(row), m_paths(paths)
+    : MediaRowDialog(QStringLiteral("FormInsVarVideo"), paths, parent), m_row(row)
 {
-    setObjectName(QStringLiteral("FormInsVarVideo"));
-    common::applyWindowLook(this);
     build();
     m_link->setText(m_row.link);
     m_preview->setText(m_row.previewPath);
@@ -59,27 +44,24 @@ TFormInsVarVideo::TFormInsVarVideo(const VideoRow &row, const MediaPaths &paths,
 void TFormInsVarVideo::build()
 {
     m_link = pathEdit(this, "DBEditLINK_VIDEO");
-    auto *chooseVideo = ellipsis(this, "ButtonLINK_VIDEO");
+    auto *chooseVideo = chooserButton("ButtonLINK_VIDEO");
     auto *play = new QToolButton(this);
     play->setObjectName(QStringLiteral("SpeedButtonPlayVideo"));
     play->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     play->setToolTip(QStringLiteral("Esegui Video"));
     connect(chooseVideo, &QToolButton::clicked, this, common::guarded([this] {
                 const QString chosen =
-                    MediaFileDialog::chooseAnyFile(this, m_paths.resolve(m_link->text()));
+                    MediaFileDialog::chooseAnyFile(this, paths().resolve(m_link->text()));
                 if (!chosen.isEmpty())
                     takeVideoFile(chosen);
             }));
     connect(play, &QToolButton::clicked, this, common::guarded([this] { playVideo(); }));
 
-    m_keepOriginal = new QCheckBox(QStringLiteral("Mantieni Percorso Originale"), this);
-    m_keepOriginal->setObjectName(QStringLiteral("CheckBoxMantieniPercorsoOriginale"));
-
     m_preview = pathEdit(this, "DBEditPATH_IMAGE");
-    auto *choosePreview = ellipsis(this, "ButtonPATH_IMAGE");
+    auto *choosePreview = chooserButton("ButtonPATH_IMAGE");
     connect(choosePreview, &QToolButton::clicked, this, common::guarded([this] {
                 const QString chosen =
-                    MediaFileDialog::chooseImage(this, m_paths.resolve(m_preview->text()));
+                    MediaFileDialog::chooseImage(this, paths().resolve(m_preview->text()));
                 if (!chosen.isEmpty())
                     takePreviewImage(chosen);
             }));
@@ -95,14 +77,6 @@ void TFormInsVarVideo::build()
     m_code->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_code->setTabChangesFocus(true);
 
-    auto *confirmButton = new QPushButton(QStringLiteral("Conferma"), this);
-    confirmButton->setObjectName(QStringLiteral("ButtonConferma"));
-    confirmButton->setDefault(true);
-    auto *cancelButton = new QPushButton(QStringLiteral("Annulla"), this);
-    cancelButton->setObjectName(QStringLiteral("ButtonAnnulla"));
-    connect(confirmButton, &QPushButton::clicked, this, &TFormInsVarVideo::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(10);
@@ -113,7 +87,7 @@ void TFormInsVarVideo::build()
     linkRow->addWidget(play);
     grid->addWidget(new QLabel(QStringLiteral("Percorso Video"), this), 0, 0);
     grid->addLayout(linkRow, 0, 1);
-    grid->addWidget(m_keepOriginal, 1, 1);
+    grid->addWidget(keepOriginalBox(), 1, 1);
     auto *previewRow = new QHBoxLayout;
     previewRow->setSpacing(2);
     previewRow->addWidget(m_preview, 1);
@@ -126,15 +100,10 @@ void TFormInsVarVideo::build()
     grid->addWidget(m_code, 4, 1);
     grid->setRowStretch(4, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(confirmButton);
-    buttons->addWidget(cancelButton);
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->addLayout(grid, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow());
     setFixedSize(606, 377);
 }
 
@@ -148,29 +117,11 @@ VideoRow TFormInsVarVideo::row() const
     return row;
 }
 
-bool TFormInsVarVideo::keepOriginalPath() const
-{
-    return m_keepOriginal->isChecked();
-}
-
-void TFormInsVarVideo::showEvent(QShowEvent *event)
-{
-    if (!m_shown) {
-        m_shown = true;
-        m_keepOriginal->setChecked(m_paths.keepsOriginalPath(m_row.link));
-    }
-    QDialog::showEvent(event);
-}
-
 bool TFormInsVarVideo::takePath(QLineEdit *edit, const QString &caption, const QString &path)
 {
     // Checked before it is shown: the edit would cut a longer path silently.
-    const QString problem = MediaFieldCheck::problem(caption, path, kPathLength);
-    if (!problem.isEmpty()) {
-        common::prompter().error(windowTitle(), problem);
-        edit->setFocus();
+    if (!checkField(edit, caption, path, kPathLength))
         return false;
-    }
     edit->setText(path);
     return true;
 }
@@ -190,7 +141,7 @@ bool TFormInsVarVideo::playVideo()
     const QString text = m_link->text();
     if (MediaShellOpen::isWebLink(text))
         return MediaShellOpen::openFileOrLink(text);
-    return MediaShellOpen::openFile(m_paths.resolve(text));
+    return MediaShellOpen::openFile(paths().resolve(text));
 }
 
 void TFormInsVarVideo::confirm()
@@ -208,13 +159,8 @@ void TFormInsVarVideo::confirm()
         {QStringLiteral("Codice Embedded"), m_code->toPlainText(), 0, m_code},
     };
     for (const auto &field : fields) {
-        const QString problem =
-            MediaFieldCheck::problem(field.caption, field.text, field.maxLength);
-        if (!problem.isEmpty()) {
-            common::prompter().error(windowTitle(), problem);
-            field.field->setFocus();
+        if (!checkField(field.field, field.caption, field.text, field.maxLength))
             return;
-        }
     }
     accept();
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "desk/media/MediaPaths.h"
+#include "desk/media/MediaRowDialog.h"
 #include "desk/media/VideoRow.h"
 
-#include <QDialog>
-
-class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -17,14 +14,13 @@ namespace desk::media {
 // opens the video with the desktop's player when the text names a file that may be opened,
 // or an http/https address; otherwise nothing happens (MediaShellOpen).
 // "Mantieni Percorso Originale" follows the video's path when shown.
-class TFormInsVarVideo : public QDialog {
+class TFormInsVarVideo : public MediaRowDialog {
     Q_OBJECT
 
 public:
     TFormInsVarVideo(const VideoRow &row, const MediaPaths &paths, QWidget *parent = nullptr);
 
     VideoRow row() const;
-    bool keepOriginalPath() const;
 
     // What the two "..." choosers do with their choice; false, after a message, for a path
     // the row cannot hold.
@@ -34,19 +30,16 @@ public:
     bool playVideo();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    QString keptPath() const override { return m_row.link; }
+    void confirm() override;
 
 private:
     void build();
     bool takePath(QLineEdit *edit, const QString &caption, const QString &path);
-    void confirm();
 
     VideoRow m_row;
-    MediaPaths m_paths;
-    bool m_shown = false;
 
     QLineEdit *m_link = nullptr;
-    QCheckBox *m_keepOriginal = nullptr;
     QLineEdit *m_preview = nullptr;
     QLineEdit *m_title = nullptr;
     QPlainTextEdit *m_code = nullptr;
