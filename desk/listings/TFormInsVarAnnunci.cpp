@@ -237,21 +237,12 @@ void TFormInsVarAnnunci::buildLayout()
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl"));
     m_pageMain = new ListingMainPage(m_fields, this);
-    m_labelComune = m_pageMain->townLabel();
-    m_town = m_pageMain->town();
-    m_locality = m_pageMain->locality();
-    m_map = m_pageMain->map();
-    m_coordLong = m_pageMain->longitude();
-    m_coordLat = m_pageMain->latitude();
-    m_buttonSceltaComune = m_pageMain->townButton();
-    m_buttonRicalcola = m_pageMain->recalculateButton();
-    m_buttonMostraGoogleMaps = m_pageMain->mapButton();
-    connect(m_buttonSceltaComune, &QPushButton::clicked, this,
+    connect(m_pageMain->townButton(), &QPushButton::clicked, this,
             guarded([this] { sceltaComuneClick(); }));
-    connect(m_map, &QCheckBox::clicked, this, guarded([this] { mapClicked(); }));
-    connect(m_buttonRicalcola, &QPushButton::clicked, this,
+    connect(m_pageMain->map(), &QCheckBox::clicked, this, guarded([this] { mapClicked(); }));
+    connect(m_pageMain->recalculateButton(), &QPushButton::clicked, this,
             guarded([this] { recalculateCoordinates(); }));
-    connect(m_buttonMostraGoogleMaps, &QPushButton::clicked, this, guarded([this] { showMap(); }));
+    connect(m_pageMain->mapButton(), &QPushButton::clicked, this, guarded([this] { showMap(); }));
     m_pages->addTab(m_pageMain, kPageMain);
     m_pageMedia = new ListingMediaPage(*m_transaction, MediaPaths::current(), this);
     m_pageMedia->setObjectName(QStringLiteral("TabSheetFotoVideo"));
@@ -298,7 +289,7 @@ void TFormInsVarAnnunci::clearFields()
     // A new listing's price may be shown; its address and map are not.
     findChild<QCheckBox *>(QStringLiteral("EditPREZZO_VISIBILE"))->setCheckState(Qt::Checked);
     findChild<QCheckBox *>(QStringLiteral("EditINDIRIZZO_VISIBILE"))->setCheckState(Qt::Unchecked);
-    m_map->setCheckState(Qt::Unchecked);
+    m_pageMain->map()->setCheckState(Qt::Unchecked);
 }
 
 void TFormInsVarAnnunci::showListing(const LoadedListing &listing)
@@ -316,7 +307,7 @@ void TFormInsVarAnnunci::showListing(const LoadedListing &listing)
     loadPropertyTypes(listing.groupId);
     selectById(m_types, v.value(QStringLiteral("ID_TIPOLOGIA_IMMOBILE")).toInt());
     m_townId = v.value(QStringLiteral("ID_COMUNE")).toInt();
-    m_town->setText(listing.townName);
+    m_pageMain->town()->setText(listing.townName);
     m_fields.show(v);
     // The map page shows this listing's place until a computation is made for it.
     m_coordinates.load(v.value(QStringLiteral("COORD_LONG")).toLongLong(),
@@ -356,7 +347,7 @@ desk::data::ListingCriteria TFormInsVarAnnunci::criteria() const
     c.listingTypeId = std::max(0, m_listingType->checkedId());
     c.propertyTypeId = selectedTypeId();
     m_fields.fillCriteria(c);
-    c.locality = m_locality->currentText().trimmed();
+    c.locality = m_pageMain->locality()->currentText().trimmed();
     c.inactive = m_attivo->isChecked() ? QStringLiteral("N") : QStringLiteral("S");
     return c;
 }
@@ -402,18 +393,18 @@ void TFormInsVarAnnunci::loadPropertyTypes(int groupId)
 
 void TFormInsVarAnnunci::loadLocalities()
 {
-    const QString text = m_locality->currentText();
+    const QString text = m_pageMain->locality()->currentText();
     const QStringList items = ListingStore(*m_transaction).localities(m_townId);
     const bool loading = m_loading;
     m_loading = true;
     {
-        const QSignalBlocker block(m_locality);
-        m_locality->clear();
-        m_locality->addItems(items);
-        m_locality->setCurrentText(text);
+        const QSignalBlocker block(m_pageMain->locality());
+        m_pageMain->locality()->clear();
+        m_pageMain->locality()->addItems(items);
+        m_pageMain->locality()->setCurrentText(text);
     }
     if (!text.trimmed().isEmpty() && !items.contains(text))
-        m_locality->setCurrentText(QString());
+        m_pageMain->locality()->setCurrentText(QString());
     m_loading = loading;
 }
 
@@ -493,7 +484,7 @@ bool TFormInsVarAnnunci::editListing(int listingId)
         m_groups->setCurrentIndex(-1);
         m_types->clear();
         m_nuovaCostruzione->setChecked(false);
-        m_town->clear();
+        m_pageMain->town()->clear();
         m_townId = 0;
         m_coordinates.load(0, 0);
         m_reference->clear();
@@ -742,20 +733,20 @@ void TFormInsVarAnnunci::pageChanged(int index)
 
 void TFormInsVarAnnunci::updateMapControls()
 {
-    const bool on = m_map->checkState() == Qt::Checked;
-    m_coordLong->setEnabled(on);
-    m_coordLat->setEnabled(on);
-    m_buttonRicalcola->setEnabled(on);
-    m_buttonMostraGoogleMaps->setEnabled(on);
+    const bool on = m_pageMain->map()->checkState() == Qt::Checked;
+    m_pageMain->longitude()->setEnabled(on);
+    m_pageMain->latitude()->setEnabled(on);
+    m_pageMain->recalculateButton()->setEnabled(on);
+    m_pageMain->mapButton()->setEnabled(on);
 }
 
 void TFormInsVarAnnunci::mapClicked()
 {
-    if (m_map->checkState() == Qt::Checked) {
+    if (m_pageMain->map()->checkState() == Qt::Checked) {
         recalculateCoordinates();
     } else {
-        m_coordLong->setText(QStringLiteral("0"));
-        m_coordLat->setText(QStringLiteral("0"));
+        m_pageMain->longitude()->setText(QStringLiteral("0"));
+        m_pageMain->latitude()->setText(QStringLiteral("0"));
     }
     updateMapControls();
     markModified();
@@ -773,7 +764,8 @@ void TFormInsVarAnnunci::recalculateCoordinates()
     }
     const QString civic = findChild<QLineEdit *>(QStringLiteral("EditNUM_CIVICO"))->text();
     const QString address = findChild<QLineEdit *>(QStringLiteral("EditINDIRIZZO"))->text();
-    m_geocoder->start(MapQuery(address, civic, m_locality->currentText(), m_town->text()));
+    m_geocoder->start(MapQuery(address, civic, m_pageMain->locality()->currentText(),
+                               m_pageMain->town()->text()));
 }
 
 void TFormInsVarAnnunci::coordinatesComputed(const GeocodeResult &result)
@@ -782,16 +774,16 @@ void TFormInsVarAnnunci::coordinatesComputed(const GeocodeResult &result)
         prompter().error(windowTitle(), result.message());
         return;
     }
-    m_coordLong->setText(QString::number(m_coordinates.longitude()));
-    m_coordLat->setText(QString::number(m_coordinates.latitude()));
+    m_pageMain->longitude()->setText(QString::number(m_coordinates.longitude()));
+    m_pageMain->latitude()->setText(QString::number(m_coordinates.latitude()));
     m_modified = true;
 }
 
 void TFormInsVarAnnunci::showMap()
 {
     // The edits may hold typed coordinates.
-    m_coordinates.setLongitude(m_coordLong->text().toLongLong());
-    m_coordinates.setLatitude(m_coordLat->text().toLongLong());
+    m_coordinates.setLongitude(m_pageMain->longitude()->text().toLongLong());
+    m_coordinates.setLatitude(m_pageMain->latitude()->text().toLongLong());
     QDesktopServices::openUrl(
         m_coordinates.mapPageUrl(MapServiceUrl(QString::fromUtf8(build::mapServiceUrl))));
 }
@@ -830,7 +822,7 @@ void TFormInsVarAnnunci::sceltaComuneClick()
 
 void TFormInsVarAnnunci::setListingTown(const QString &text, int townId)
 {
-    m_town->setText(text);
+    m_pageMain->town()->setText(text);
     m_townId = townId;
     markModified();
     loadLocalities();

@@ -166,17 +166,8 @@ private:
     QButtonGroup *m_priority = nullptr;
     QComboBox *m_groups = nullptr;
     QComboBox *m_types = nullptr;
-    QLineEdit *m_town = nullptr;
-    QPushButton *m_buttonSceltaComune = nullptr;
-    QComboBox *m_locality = nullptr;
-    ListingFeatureBox *m_map = nullptr;
-    QLineEdit *m_coordLong = nullptr;
-    QLineEdit *m_coordLat = nullptr;
-    QPushButton *m_buttonRicalcola = nullptr;
-    QPushButton *m_buttonMostraGoogleMaps = nullptr;
     QLabel *m_labelCliente = nullptr;
     QLabel *m_labelTipologia = nullptr;
-    QLabel *m_labelComune = nullptr;
     QLabel *m_labelRiferimento = nullptr;
     QTabWidget *m_pages = nullptr;
     ListingMainPage *m_pageMain = nullptr;

@@ -19,6 +19,9 @@ class MediaRowDialog : public QDialog {
     Q_OBJECT
 
 public:
+    // PATH_IMAGE and LINK_VIDEO: the longest path a row holds.
+    static constexpr int kPathLength = 255;
+
     bool keepOriginalPath() const;
 
 protected:

@@ -19,7 +19,6 @@ namespace desk::media {
 
 namespace {
 
-constexpr int kPathLength = 255;
 constexpr int kCaptionLength = 255;
 
 QLineEdit *readOnlyEdit(QWidget *parent, const char *objectName)

@@ -18,14 +18,13 @@ namespace desk::media {
 
 namespace {
 
-constexpr int kPathLength = 255;
 constexpr int kTitleLength = 100;
 
 QLineEdit *pathEdit(QWidget *parent, const char *objectName)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(objectName));
-    edit->setMaxLength(kPathLength);
+    edit->setMaxLength(MediaRowDialog::kPathLength);
     return edit;
 }
 
