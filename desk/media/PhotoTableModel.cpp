@@ -13,28 +13,7 @@ QVariant optionalValue(const std::optional<qint32> &value)
 
 } // namespace
 
-PhotoTableModel::PhotoTableModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-void PhotoTableModel::setRows(std::vector<PhotoRow> rows)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-int PhotoTableModel::rowOf(qint32 photoId) const
-{
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].id == photoId)
-            return int(i);
-    }
-    return -1;
-}
-
-int PhotoTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+PhotoTableModel::PhotoTableModel(QObject *parent) : MediaRowsModel(parent) {}
 
 int PhotoTableModel::columnCount(const QModelIndex &parent) const
 {
@@ -43,9 +22,10 @@ int PhotoTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant PhotoTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_rows.size()))
+    const auto *found = rowAt(index);
+    if (!found)
         return {};
-    const PhotoRow &row = m_rows[std::size_t(index.row())];
+    const PhotoRow &row = *found;
     const int column = index.column();
     if (role == Qt::TextAlignmentRole) {
         if (column >= PesoKb)

@@ -4,28 +4,7 @@
 
 namespace desk::media {
 
-VideoTableModel::VideoTableModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-void VideoTableModel::setRows(std::vector<VideoRow> rows)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-int VideoTableModel::rowOf(qint32 videoId) const
-{
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].id == videoId)
-            return int(i);
-    }
-    return -1;
-}
-
-int VideoTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+VideoTableModel::VideoTableModel(QObject *parent) : MediaRowsModel(parent) {}
 
 int VideoTableModel::columnCount(const QModelIndex &parent) const
 {
@@ -34,11 +13,12 @@ int VideoTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant VideoTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_rows.size()))
+    const auto *found = rowAt(index);
+    if (!found)
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
         return {};
-    const VideoRow &row = m_rows[std::size_t(index.row())];
+    const VideoRow &row = *found;
     switch (index.column()) {
     case Titolo:
         return row.title;

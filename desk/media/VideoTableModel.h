@@ -2,16 +2,14 @@
 
 #include "desk/media/VideoRow.h"
 
-#include <QAbstractTableModel>
-
-#include <vector>
+#include "desk/media/MediaRowsModel.h"
 
 namespace desk::media {
 
 // The video grid of a listing ("Elenco Video:"): one row per video in key order, the columns
 // Titolo, Immagine Anteprima, Percorso Video and Codice Embedded (the code on one line, its
 // line breaks shown as blanks; the tool tip holds it whole). Read-only.
-class VideoTableModel : public QAbstractTableModel {
+class VideoTableModel : public MediaRowsModel<VideoRow> {
     Q_OBJECT
 
 public:
@@ -19,18 +17,10 @@ public:
 
     explicit VideoTableModel(QObject *parent = nullptr);
 
-    void setRows(std::vector<VideoRow> rows);
-    const std::vector<VideoRow> &rows() const { return m_rows; }
-    int rowOf(qint32 videoId) const;
-
-    int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-
-private:
-    std::vector<VideoRow> m_rows;
 };
 
 } // namespace desk::media
