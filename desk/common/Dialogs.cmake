@@ -28,3 +28,14 @@ target_sources(zelk_dialogs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/OpenChildForm.h
   ${CMAKE_CURRENT_LIST_DIR}/RecordOpeners.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordOpeners.h)
 target_link_libraries(zelk_dialogs PUBLIC zelk_text)
+
+# What more than one kind of record uses: the registries of the forms that follow client and
+# listing saves, the grids' column chooser and the upper-case entry of the capitals columns.
+target_sources(zelk_dialogs PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ClientSaveReceiver.h
+  ${CMAKE_CURRENT_LIST_DIR}/ClientSaveReceivers.cpp ${CMAKE_CURRENT_LIST_DIR}/ClientSaveReceivers.h
+  ${CMAKE_CURRENT_LIST_DIR}/ColumnChooserDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/ColumnChooserDialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/ListingSaveReceiver.h
+  ${CMAKE_CURRENT_LIST_DIR}/ListingSaveReceivers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListingSaveReceivers.h
+  ${CMAKE_CURRENT_LIST_DIR}/UpperCaseValidator.cpp ${CMAKE_CURRENT_LIST_DIR}/UpperCaseValidator.h)

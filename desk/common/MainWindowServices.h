@@ -16,8 +16,8 @@ namespace desk::common {
 
 // What the main window offers the work forms of every layer: the database attachment, the
 // folders, the child windows, the grid export and the searches' full-list openings. The forms
-// of desk/records, desk/agenda and outbound cannot link the main window; they reach it through
-// mainWindowServices(). GUI thread only.
+// of the record kinds, desk/agenda and outbound cannot link the main window; they reach it
+// through mainWindowServices(). GUI thread only.
 class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;

@@ -2,7 +2,7 @@
 
 #include "desk/common/WindowLook.h"
 #include "desk/options/ReferenceSpinBox.h"
-#include "desk/records/UpperCaseValidator.h"
+#include "desk/common/UpperCaseValidator.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -41,7 +41,7 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength)
 QLineEdit *upperCaseEdit(QWidget *parent, const char *name, int maxLength)
 {
     QLineEdit *edit = lineEdit(parent, name, maxLength);
-    edit->setValidator(new records::UpperCaseValidator(edit));
+    edit->setValidator(new common::UpperCaseValidator(edit));
     return edit;
 }
 

@@ -7,7 +7,7 @@
 #include "desk/common/WindowPlacement.h"
 #include "desk/options/QueryResultModel.h"
 #include "desk/options/SqlConsoleSession.h"
-#include "desk/records/ColumnChooserDialog.h"
+#include "desk/common/ColumnChooserDialog.h"
 #include "platform/text/Cp1252.h"
 
 #include <QAbstractButton>
@@ -321,7 +321,7 @@ void TFormSQL::chooseColumns()
     }
     if (titles.isEmpty())
         return;
-    records::ColumnChooserDialog dialog(titles, visible, this);
+    common::ColumnChooserDialog dialog(titles, visible, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QList<bool> chosen = dialog.visibleColumns();

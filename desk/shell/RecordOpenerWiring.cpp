@@ -1,21 +1,19 @@
 #include "desk/shell/RecordOpenerWiring.h"
 
+#include "desk/clients/TFormInsVarClienti.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/RecordOpeners.h"
-#include "desk/records/TFormInsVarAnnunci.h"
-#include "desk/records/TFormInsVarClienti.h"
+#include "desk/listings/TFormInsVarAnnunci.h"
 
 namespace desk::shell {
 
 void installRecordOpeners()
 {
     using common::RecordOpeners;
-    RecordOpeners::setListingEditor([](int id) {
-        common::openChildForm<records::TFormInsVarAnnunci>()->editListing(id);
-    });
-    RecordOpeners::setClientEditor([](int id) {
-        common::openChildForm<records::TFormInsVarClienti>()->editClient(id);
-    });
+    RecordOpeners::setListingEditor(
+        [](int id) { common::openChildForm<listings::TFormInsVarAnnunci>()->editListing(id); });
+    RecordOpeners::setClientEditor(
+        [](int id) { common::openChildForm<clients::TFormInsVarClienti>()->editClient(id); });
 }
 
 } // namespace desk::shell

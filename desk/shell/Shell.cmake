@@ -16,8 +16,8 @@ add_library(zelk_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ZelkProgram.cpp ${CMAKE_CURRENT_LIST_DIR}/ZelkProgram.h)
 target_include_directories(zelk_shell PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_shell
-  PUBLIC zelk_shell_export zelk_options zelk_sheets zelk_agenda zelk_records zelk_data
-    zelk_dialogs zelk_common zelk_db Qt6::Widgets)
+  PUBLIC zelk_shell_export zelk_options zelk_sheets zelk_agenda zelk_listings zelk_clients
+    zelk_data zelk_dialogs zelk_common zelk_db Qt6::Widgets)
 
 add_executable(Zelk ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(Zelk PRIVATE zelk_shell)

@@ -12,8 +12,8 @@
 #include "desk/common/TFormAttesa.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/MemTableProxy.h"
-#include "desk/records/ColumnChooserDialog.h"
-#include "desk/records/MediaPaths.h"
+#include "desk/common/ColumnChooserDialog.h"
+#include "desk/media/MediaPaths.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/net/MailAddress.h"
@@ -440,7 +440,7 @@ QString MailingForm::mainPhotoPath(int listingId)
     q.execute();
     if (!q.next() || q.asText(0).trimmed().isEmpty())
         return {};
-    return desk::records::MediaPaths::current().resolve(q.asText(0).trimmed());
+    return desk::media::MediaPaths::current().resolve(q.asText(0).trimmed());
 }
 
 QString MailingForm::subjectText() const
@@ -573,7 +573,7 @@ void MailingForm::chooseColumns()
         visible << !m_grid->isColumnHidden(c);
         logical << c;
     }
-    desk::records::ColumnChooserDialog dialog(titles, visible, this);
+    desk::common::ColumnChooserDialog dialog(titles, visible, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QList<bool> chosen = dialog.visibleColumns();

@@ -3,7 +3,7 @@
 #include "desk/common/AgencyLetterhead.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/Prompter.h"
-#include "desk/records/MediaPaths.h"
+#include "desk/media/MediaPaths.h"
 #include "outbound/sheets/ListingSheetReport.h"
 #include "outbound/sheets/SelectionButtons.h"
 #include "outbound/sheets/SelectionList.h"
@@ -50,7 +50,7 @@ void TFormSelezioneAnnunciPerScheda::confirm()
     }
     auto &database = desk::common::mainWindowServices().database();
     if (m_sheetKind >= 1 && m_sheetKind <= 3) {
-        const desk::records::MediaPaths paths = desk::records::MediaPaths::current();
+        const desk::media::MediaPaths paths = desk::media::MediaPaths::current();
         ListingSheetReport sheets(
             static_cast<ListingSheetReport::Kind>(m_sheetKind),
             SheetStore::listings(database, ids,

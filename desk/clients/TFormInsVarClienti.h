@@ -1,0 +1,94 @@
+#pragma once
+
+#include "desk/clients/ClientRecord.h"
+#include "desk/common/ChildForm.h"
+
+#include <QPointer>
+
+#include <map>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace platform::db {
+class Transaction;
+}
+
+namespace desk::clients {
+
+struct ClientCheckFailure;
+
+// The client editor (object name "FormInsVarClienti"): inserts and modifies one CLIENTI row,
+// keeping the table free of duplicates (ClientChecks) and recording which phone takes SMS.
+// After a save it tells the open forms that follow clients (ClientSaveReceivers).
+//
+// Opened with openChildForm<TFormInsVarClienti>() and given its record with editClient().
+// Works in its own read-committed transaction on the program's database; every save is
+// committed at once (retaining) or, when it fails, leaves nothing stored and the form as it
+// was. Closing with unsaved changes asks whether to save them.
+class TFormInsVarClienti : public desk::common::ChildForm {
+    Q_OBJECT
+
+public:
+    explicit TFormInsVarClienti(QWidget *parent = nullptr);
+    ~TFormInsVarClienti() override;
+
+    // Loads the client of that ID, or clears the form for a new client (0). Unsaved changes
+    // are replaced without a question.
+    void editClient(int clientId);
+
+    // The client shown; 0 for a new one.
+    int clientId() const { return m_clientId; }
+    bool isModified() const { return m_modified; }
+
+    bool canClose() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLayout();
+    QLineEdit *addLineEdit(ClientField field, const char *objectName, int maxLength,
+                           bool upperCase);
+
+    void save();
+    bool store(const ClientRecord &client);
+    void handOver(const ClientRecord &client, int savedId, bool inserted);
+    void checkOnExit(ClientField field);
+    void smsClicked(int number, bool checked);
+    void clearSmsBoxes();
+
+    ClientRecord readRecord() const;
+    void showRecord(const ClientRecord &client);
+    void setLabelRed(QLabel *label, bool red);
+    void resetLabels();
+    void markFailure(const ClientCheckFailure &failure);
+    QLabel *labelOf(ClientField field) const;
+    QWidget *editorOf(ClientField field) const;
+    void focusLater(QWidget *widget);
+
+    std::unique_ptr<platform::db::Transaction> m_transaction;
+    int m_clientId = 0;
+    bool m_modified = false;
+
+    std::map<ClientField, QLineEdit *> m_edits;
+    std::map<ClientField, QLabel *> m_labels;
+    QPlainTextEdit *m_note = nullptr;
+    QCheckBox *m_sms[3] = {nullptr, nullptr, nullptr};
+    QCheckBox *m_proprietario = nullptr;
+    QLabel *m_labelDescr = nullptr;
+    QLabel *m_labelTelefoni = nullptr;
+    QLabel *m_labelEmail = nullptr;
+    QLabel *m_labelSms = nullptr;
+    QPushButton *m_buttonConferma = nullptr;
+    QPushButton *m_buttonAnnulla = nullptr;
+    QTimer *m_timerAssegnaFocus = nullptr;
+    QPointer<QWidget> m_focusTarget;
+};
+
+} // namespace desk::clients
