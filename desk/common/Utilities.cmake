@@ -1,13 +1,9 @@
 # zelk_common: the desk's plain shared functions (no windows), also linked by the tools and
 # the set-up program.
 add_library(zelk_common STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/FileCompression.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FileCompression.h
   ${CMAKE_CURRENT_LIST_DIR}/IifVariant.h
   ${CMAKE_CURRENT_LIST_DIR}/ProperCase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProperCase.h
-  ${CMAKE_CURRENT_LIST_DIR}/Scrambler.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Scrambler.h
   ${CMAKE_CURRENT_LIST_DIR}/Sha1.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Sha1.h
   ${CMAKE_CURRENT_LIST_DIR}/StoredPassword.cpp
@@ -19,4 +15,4 @@ add_library(zelk_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/VersionInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VersionInfo.h)
 target_include_directories(zelk_common PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zelk_common PUBLIC zelk_text Qt6::Core PRIVATE ZLIB::ZLIB OpenSSL::Crypto)
+target_link_libraries(zelk_common PUBLIC zelk_text zelk_exchange Qt6::Core PRIVATE OpenSSL::Crypto)
