@@ -1,14 +1,16 @@
 #pragma once
 
 #include "platform/exchange/ExchangeEndpoint.h"
+#include "tests/support/PeerProcess.h"
 #include "tests/support/TempDir.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace tests {
 
@@ -50,7 +52,7 @@ public:
     ExchangePeer(const ExchangePeer &) = delete;
     ExchangePeer &operator=(const ExchangePeer &) = delete;
 
-    quint16 port() const { return m_port; }
+    quint16 port() const;
     platform::exchange::ExchangeEndpoint endpoint(int timeoutMs = 20000) const;
     // A [Connessione] section of Setup.ini naming this server.
     QByteArray setupIniSection(int timeoutMs = 20000) const;
@@ -64,8 +66,7 @@ public:
 
 private:
     TempDir m_dir;
-    QProcess m_process;
-    quint16 m_port = 0;
+    std::unique_ptr<PeerProcess> m_process;
 };
 
 } // namespace tests

@@ -9,14 +9,9 @@
 using platform::exchange::verifyFileSignature;
 using platform::exchange::verifySignature;
 
-namespace {
+using tests::writeFile;
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+namespace {
 
 class SignatureCheckTest : public ::testing::Test {
 protected:
