@@ -30,4 +30,4 @@ target_sources(zelk_dialogs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.h
   ${CMAKE_CURRENT_LIST_DIR}/RecordOpeners.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordOpeners.h
   ${CMAKE_CURRENT_LIST_DIR}/SetupSettings.cpp ${CMAKE_CURRENT_LIST_DIR}/SetupSettings.h)
-target_link_libraries(zelk_dialogs PUBLIC zelk_text)
+target_link_libraries(zelk_dialogs PUBLIC zelk_text zelk_exchange)

@@ -67,6 +67,13 @@ QString timeoutReason(const QString &what, int timeoutMs)
     return QStringLiteral("tempo di attesa %1 scaduto (%2 ms)").arg(what).arg(timeoutMs);
 }
 
+// An event loop that ends at once: the application is quitting, and every loop of the thread
+// with it.
+QString quittingReason()
+{
+    return QStringLiteral("collegamento interrotto alla chiusura del programma");
+}
+
 QString temporaryTemplate(const QString &folder)
 {
     const QString base = folder.isEmpty() ? QDir::tempPath() : folder;
@@ -181,7 +188,8 @@ void ExchangeClient::connectTo(const ExchangeEndpoint &endpoint)
     timer.start(endpoint.timeoutMs);
     while (m_socket->state() != QAbstractSocket::ConnectedState &&
            m_socket->state() != QAbstractSocket::UnconnectedState && timer.isActive()) {
-        loop.exec();
+        if (loop.exec() != 0)
+            throw Failure(quittingReason());
     }
     if (m_socket->state() == QAbstractSocket::ConnectedState) {
         m_connectedHost = endpoint.host;
@@ -340,7 +348,8 @@ void ExchangeClient::waitUntil(const std::function<bool()> &ready, const QString
         connect(m_socket, &QAbstractSocket::stateChanged, &loop, &QEventLoop::quit);
         connect(m_socket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
         timer.start(m_endpoint.timeoutMs);
-        loop.exec();
+        if (loop.exec() != 0)
+            throw Failure(quittingReason());
         if (!timer.isActive() && !ready())
             throw Failure(timeoutReason(what, m_endpoint.timeoutMs));
     }
