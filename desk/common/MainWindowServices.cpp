@@ -25,6 +25,16 @@ QString MainWindowServices::digitsOnly(const QString &text)
     return digits;
 }
 
+platform::exchange::ExchangeReply MainWindowServices::remoteTransaction(const QString &)
+{
+    return {};
+}
+
+bool MainWindowServices::checkForUpdates()
+{
+    return true;
+}
+
 MainWindowServices *findMainWindowServices()
 {
     return installed();

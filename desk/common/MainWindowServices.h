@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/exchange/ExchangeReply.h"
 #include "platform/export/ExportFormat.h"
 
 #include <QSize>
@@ -59,6 +60,23 @@ public:
     // Richieste → Ricerca), which other forms call as well.
     virtual void openListingSearch() = 0;
     virtual void openRequestSearch() = 0;
+
+    // RemoteTransaction: sends one command to the exchange server («LoginAgenzia|...|»,
+    // «RiceviFile|server file|local file|», «SendFile|local file|server file|») and returns its
+    // reply: code 0 for success, another code of the server's, or -1 with an empty text when the
+    // exchange itself failed. Blocks until the exchange is over behind the network wait window:
+    // the one open (a form that runs several exchanges in a row makes TFormTransazioneRemota
+    // first and closes it after the last), else one of its own for the call. Writes the
+    // connection log and panel with the command's name, never its fields. A call made while
+    // another runs gets -1. Services without an exchange server (test doubles of the main
+    // window) keep this default, which fails every call.
+    virtual platform::exchange::ExchangeReply remoteTransaction(const QString &command);
+
+    // The update check that the import and publication windows run before they open: newer
+    // database-update scripts are run, and a newer program is installed. False when the updater
+    // has been started and the main window is closing for it: the caller then opens nothing.
+    // The default checks nothing and returns true.
+    virtual bool checkForUpdates();
 
     // The characters of `text` that are the ASCII digits 0 to 9, in their order; phone numbers
     // are compared this way («+39 (0)55-123 456» gives «39055123456»).

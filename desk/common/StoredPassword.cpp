@@ -1,7 +1,7 @@
 #include "StoredPassword.h"
 
 #include "BuildSettings.h"
-#include "desk/common/Scrambler.h"
+#include "platform/exchange/Scrambler.h"
 #include "platform/text/Cp1252.h"
 
 #include <QByteArray>
@@ -11,7 +11,8 @@ namespace desk::common {
 QString toStoredPassword(const QString &plain)
 {
     const QByteArray bytes = platform::text::encodeCp1252(plain);
-    return QString::fromLatin1(scrambleText(bytes, build::scrambleKey).toBase64());
+    return QString::fromLatin1(
+        platform::exchange::scrambleText(bytes, build::scrambleKey).toBase64());
 }
 
 std::optional<QString> tryFromStoredPassword(const QString &stored)
@@ -29,7 +30,8 @@ std::optional<QString> tryFromStoredPassword(const QString &stored)
         QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
-    return platform::text::decodeCp1252(unscrambleText(decoded.decoded, build::scrambleKey));
+    return platform::text::decodeCp1252(
+        platform::exchange::unscrambleText(decoded.decoded, build::scrambleKey));
 }
 
 QString fromStoredPassword(const QString &stored)

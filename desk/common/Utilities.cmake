@@ -1,8 +1,6 @@
 # zelk_common: the desk's plain shared functions (no windows), with Setup.ini and the program
 # names and folders the three programs share; also linked by the tools and the set-up program.
 add_library(zelk_common STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/FileCompression.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FileCompression.h
   ${CMAKE_CURRENT_LIST_DIR}/GatewayPassword.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GatewayPassword.h
   ${CMAKE_CURRENT_LIST_DIR}/IifVariant.h
@@ -11,8 +9,6 @@ add_library(zelk_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.h
   ${CMAKE_CURRENT_LIST_DIR}/ProperCase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProperCase.h
-  ${CMAKE_CURRENT_LIST_DIR}/Scrambler.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Scrambler.h
   ${CMAKE_CURRENT_LIST_DIR}/SetupSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SetupSettings.h
   ${CMAKE_CURRENT_LIST_DIR}/Sha1.cpp
@@ -26,4 +22,4 @@ add_library(zelk_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/VersionInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VersionInfo.h)
 target_include_directories(zelk_common PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zelk_common PUBLIC zelk_text Qt6::Core PRIVATE ZLIB::ZLIB OpenSSL::Crypto)
+target_link_libraries(zelk_common PUBLIC zelk_text zelk_exchange Qt6::Core PRIVATE OpenSSL::Crypto)

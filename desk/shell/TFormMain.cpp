@@ -4,8 +4,9 @@
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/ProgramFiles.h"
-#include "desk/common/RecordOpeners.h"
 #include "desk/common/Prompter.h"
+#include "desk/common/RecordOpeners.h"
+#include "desk/common/VersionInfo.h"
 #include "desk/common/WindowLook.h"
 #include "desk/common/WindowPlacement.h"
 #include "desk/data/TDataModuleQueryComposte.h"
@@ -21,8 +22,12 @@
 #include "desk/shell/ReportsMenu.h"
 #include "desk/shell/ShellPictures.h"
 #include "desk/shell/TFormAiuto.h"
+#include "desk/shell/UpdatesMenu.h"
+#include "desk/updates/ExchangeServices.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+
+#include "BuildSettings.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -107,6 +112,11 @@ TFormMain::TFormMain(StartResult start, QWidget *parent)
 
     m_childWindows = new ChildWindows(
         *m_clientArea, [this] { return clientSize(); }, kToolbarHeight, this);
+    m_exchange = new updates::ExchangeServices(
+        *this, *m_start.database,
+        {m_start.programFolder, m_start.dataFolder,
+         common::getVersionString(QString(), QStringLiteral("FileVersion")), build::scrambleKey,
+         QByteArray(build::updatePublicKey)});
 
     buildStatusBar();
     connectMenu();
@@ -202,8 +212,7 @@ void TFormMain::buildStatusBar()
     m_connectionPanel->setFixedWidth(500);
     statusBar()->addWidget(m_programPanel);
     statusBar()->addWidget(m_connectionPanel);
-    // The exchange-server link writes the connection panel, and a double click on the status
-    // bar will open its connection log.
+    m_exchange->attachStatusBar(*statusBar(), *m_connectionPanel);
 }
 
 void TFormMain::connectMenu()
@@ -220,6 +229,7 @@ void TFormMain::connectMenu()
     wireOptionsMenu(wiring, m);
     wiring.connect(m.chiudiTutto, [this] { closeAllFromMenu(); });
     wiring.connect(m.uscita, [this] { close(); });
+    wireUpdatesMenu(wiring, m, *m_exchange);
     connect(m.finestre, &QMenu::aboutToShow, this, guarded([this] {
                 m_childWindows->fillWindowList(*m_menu->finestre, m_menu->windowListSeparator);
             }));
@@ -250,9 +260,16 @@ void TFormMain::showEvent(QShowEvent *event)
     if (m_firstShowDone)
         return;
     m_firstShowDone = true;
-    // After the window has appeared. The appointment timer and the start-up update check come
-    // with the agenda and the exchange-server link.
-    QTimer::singleShot(0, this, guarded([this] { openAutoForm(); }));
+    // After the window has appeared. The appointment timer comes with the agenda.
+    QTimer::singleShot(0, this, [this] {
+        common::runGuarded([this] { openAutoForm(); });
+        common::runGuarded([this] { checkForUpdatesAtStart(); });
+    });
+}
+
+void TFormMain::checkForUpdatesAtStart()
+{
+    m_exchange->checkForUpdates(updates::UpdateCheck::Mode::AtStart);
 }
 
 void TFormMain::openAutoForm()
@@ -362,6 +379,16 @@ void TFormMain::openListingSearch()
 void TFormMain::openRequestSearch()
 {
     m_menu->ricercaRichieste->trigger();
+}
+
+platform::exchange::ExchangeReply TFormMain::remoteTransaction(const QString &command)
+{
+    return m_exchange->remoteTransaction(command);
+}
+
+bool TFormMain::checkForUpdates()
+{
+    return m_exchange->checkForUpdates(updates::UpdateCheck::Mode::BeforeWindow);
 }
 
 QSize TFormMain::clientSize() const

@@ -15,6 +15,10 @@ namespace desk::data {
 class TDataModuleQueryComposte;
 }
 
+namespace desk::updates {
+class ExchangeServices;
+}
+
 namespace desk::shell {
 
 class ChildWindows;
@@ -28,7 +32,8 @@ class MainMenu;
 // module and the child windows, and offers the services of MainWindowServices to every form.
 //
 // While it exists it holds the lock file "Zelk.lock" in the program folder, which the updater
-// waits on before it replaces the program.
+// waits on before it replaces the program. At its first showing it runs the update check with
+// short time-outs; when a check starts the updater, the window closes.
 //
 // Closing it is the end of the program: every child form is asked whether it may close (a
 // refusal keeps the program running), the quick-export files are deleted, and the forms and
@@ -60,6 +65,8 @@ public:
                     QAbstractItemView *grid, bool quick = false) override;
     void openListingSearch() override;
     void openRequestSearch() override;
+    platform::exchange::ExchangeReply remoteTransaction(const QString &command) override;
+    bool checkForUpdates() override;
 
     // The client size the child-window limit and the client-area painting work with: the
     // window without its menu bar (toolbar and status bar included).
@@ -68,6 +75,7 @@ public:
     ClientArea &clientArea() { return *m_clientArea; }
     const MainMenu &menu() const { return *m_menu; }
     bool holdsProgramLock() const { return m_lock.isLocked(); }
+    updates::ExchangeServices &exchange() { return *m_exchange; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -79,6 +87,7 @@ private:
     void connectMenu();
     void loadAgencyLogo();
     void openAutoForm();
+    void checkForUpdatesAtStart();
     void closeAllFromMenu();
     bool childFormsMayClose();
 
@@ -90,6 +99,7 @@ private:
     ChildWindows *m_childWindows = nullptr;
     QLabel *m_programPanel = nullptr;
     QLabel *m_connectionPanel = nullptr;
+    updates::ExchangeServices *m_exchange = nullptr;
     std::unique_ptr<data::TDataModuleQueryComposte> m_dataModule;
     bool m_firstShowDone = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -16,6 +17,11 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
 };
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+// Writes a file whole, making its folder first; throws std::runtime_error when it cannot.
+void writeFile(const QString &path, const QByteArray &bytes);
 
 // Reads a file of the source tree (fixtures, schema scripts), relative to its root.
 QString sourcePath(const QString &relative);

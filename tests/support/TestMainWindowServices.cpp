@@ -2,6 +2,8 @@
 
 #include "desk/common/ChildForm.h"
 
+#include "BuildSettings.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiArea>
@@ -13,8 +15,9 @@
 namespace tests {
 
 TestMainWindowServices::TestMainWindowServices(platform::db::Database &database)
-    : m_database(database)
+    : m_database(database), m_exchange(build::scrambleKey)
 {
+    m_exchange.setTransferFolder(m_folders.path());
     const QString settings = m_folders.file(QStringLiteral("settings"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings);
@@ -89,6 +92,25 @@ void TestMainWindowServices::exportGrid(platform::gridexport::ExportFormat, cons
                                         QAbstractItemView *, bool)
 {
     m_calls << QStringLiteral("exportGrid ") + word;
+}
+
+platform::exchange::ExchangeReply TestMainWindowServices::remoteTransaction(const QString &command)
+{
+    if (!m_endpoint)
+        return {};
+    return m_exchange.exchange(command, *m_endpoint).reply;
+}
+
+void TestMainWindowServices::setExchangeEndpoint(
+    const platform::exchange::ExchangeEndpoint &endpoint)
+{
+    m_endpoint = endpoint;
+}
+
+bool TestMainWindowServices::checkForUpdates()
+{
+    m_calls << QStringLiteral("checkForUpdates");
+    return m_updateCheckResult;
 }
 
 } // namespace tests

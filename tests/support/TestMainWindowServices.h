@@ -1,11 +1,14 @@
 #pragma once
 
 #include "desk/common/MainWindowServices.h"
+#include "platform/exchange/ExchangeClient.h"
+#include "platform/exchange/ExchangeEndpoint.h"
 #include "tests/support/TempDir.h"
 
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QMdiArea;
 
@@ -42,7 +45,17 @@ public:
     void openListingSearch() override { m_calls << QStringLiteral("openListingSearch"); }
     void openRequestSearch() override { m_calls << QStringLiteral("openRequestSearch"); }
 
-    // The calls made to the services that have no effect here (exportGrid, the searches).
+    // Goes straight to the exchange server set by setExchangeEndpoint() (the fake server of
+    // tools/peers), without wait window or connection log; without one every call gets -1.
+    platform::exchange::ExchangeReply remoteTransaction(const QString &command) override;
+    void setExchangeEndpoint(const platform::exchange::ExchangeEndpoint &endpoint);
+    platform::exchange::ExchangeClient &exchangeClient() { return m_exchange; }
+    // Recorded as "checkForUpdates"; returns what setUpdateCheckResult() gave (true at first).
+    bool checkForUpdates() override;
+    void setUpdateCheckResult(bool goOn) { m_updateCheckResult = goOn; }
+
+    // The calls made to the services that have no effect here (exportGrid, the searches, the
+    // update check).
     const QStringList &calls() const { return m_calls; }
 
 private:
@@ -50,6 +63,9 @@ private:
     TempDir m_folders;
     std::unique_ptr<QMdiArea> m_area;
     QStringList m_calls;
+    platform::exchange::ExchangeClient m_exchange;
+    std::optional<platform::exchange::ExchangeEndpoint> m_endpoint;
+    bool m_updateCheckResult = true;
 };
 
 } // namespace tests

@@ -1,9 +1,7 @@
 add_project_test(test_utilities
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/FileCompressionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GatewayPasswordTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProperCaseTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ScramblerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Sha1Test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StoredPasswordTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemPathsTest.cpp

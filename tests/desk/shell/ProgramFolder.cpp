@@ -35,9 +35,11 @@ QString ProgramFolder::installDatabase(const QString &name) const
     if (!QFile::copy(TestDatabase::shippedDatabasePath(), target))
         throw std::runtime_error("cannot copy the shipped database");
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    writeSetupIni("[DB]\r\nStringaDiConnessione=" + name.toUtf8() +
-                  "\r\nNomeUtente=SYSDBA\r\nPassword=" +
-                  desk::common::toStoredPassword(QStringLiteral("masterkey")).toUtf8() + "\r\n");
+    writeSetupIni(
+        "[DB]\r\nStringaDiConnessione=" + name.toUtf8() + "\r\nNomeUtente=SYSDBA\r\nPassword=" +
+        desk::common::toStoredPassword(QStringLiteral("masterkey")).toUtf8() +
+        "\r\n[Connessione]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(m_exchangePort.port()) +
+        "\r\n");
     return target;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/platform/net/MapServicePeer.h"
 #include "tests/support/TempDir.h"
 
 #include <QByteArray>
@@ -24,13 +25,16 @@ public:
     // Writes Setup.ini byte for byte.
     void writeSetupIni(const QByteArray &bytes) const;
     // Copies the shipped database to `name` in the program folder and writes a Setup.ini
-    // naming it relatively, as the installation does. Returns the database's full path.
+    // naming it relatively, as the installation does, and naming as exchange server a port of
+    // 127.0.0.1 that refuses connections (the update check at the first showing of the main
+    // window then fails at once). Returns the database's full path.
     QString installDatabase(const QString &name = QStringLiteral("Zelk.fdb")) const;
     // Sets a column of the options row in the installed database.
     void setOption(const QString &column, const QVariant &value) const;
 
 private:
     TempDir m_dir;
+    ClosedPort m_exchangePort;
 };
 
 } // namespace tests

@@ -6,12 +6,14 @@ add_library(zelk_shell_test_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.cpp ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.h)
 target_include_directories(zelk_shell_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_shell_test_support
-  PUBLIC zelk_shell zelk_test_support zelk_test_prompter Qt6::Test GTest::gtest)
+  PUBLIC zelk_shell zelk_test_support zelk_test_prompter zelk_test_map_service Qt6::Test
+    GTest::gtest)
 
 add_project_test(test_shell
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ChildWindowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExceptionBoundaryTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExchangeWiringTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FormStorageTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportsMenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SetupSettingsTest.cpp

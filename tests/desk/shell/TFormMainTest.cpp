@@ -63,7 +63,7 @@ const MenuItem kMenu[] = {
     {"MenuOpzioni", "Strumenti", "Opzioni", 0, true},
     {"MenuRichiestaAssistenza", "Strumenti", "Richiesta Assistenza", std::nullopt, false},
     {"MenuVerificaAggiornamenti", "Strumenti", "Verifica Disponibilità Aggiornamenti", std::nullopt,
-     false},
+     true},
     {"MenuGestioneRiviste", "Strumenti", "Gestione Riviste", std::nullopt, false},
     {"MenuInvioAnnunciRiviste", "Strumenti", "Invio Annunci a Riviste", std::nullopt, false},
     {"MenuImportazioneIniziale", "Strumenti", "Importazione Iniziale", std::nullopt, false},

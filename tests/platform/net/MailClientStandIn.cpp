@@ -1,6 +1,6 @@
 #include "tests/platform/net/MailClientStandIn.h"
 
-#include "tests/platform/net/PeerProcess.h"
+#include "tests/support/PeerProcess.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,7 +24,7 @@ QList<QStringList> MailClientStandIn::calls() const
 {
     QList<QStringList> list;
     for (const QByteArray &line :
-         PeerProcess::readAll(m_dir.file(QStringLiteral("calls"))).split('\n')) {
+         readFile(m_dir.file(QStringLiteral("calls"))).split('\n')) {
         if (line.trimmed().isEmpty())
             continue;
         QStringList arguments;

@@ -1,7 +1,6 @@
 #include "tests/platform/net/MapServicePeer.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -15,75 +14,35 @@ namespace tests {
 
 namespace {
 
-// Bounds for waiting on the peer, generous so that a loaded machine never fails a test.
-constexpr int kStartBoundMs = 20000;
+// Bound for waiting on the peer, generous so that a loaded machine never fails a test.
 constexpr int kRequestBoundMs = 20000;
 constexpr int kLifetimeSeconds = 240;
-
-QString peerScript()
-{
-    QString folder = qEnvironmentVariable("ZELK_TEST_PEERS");
-    if (folder.isEmpty())
-        folder = sourcePath(QStringLiteral("tools/peers"));
-    return folder + QStringLiteral("/map_service.py");
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 } // namespace
 
 MapServicePeer::MapServicePeer(const QStringList &replies)
 {
-    const QString portFile = m_dir.file(QStringLiteral("port"));
-    QStringList arguments{peerScript(),
-                          QStringLiteral("--port-file"),
-                          portFile,
-                          QStringLiteral("--requests-file"),
-                          m_dir.file(QStringLiteral("requests")),
-                          QStringLiteral("--lifetime"),
-                          QString::number(kLifetimeSeconds)};
+    QStringList arguments{QStringLiteral("--requests-file"), m_dir.file(QStringLiteral("requests")),
+                          QStringLiteral("--lifetime"), QString::number(kLifetimeSeconds)};
     arguments += replies;
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(ZELK_TEST_PYTHON), arguments);
-    if (!m_process.waitForStarted())
-        throw std::runtime_error("the fake map service does not start");
-
-    const QDeadlineTimer bound(kStartBoundMs);
-    while (!bound.hasExpired()) {
-        const QByteArray text = readAll(portFile).trimmed();
-        if (!text.isEmpty()) {
-            m_port = static_cast<quint16>(text.toUInt());
-            return;
-        }
-        if (m_process.state() != QProcess::Running)
-            throw std::runtime_error("the fake map service stopped at start");
-        QThread::msleep(20);
-    }
-    throw std::runtime_error("the fake map service wrote no port");
+    m_process = std::make_unique<PeerProcess>(QStringLiteral("map_service.py"), arguments);
 }
 
-MapServicePeer::~MapServicePeer()
+MapServicePeer::~MapServicePeer() = default;
+
+quint16 MapServicePeer::port() const
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
+    return m_process->port();
 }
 
 QString MapServicePeer::baseAddress() const
 {
-    return QStringLiteral("http://127.0.0.1:") + QString::number(m_port);
+    return QStringLiteral("http://127.0.0.1:") + QString::number(port());
 }
 
 QList<QByteArray> MapServicePeer::requestLines() const
 {
-    QList<QByteArray> lines = readAll(m_dir.file(QStringLiteral("requests"))).split('\n');
+    QList<QByteArray> lines = readFile(m_dir.file(QStringLiteral("requests"))).split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -132,7 +91,7 @@ ClosedPort::~ClosedPort()
 
 QString ClosedPort::baseAddress() const
 {
-    return QStringLiteral("http://127.0.0.1:") + QString::number(m_port);
+    return QStringLiteral("http://127.0.0.1:") + QString::number(port());
 }
 
 } // namespace tests

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "tests/support/PeerProcess.h"
 #include "tests/support/TempDir.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace tests {
 
@@ -20,7 +22,7 @@ public:
     MapServicePeer(const MapServicePeer &) = delete;
     MapServicePeer &operator=(const MapServicePeer &) = delete;
 
-    quint16 port() const { return m_port; }
+    quint16 port() const;
     // "http://127.0.0.1:<port>": the base address the classes under test are given.
     QString baseAddress() const;
 
@@ -34,8 +36,7 @@ public:
 
 private:
     TempDir m_dir;
-    QProcess m_process;
-    quint16 m_port = 0;
+    std::unique_ptr<PeerProcess> m_process;
 };
 
 // A port of 127.0.0.1 that refuses connections while this lives: bound, so nobody else gets

@@ -12,7 +12,7 @@ QList<QJsonObject> records(const PeerProcess &peer)
 {
     QList<QJsonObject> list;
     const QList<QByteArray> lines =
-        PeerProcess::readAll(peer.file(QStringLiteral("requests"))).split('\n');
+        readFile(peer.file(QStringLiteral("requests"))).split('\n');
     for (const QByteArray &line : lines)
         if (!line.trimmed().isEmpty())
             list << QJsonDocument::fromJson(line).object();

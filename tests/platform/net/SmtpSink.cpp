@@ -33,7 +33,7 @@ QList<QJsonObject> SmtpSink::messages() const
     const QStringList names =
         QDir(m_store).entryList({QStringLiteral("message-????.json")}, QDir::Files, QDir::Name);
     for (const QString &name : names)
-        list << QJsonDocument::fromJson(PeerProcess::readAll(m_store + QLatin1Char('/') + name))
+        list << QJsonDocument::fromJson(readFile(m_store + QLatin1Char('/') + name))
                     .object();
     return list;
 }
@@ -45,7 +45,7 @@ bool SmtpSink::waitForMessages(int count) const
 
 QStringList SmtpSink::events() const
 {
-    return QString::fromUtf8(PeerProcess::readAll(m_store + QStringLiteral("/events")))
+    return QString::fromUtf8(readFile(m_store + QStringLiteral("/events")))
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/platform/net/PeerProcess.h"
+#include "tests/support/PeerProcess.h"
 
 #include "platform/net/SmtpSettings.h"
 

@@ -1,7 +1,6 @@
-#include "tests/platform/net/PeerProcess.h"
+#include "tests/support/PeerProcess.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QThread>
 
 #include <functional>
@@ -23,14 +22,6 @@ QString PeerProcess::scriptPath(const QString &name)
     return folder + QLatin1Char('/') + name;
 }
 
-QByteArray PeerProcess::readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 PeerProcess::PeerProcess(const QString &script, const QStringList &arguments)
 {
     const QString portFile = m_dir.file(QStringLiteral("port"));
@@ -43,7 +34,7 @@ PeerProcess::PeerProcess(const QString &script, const QStringList &arguments)
         throw std::runtime_error("the peer does not start: " + script.toStdString());
     const QDeadlineTimer bound(kStartBoundMs);
     while (!bound.hasExpired()) {
-        const QByteArray text = readAll(portFile).trimmed();
+        const QByteArray text = readFile(portFile).trimmed();
         if (!text.isEmpty()) {
             m_port = quint16(text.toUInt());
             return;

@@ -1,4 +1,4 @@
-#include "desk/common/FileCompression.h"
+#include "platform/exchange/FileCompression.h"
 
 #include "tests/support/TempDir.h"
 
@@ -10,9 +10,9 @@
 
 #include <random>
 
-using desk::common::compressFile;
-using desk::common::CompressionError;
-using desk::common::decompressFile;
+using platform::exchange::compressFile;
+using platform::exchange::CompressionError;
+using platform::exchange::decompressFile;
 
 namespace {
 
@@ -97,7 +97,7 @@ QString pythonStream(const tests::TempDir &dir, const QByteArray &bytes, int lev
 }
 
 void expectFailure(const QString &source, const QString &target, const char *messagePart,
-                   qint64 limit = desk::common::kDefaultInflateLimit)
+                   qint64 limit = platform::exchange::kDefaultInflateLimit)
 {
     try {
         decompressFile(source, target, limit);

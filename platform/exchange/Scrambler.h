@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-namespace desk::common {
+namespace platform::exchange {
 
 // The byte scrambler shared by every stored password and every command of the exchange
 // server. It is not encryption: it only keeps texts from being readable at a glance. Its
@@ -19,4 +19,4 @@ namespace desk::common {
 QByteArray scrambleText(const QByteArray &plain, quint16 key);
 QByteArray unscrambleText(const QByteArray &scrambled, quint16 key);
 
-} // namespace desk::common
+} // namespace platform::exchange

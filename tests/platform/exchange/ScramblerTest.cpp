@@ -1,4 +1,4 @@
-#include "desk/common/Scrambler.h"
+#include "platform/exchange/Scrambler.h"
 
 #include "BuildSettings.h"
 
@@ -6,8 +6,8 @@
 
 #include <random>
 
-using desk::common::scrambleText;
-using desk::common::unscrambleText;
+using platform::exchange::scrambleText;
+using platform::exchange::unscrambleText;
 
 namespace {
 

@@ -28,7 +28,6 @@ public:
 
     // The path of a script of tools/peers.
     static QString scriptPath(const QString &name);
-    static QByteArray readAll(const QString &path);
 
 private:
     TempDir m_dir;

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace desk::common {
+namespace platform::exchange {
 
 // A file that could not be packed or unpacked. what() is the Italian message for the user
 // (UTF-8), naming the file and the cause.
@@ -38,4 +38,4 @@ void compressFile(const QString &source, const QString &target);
 void decompressFile(const QString &source, const QString &target,
                     qint64 maxOutputBytes = kDefaultInflateLimit);
 
-} // namespace desk::common
+} // namespace platform::exchange

@@ -2,7 +2,7 @@
 
 #include "BuildSettings.h"
 
-namespace desk::common {
+namespace platform::exchange {
 
 namespace {
 
@@ -37,4 +37,4 @@ QByteArray unscrambleText(const QByteArray &scrambled, quint16 key)
     return transform(scrambled, key, Direction::Unscramble);
 }
 
-} // namespace desk::common
+} // namespace platform::exchange

@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace desk::common {
+namespace platform::exchange {
 
 namespace {
 
@@ -202,4 +202,4 @@ void decompressFile(const QString &source, const QString &target, qint64 maxOutp
     commit(out);
 }
 
-} // namespace desk::common
+} // namespace platform::exchange

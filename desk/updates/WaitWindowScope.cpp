@@ -1,0 +1,31 @@
+#include "desk/updates/WaitWindowScope.h"
+
+#include "desk/common/TFormTransazioneRemota.h"
+#include "desk/common/WindowPlacement.h"
+
+#include <QCoreApplication>
+
+namespace desk::updates {
+
+WaitWindowScope::WaitWindowScope()
+{
+    common::TFormTransazioneRemota *window = common::FormTransazioneRemota();
+    if (!window) {
+        window = new common::TFormTransazioneRemota(common::mainWindow());
+        m_created = window;
+    }
+    window->show();
+    QCoreApplication::processEvents();
+}
+
+WaitWindowScope::~WaitWindowScope()
+{
+    if (!m_created)
+        return;
+    m_created->close();
+    // Freed now rather than later: until then it would still be the instance that the next
+    // exchange finds and shows again.
+    delete m_created.data();
+}
+
+} // namespace desk::updates

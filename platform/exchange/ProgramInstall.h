@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+
+namespace platform::exchange {
+
+// A program file that could not be put in place. what() is the Italian message for the user
+// (UTF-8); the file that was there before is untouched.
+class InstallError : public std::runtime_error {
+public:
+    explicit InstallError(const QString &message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// Puts `bytes` in place of the executable `target`: they are written to a new file beside it
+// (mode of the old file, rwxr-xr-x when there is none), flushed to the disk and renamed over
+// the target in one step. Until that step the old program stays whole and runnable, and any
+// failure removes the new file. Throws InstallError.
+void installProgram(const QByteArray &bytes, const QString &target);
+
+// Verifies the signature of `downloaded` (SignatureCheck.h) and installs the very bytes it
+// checked in place of `target`. Throws InstallError, for a signature that does not verify
+// too.
+void installSignedProgram(const QString &downloaded, const QString &target,
+                          const QByteArray &publicKey);
+
+} // namespace platform::exchange

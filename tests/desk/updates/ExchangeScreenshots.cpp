@@ -1,0 +1,74 @@
+// Draws the main window at its default size with the connection-log window open after a start
+// and a menu update check against the fake exchange server, and saves it as a PNG file into the
+// folder given as the only argument (docs/screenshots):
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/exchange_screenshots docs/screenshots
+#include "desk/common/StoredPassword.h"
+#include "desk/shell/MainMenu.h"
+#include "desk/shell/TFormMain.h"
+#include "desk/updates/ExchangeServices.h"
+#include "tests/desk/shell/ProgramFolder.h"
+#include "tests/platform/exchange/ExchangePeer.h"
+#include "tests/support/ScriptedPrompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: exchange_screenshots <folder>\n");
+        return 2;
+    }
+    const QString target = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(target);
+
+    tests::ProgramFolder folder;
+    folder.installDatabase();
+    tests::ExchangePeer peer(tests::ExchangeScript()
+                                 .reply(QStringLiteral("VersioneCorrente"), {"0|1.0.0.0"})
+                                 .reply(QStringLiteral("LeggiAggiornamentiDB"), {"0|0"}));
+    folder.writeSetupIni("[DB]\r\nStringaDiConnessione=Zelk.fdb\r\nNomeUtente=SYSDBA\r\n"
+                         "Password=" +
+                         desk::common::toStoredPassword(QStringLiteral("masterkey")).toUtf8() +
+                         "\r\n" + peer.setupIniSection());
+    tests::ScriptedPrompter prompter;
+
+    desk::shell::StartResult start;
+    start.database = std::make_unique<platform::db::Database>();
+    start.database->open({folder.file(QStringLiteral("Zelk.fdb")), QStringLiteral("SYSDBA"),
+                          QStringLiteral("masterkey")});
+    start.programFolder = folder.path();
+    start.dataFolder = folder.dataFolder();
+    start.photoFolder = folder.file(QStringLiteral("Foto"));
+    QDir().mkpath(start.dataFolder);
+    QDir().mkpath(start.photoFolder);
+    desk::shell::TFormMain window(std::move(start));
+    window.createDataModule();
+    window.resize(1024, 740);
+    window.show();
+    settle();
+    window.menu().verificaAggiornamenti->trigger();
+    window.exchange().openConnectionLog();
+    settle();
+
+    const QString file = QDir(target).filePath(QStringLiteral("connection-log.png"));
+    const bool ok = window.grab().save(file);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+    return ok ? 0 : 1;
+}

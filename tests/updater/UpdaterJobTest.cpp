@@ -1,0 +1,190 @@
+#include "updater/UpdaterJob.h"
+#include "platform/exchange/SignatureCheck.h"
+#include "tests/support/TempDir.h"
+#include "tools/signer/Signer.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using updater::UpdaterJob;
+
+using tests::readFile;
+using tests::writeFile;
+
+namespace {
+
+QByteArray pythonString(const QString &text)
+{
+    return QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+}
+
+class UpdaterJobTest : public ::testing::Test {
+public: // the table of cases below reaches the fixture's helpers
+    // A program that appends its name, arguments and working folder to the record, one line
+    // of JSON per start.
+    QByteArray program(const QString &name) const
+    {
+        return "#!/usr/bin/python3\n"
+               "import json, os, sys\n"
+               "with open(" +
+               pythonString(record) +
+               ", 'a') as out:\n"
+               "    out.write(json.dumps({'name': " +
+               pythonString(name) + ", 'args': sys.argv[1:], 'cwd': os.getcwd()}) + '\\n')\n";
+    }
+    void installOldProgram()
+    {
+        writeFile(target, program(QStringLiteral("old")));
+        ASSERT_TRUE(
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QString download(bool signedWithOurKey = true)
+    {
+        const QString path = downloads.file(QStringLiteral("Zelk 1.0.0.10"));
+        writeFile(path, program(QStringLiteral("new")));
+        tools::signer::signFile(
+            path, signedWithOurKey ? keys.privatePem : tools::signer::generateKeyPair().privatePem);
+        return path;
+    }
+    UpdaterJob job()
+    {
+        return UpdaterJob({folder.path(), keys.publicKey, 100, 0},
+                          [this](const QString &message) { told << message; });
+    }
+    // The starts recorded, once the first has arrived.
+    QList<QJsonObject> starts() const
+    {
+        const QDeadlineTimer bound(20000);
+        while (!bound.hasExpired() && readFile(record).isEmpty())
+            QThread::msleep(20);
+        QList<QJsonObject> out;
+        for (const QByteArray &line : readFile(record).split('\n')) {
+            if (!line.isEmpty())
+                out << QJsonDocument::fromJson(line).object();
+        }
+        return out;
+    }
+
+    tests::TempDir folder;
+    tests::TempDir downloads;
+    tests::TempDir records;
+    QString record = records.file(QStringLiteral("starts.jsonl"));
+    QString target = folder.file(QStringLiteral("Zelk"));
+    tools::signer::KeyPair keys = tools::signer::generateKeyPair();
+    QStringList told;
+};
+
+TEST_F(UpdaterJobTest, WaitsForTheHeldLockThenReplacesTheProgramAndStartsItOnce)
+{
+    installOldProgram();
+    const QString source = download();
+    QLockFile mainWindow(folder.file(QStringLiteral("Zelk.lock")));
+    ASSERT_TRUE(mainWindow.tryLock(0));
+
+    bool untouchedWhileHeld = false;
+    QTimer::singleShot(1000, [&] {
+        untouchedWhileHeld = readFile(target) == program(QStringLiteral("old")) &&
+                             QFile::exists(source) && readFile(record).isEmpty();
+        mainWindow.unlock();
+    });
+    EXPECT_EQ(job().run(QLatin1Char('"') + source + QLatin1Char('"')),
+              UpdaterJob::Result::Replaced);
+    EXPECT_TRUE(untouchedWhileHeld);
+    EXPECT_FALSE(mainWindow.isLocked());
+
+    EXPECT_EQ(readFile(target), program(QStringLiteral("new")));
+    EXPECT_TRUE(QFileInfo(target).isExecutable());
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_FALSE(QFile::exists(platform::exchange::signatureFileName(source)));
+    EXPECT_TRUE(told.isEmpty());
+
+    QList<QJsonObject> started = starts();
+    QThread::msleep(300); // a second start would have come by now
+    started = starts();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.first().value("name").toString(), QStringLiteral("new"));
+    EXPECT_TRUE(started.first().value("args").toArray().isEmpty());
+    EXPECT_EQ(QDir(started.first().value("cwd").toString()).canonicalPath(),
+              QDir(folder.path()).canonicalPath());
+    // Nothing but the program (and the lock file) is left in the folder.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Zelk")});
+}
+
+// A download that cannot be put in place must leave a runnable program behind.
+TEST_F(UpdaterJobTest, AFailedReplacementKeepsTheOldProgramTellsTheUserAndStartsIt)
+{
+    const struct {
+        const char *name;
+        std::function<QString(UpdaterJobTest &)> argument;
+    } cases[] = {
+        {"missing download", [](UpdaterJobTest &t) { return t.downloads.file("manca"); }},
+        {"no argument", [](UpdaterJobTest &) { return QString(); }},
+        {"signature of another key", [](UpdaterJobTest &t) { return t.download(false); }},
+        {"changed after signing",
+         [](UpdaterJobTest &t) {
+             const QString path = t.download();
+             QFile file(path);
+             file.open(QIODevice::Append);
+             file.write("\nimport shutil\n");
+             return path;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(record);
+        told.clear();
+        installOldProgram();
+        const QString argument = c.argument(*this);
+        EXPECT_EQ(job().run(argument), UpdaterJob::Result::Failed);
+        EXPECT_EQ(readFile(target), program(QStringLiteral("old")));
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.first().startsWith(
+            QStringLiteral("La nuova versione di Zelk non è stata installata.")));
+        const QList<QJsonObject> started = starts();
+        ASSERT_EQ(started.size(), 1);
+        EXPECT_EQ(started.first().value("name").toString(), QStringLiteral("old"));
+        EXPECT_TRUE(started.first().value("args").toArray().isEmpty());
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("Zelk")});
+    }
+}
+
+TEST(UpdaterJob, QuotesAroundTheArgumentAreDropped)
+{
+    EXPECT_EQ(UpdaterJob::unquoted(QStringLiteral("\"/tmp/a b/Zelk 2\"")),
+              QStringLiteral("/tmp/a b/Zelk 2"));
+    EXPECT_EQ(UpdaterJob::unquoted(QStringLiteral("/tmp/a b/Zelk 2")),
+              QStringLiteral("/tmp/a b/Zelk 2"));
+    EXPECT_EQ(UpdaterJob::unquoted(QStringLiteral("\"")), QStringLiteral("\""));
+}
+
+// The built updater, started by hand without the path of a new version, has nothing to do.
+TEST(UpdateExecutable, WithoutItsArgumentItEndsAtOnceAndTouchesNothing)
+{
+    tests::TempDir folder;
+    const QString updater = folder.file(QStringLiteral("Update"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZELK_UPDATER_PATH), updater));
+    writeFile(folder.file(QStringLiteral("Zelk")), "old");
+    QProcess process;
+    process.start(updater, {});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(process.readAllStandardError().contains("Uso: Update"));
+    EXPECT_EQ(readFile(folder.file(QStringLiteral("Zelk"))), QByteArray("old"));
+}
+
+} // namespace

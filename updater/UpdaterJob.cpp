@@ -1,0 +1,87 @@
+#include "updater/UpdaterJob.h"
+
+#include "desk/common/ProgramFiles.h"
+#include "platform/exchange/ProgramInstall.h"
+#include "platform/exchange/SignatureCheck.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+
+namespace updater {
+
+UpdaterJob::UpdaterJob(Settings settings, TellUser tellUser)
+    : m_settings(std::move(settings)), m_tellUser(std::move(tellUser))
+{
+}
+
+QString UpdaterJob::unquoted(const QString &argument)
+{
+    const QString trimmed = argument.trimmed();
+    if (trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('"')) &&
+        trimmed.endsWith(QLatin1Char('"')))
+        return trimmed.mid(1, trimmed.size() - 2);
+    return argument;
+}
+
+UpdaterJob::Result UpdaterJob::run(const QString &argument)
+{
+    const QDir folder(m_settings.programFolder);
+    QLockFile lock(folder.filePath(QString::fromLatin1(desk::common::kMainWindowLockFileName)));
+    // As the main window: only a lock whose program has died is taken over, whatever its age.
+    lock.setStaleLockTime(0);
+    while (!lock.tryLock(0)) {
+        // No rights on the lock (a folder it cannot write): the replacement below will fail
+        // the same way and say so; there is nothing to wait for.
+        if (lock.error() != QLockFile::LockFailedError)
+            break;
+        pause(m_settings.pollIntervalMs);
+    }
+    pause(m_settings.settleMs);
+
+    const QString source = unquoted(argument);
+    const QString target = folder.filePath(QString::fromLatin1(desk::common::kProgramFileName));
+    try {
+        if (source.isEmpty())
+            throw platform::exchange::InstallError(
+                QStringLiteral("Non è stato indicato il file della nuova versione."));
+        platform::exchange::installSignedProgram(source, target, m_settings.publicKey);
+    } catch (const platform::exchange::InstallError &error) {
+        lock.unlock();
+        m_tellUser(QStringLiteral("La nuova versione di Zelk non è stata installata.\r\r%1\r\r"
+                                  "Viene avviata la versione attuale.")
+                       .arg(error.message()));
+        startProgram(target);
+        return Result::Failed;
+    }
+    QFile::remove(source);
+    QFile::remove(platform::exchange::signatureFileName(source));
+    lock.unlock();
+    startProgram(target);
+    return Result::Replaced;
+}
+
+void UpdaterJob::pause(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    // The event loop keeps the wait window painted; should it end at once (the application
+    // is quitting), a plain sleep keeps the pace.
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    if (loop.exec() != 0)
+        QThread::msleep(milliseconds);
+}
+
+void UpdaterJob::startProgram(const QString &program)
+{
+    if (!QProcess::startDetached(program, {}, m_settings.programFolder))
+        qWarning("Update: %s cannot be started", qUtf8Printable(program));
+}
+
+} // namespace updater

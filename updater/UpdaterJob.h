@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace updater {
+
+// The work of the updater, started by the main program with the downloaded new program's
+// path as its one argument:
+//  1. wait while the main window exists: the main program holds the lock file "Zelk.lock" of
+//     the program folder for its main window's life; it is tried every 100 ms, without limit
+//     (a lock left by a program that died is taken over);
+//  2. wait 5 seconds more, while the main program's process ends;
+//  3. check the new program's signature (file + ".sig") once more and put the very bytes
+//     checked in place of "Zelk": a new file beside it, renamed over it in one step, so that
+//     until then the old program stays whole;
+//  4. remove the download and its signature, and start "Zelk" without arguments, with the
+//     program folder as its working folder.
+// When step 3 fails, the old program stays, the user is told why, and the old program is
+// started again. The lock is held from step 1 until the new program is in place.
+class UpdaterJob {
+public:
+    struct Settings {
+        QString programFolder; // the updater's own folder, where Zelk lies
+        QByteArray publicKey;  // of the signature (the build's setting)
+        int pollIntervalMs = 100;
+        int settleMs = 5000;
+    };
+    enum class Result { Replaced, Failed };
+    // Shows a message to the user and returns when it has been read.
+    using TellUser = std::function<void(const QString &message)>;
+
+    UpdaterJob(Settings settings, TellUser tellUser);
+
+    // `argument` as the main program passed it; double quotes around it are dropped.
+    Result run(const QString &argument);
+
+    static QString unquoted(const QString &argument);
+
+private:
+    void pause(int milliseconds);
+    void startProgram(const QString &program);
+
+    Settings m_settings;
+    TellUser m_tellUser;
+};
+
+} // namespace updater
