@@ -143,6 +143,21 @@ TEST_F(MakeDbTest, BuildsTheDatabaseAndItsSetupIni)
               std::optional<QString>(password));
 }
 
+// The file holds the database password.
+TEST_F(MakeDbTest, SetupIniIsReadableByItsOwnerOnlyAlsoWhenItReplacesAnother)
+{
+    const QString ini = out + QStringLiteral("/Setup.ini");
+    writeFile(ini, "[DB]\n");
+    ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                               QFile::ReadOther));
+    ASSERT_EQ(runMaker({QStringLiteral("tables.sql")}), 0) << output.toStdString();
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+    EXPECT_EQ(QFile::permissions(ini) & ~(QFile::ReadUser | QFile::WriteUser), owner);
+    EXPECT_EQ(QFile::permissions(QStringLiteral(ZELK_SHIPPED_SETUP_INI)) &
+                  ~(QFile::ReadUser | QFile::WriteUser),
+              owner);
+}
+
 TEST_F(MakeDbTest, ShippedSetupIniNamesTheShippedDatabaseAndTheBuildsUser)
 {
     const QMap<QString, QString> ini = readIni(QStringLiteral(ZELK_SHIPPED_SETUP_INI));
