@@ -1,10 +1,11 @@
 #include "StopSignals.h"
 
-#include <QMetaObject>
+#include <ibase.h>
+
+#include <QSocketNotifier>
 
 #include <csignal>
-#include <pthread.h>
-#include <thread>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace platform::db {
@@ -13,61 +14,74 @@ std::atomic<int> StopSignals::s_signal{0};
 
 namespace {
 
-sigset_t stopSet()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGHUP);
-    return set;
-}
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// Ends the process as the signal's default action would.
-[[noreturn]] void endWith(int signalNumber)
+int s_pipe[2] = {-1, -1}; // written by the handler, read by the instance
+
+// The client library asks before it shuts down; a signal is no reason to (the program closes
+// its attachments when it ends). Every other reason goes ahead.
+int confirmShutdown(const int reason, const int /*mask*/, void * /*arg*/)
 {
-    std::signal(signalNumber, SIG_DFL);
-    sigset_t one;
-    sigemptyset(&one);
-    sigaddset(&one, signalNumber);
-    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
-    ::raise(signalNumber);
-    ::_exit(128 + signalNumber);
+    return reason == fb_shutrsn_signal ? 1 : 0;
 }
 
 } // namespace
 
-void StopSignals::block()
+void StopSignals::install()
 {
-    const sigset_t set = stopSet();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    static const bool installed = [] {
+        if (::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            s_pipe[0] = s_pipe[1] = -1;
+        ISC_STATUS_ARRAY status = {};
+        fb_shutdown_callback(status, confirmShutdown, fb_shut_confirmation, nullptr);
+        struct sigaction action = {};
+        action.sa_handler = &StopSignals::onSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (const int signalNumber : kSignals)
+            sigaction(signalNumber, &action, nullptr);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+// Async-signal context: an atomic, a pipe write, or the default action.
+void StopSignals::onSignal(int signalNumber)
+{
+    int none = 0;
+    if (!s_signal.compare_exchange_strong(none, signalNumber)) {
+        // A second signal: the user insists. The handler runs with its signal blocked.
+        std::signal(signalNumber, SIG_DFL);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, signalNumber);
+        sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        ::raise(signalNumber);
+        ::_exit(128 + signalNumber);
+    }
+    if (s_pipe[1] >= 0) {
+        const char byte = char(signalNumber);
+        [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
+    }
+}
+
+StopSignals::StopSignals()
+{
+    if (s_pipe[0] < 0)
+        return;
+    m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+        char byte = 0;
+        while (::read(s_pipe[0], &byte, 1) == 1)
+            emit stopRequested(int(byte));
+    });
 }
 
 StopSignals &StopSignals::instance()
 {
-    static StopSignals *watcher = [] {
-        block();
-        auto *created = new StopSignals();
-        std::thread(&StopSignals::waitForSignals, created).detach();
-        return created;
-    }();
+    install();
+    static StopSignals *watcher = new StopSignals();
     return *watcher;
-}
-
-void StopSignals::waitForSignals(StopSignals *watcher)
-{
-    const sigset_t set = stopSet();
-    for (;;) {
-        int signalNumber = 0;
-        if (sigwait(&set, &signalNumber) != 0)
-            continue;
-        int none = 0;
-        if (!s_signal.compare_exchange_strong(none, signalNumber))
-            endWith(signalNumber); // a second signal: the user insists
-        QMetaObject::invokeMethod(
-            watcher, [watcher, signalNumber] { emit watcher->stopRequested(signalNumber); },
-            Qt::QueuedConnection);
-    }
 }
 
 } // namespace platform::db

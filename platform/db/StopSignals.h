@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+class QSocketNotifier;
+
 namespace platform::db {
 
 // SIGTERM, SIGINT and SIGHUP (the desktop's log-out, `kill`, Ctrl-C in a terminal) as a request
@@ -11,26 +13,24 @@ namespace platform::db {
 //
 // The database engine of the client library installs its own handler for these signals, which
 // shuts down every attachment of the process at once: the program would then keep its windows
-// while every later statement fails with "connection shutdown". So the signals are blocked in
-// every thread, the engine's included, and one thread of this class waits for them:
-//  - the first one sets received() and emits stopRequested(int) in the thread of the object
-//    (queued, so a busy GUI thread gets it once it is back in its event loop);
-//  - any later one ends the process at once, killed by that signal.
+// while every later statement fails with "connection shutdown". install() puts a handler of
+// ours in place and registers with the client library a shutdown confirmation that refuses a
+// shutdown caused by a signal (the library's documented way to keep it), so the attachments
+// stay until the program closes them itself.
+//  - The first signal sets received() and emits stopRequested(int) in the thread of the
+//    object (queued through a pipe, so a busy GUI thread gets it once back in its event loop;
+//    long work outside the event loop polls received()).
+//  - Any later one ends the process at once, killed by that signal.
 //
-// block() must run first thing in main(), before any thread exists: threads inherit the mask of
-// the thread that starts them, and the engine starts its own at the first attachment.
+// install() runs first thing in main(); instance() needs the QCoreApplication.
 class StopSignals : public QObject {
     Q_OBJECT
 
 public:
-    static void block();
+    static void install();
+    static StopSignals &instance(); // installs when main() has not
 
-    // The one watcher of the process (blocks the signals in the calling thread too, and starts
-    // the waiting thread at the first call). Lives until the process ends.
-    static StopSignals &instance();
-
-    // True once a first signal has come; safe from any thread (long work that runs outside the
-    // event loop checks it between steps).
+    // True once a first signal has come; safe from any thread.
     static bool received() { return s_signal.load() != 0; }
     // The number of that signal, 0 before.
     static int receivedSignal() { return s_signal.load(); }
@@ -39,8 +39,10 @@ signals:
     void stopRequested(int signalNumber);
 
 private:
-    StopSignals() = default;
-    static void waitForSignals(StopSignals *watcher);
+    StopSignals();
+    static void onSignal(int signalNumber);
+
+    QSocketNotifier *m_notifier = nullptr;
 
     static std::atomic<int> s_signal;
 };

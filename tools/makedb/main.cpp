@@ -143,9 +143,9 @@ int run(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
-    // Before any thread exists: the database engine would otherwise take these signals and
-    // shut the attachment under the running scripts.
-    platform::db::StopSignals::block();
+    // First of all: the database engine would otherwise take these signals and shut the
+    // attachment under the running scripts.
+    platform::db::StopSignals::install();
     QCoreApplication app(argc, argv);
     platform::db::StopSignals::instance();
     // The engine's lock files in a folder of this run: the database being built is nobody
