@@ -1,10 +1,13 @@
-# make run: install what is missing, build, create the shipped database, start the program.
-# make test: the same set-up, then every test.
+# make run: install what is missing, build the three programs and the shipped database (no
+#           test), start the program.
+# make test: the same set-up, then everything else (the tests), then every test.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# What the program needs to run: the programs and the database with its Setup.ini.
+PROGRAMS = Zelk Allestor Update shipped_database
 
-.PHONY: all bootstrap configure build run test bench clean
+.PHONY: all bootstrap configure build programs run test bench clean
 
 all: build
 
@@ -18,7 +21,10 @@ configure: bootstrap
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+programs: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAMS)
+
+run: programs
 	cd $(BUILD_DIR)/bin && ./Zelk
 
 test: build
