@@ -43,11 +43,26 @@ BEGIN
         || 'verifica.';
     EXECUTE STATEMENT 'CREATE UNIQUE INDEX UNQ_ANNUNCI_RIFERIMENTO ON ANNUNCI_IMMOBILI '
                       || 'COMPUTED BY (UPPER(RIFERIMENTO))';
-    IF (EXISTS (SELECT 1 FROM RDB$INDICES
-                WHERE RDB$INDEX_NAME = 'IDX_ANNUNCI_RIFERIMENTO')) THEN
-      EXECUTE STATEMENT 'DROP INDEX IDX_ANNUNCI_RIFERIMENTO';
   END
   UPDATE OPZIONI SET AGG_DB = 1 WHERE ID = 0 AND AGG_DB < 1;
+END^
+
+SET TERM ; ^
+
+COMMIT;
+
+/* The plain index goes once the unique one is there, in a statement and transaction of its
+   own: the engine fails an internal check when a block drops an index that the same block
+   has just read the table with. */
+SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+BEGIN
+  IF (EXISTS (SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UNQ_ANNUNCI_RIFERIMENTO')
+      AND EXISTS (SELECT 1 FROM RDB$INDICES
+                  WHERE RDB$INDEX_NAME = 'IDX_ANNUNCI_RIFERIMENTO')) THEN
+    EXECUTE STATEMENT 'DROP INDEX IDX_ANNUNCI_RIFERIMENTO';
 END^
 
 SET TERM ; ^
