@@ -9,8 +9,7 @@
 #include "desk/shell/TFormAiuto.h"
 #include "desk/shell/TFormMain.h"
 #include "desk/shell/ZelkApplication.h"
-#include "platform/db/Database.h"
-#include "tests/desk/shell/ProgramFolder.h"
+#include "tests/desk/shell/MainWindowFixture.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -18,7 +17,6 @@
 #include <QThread>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -48,15 +46,7 @@ int main(int argc, char **argv)
 
     tests::ProgramFolder folder;
     folder.installDatabase();
-    desk::shell::StartResult start;
-    start.database = std::make_unique<platform::db::Database>();
-    start.database->open({folder.file(QStringLiteral("Zelk.fdb")), QStringLiteral("SYSDBA"),
-                          QStringLiteral("masterkey")});
-    start.programFolder = folder.path();
-    start.dataFolder = folder.dataFolder();
-    start.photoFolder = folder.file(QStringLiteral("Foto"));
-    QDir().mkpath(start.dataFolder);
-    desk::shell::TFormMain window(std::move(start));
+    desk::shell::TFormMain window(tests::startedIn(folder));
     window.createDataModule();
     window.resize(1024, 740);
     window.show();

@@ -199,71 +199,63 @@ TEST(ZelkProgram, SigtermAsksTheEditorsAndARefusalKeepsTheProgramAndItsDatabase)
 }
 
 // The built program, copied with Setup.ini and the database into a folder of its own as the
-// installation lays them out, holds the updater's lock file while its main window is up.
-TEST(ZelkExecutable, HoldsTheLockFileInItsProgramFolderWhileRunning)
-{
+// installation lays them out, and started there.
+class ZelkExecutable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.installDatabase();
+        const QString program = folder.file(QStringLiteral("Zelk"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZELK_PROGRAM_PATH), program));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("ZELK_DATA_DIR"), folder.dataFolder());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.settingsFolder());
+        zelk.setProcessEnvironment(environment);
+        zelk.setWorkingDirectory(QDir::tempPath()); // the program folder is the executable's
+        zelk.start(program, {});
+        ASSERT_TRUE(zelk.waitForStarted());
+    }
+    void TearDown() override
+    {
+        if (zelk.state() != QProcess::NotRunning) {
+            zelk.kill();
+            zelk.waitForFinished();
+        }
+    }
+
+    // True once the main window is up: it holds the updater's lock file.
+    bool waitForTheMainWindow()
+    {
+        QLockFile probe(folder.file(QStringLiteral("Zelk.lock")));
+        return QTest::qWaitFor(
+            [&] {
+                qint64 pid = 0;
+                QString host;
+                QString application;
+                return probe.getLockInfo(&pid, &host, &application) && pid == zelk.processId();
+            },
+            60000);
+    }
+
     tests::ProgramFolder folder;
-    folder.installDatabase();
-    const QString program = folder.file(QStringLiteral("Zelk"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZELK_PROGRAM_PATH), program));
-
     QProcess zelk;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("ZELK_DATA_DIR"), folder.dataFolder());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.settingsFolder());
-    zelk.setProcessEnvironment(environment);
-    zelk.setWorkingDirectory(QDir::tempPath()); // the program folder comes from the executable
-    zelk.start(program, {});
-    ASSERT_TRUE(zelk.waitForStarted());
+};
 
-    QLockFile probe(folder.file(QStringLiteral("Zelk.lock")));
-    const auto heldByZelk = [&] {
-        qint64 pid = 0;
-        QString host;
-        QString application;
-        return probe.getLockInfo(&pid, &host, &application) && pid == zelk.processId();
-    };
-    const bool held = QTest::qWaitFor(heldByZelk, 60000);
-    const bool stillRunning = zelk.state() == QProcess::Running;
-    zelk.kill();
-    zelk.waitForFinished();
-    EXPECT_TRUE(held) << zelk.readAllStandardError().toStdString();
-    EXPECT_TRUE(stillRunning);
+TEST_F(ZelkExecutable, HoldsTheLockFileInItsProgramFolderWhileRunning)
+{
+    EXPECT_TRUE(waitForTheMainWindow()) << zelk.readAllStandardError().toStdString();
+    EXPECT_EQ(zelk.state(), QProcess::Running);
     EXPECT_TRUE(QDir(folder.file(QStringLiteral("Foto"))).exists());
 }
 
 // The log-out of the desktop, or a `kill`: the program ends as its user would end it, and
 // lets the updater's lock go.
-TEST(ZelkExecutable, EndsLikeUscitaOnSigterm)
+TEST_F(ZelkExecutable, EndsLikeUscitaOnSigterm)
 {
-    tests::ProgramFolder folder;
-    folder.installDatabase();
-    const QString program = folder.file(QStringLiteral("Zelk"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZELK_PROGRAM_PATH), program));
-
-    QProcess zelk;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("ZELK_DATA_DIR"), folder.dataFolder());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.settingsFolder());
-    zelk.setProcessEnvironment(environment);
-    zelk.start(program, {});
-    ASSERT_TRUE(zelk.waitForStarted());
-    QLockFile probe(folder.file(QStringLiteral("Zelk.lock")));
-    const auto heldByZelk = [&] {
-        qint64 pid = 0;
-        QString host;
-        QString application;
-        return probe.getLockInfo(&pid, &host, &application) && pid == zelk.processId();
-    };
-    ASSERT_TRUE(QTest::qWaitFor(heldByZelk, 60000)) << zelk.readAllStandardError().toStdString();
-
+    ASSERT_TRUE(waitForTheMainWindow()) << zelk.readAllStandardError().toStdString();
     zelk.terminate();
-    const bool ended = zelk.waitForFinished(60000);
-    if (!ended)
-        zelk.kill();
-    ASSERT_TRUE(ended) << "still running after SIGTERM";
+    ASSERT_TRUE(zelk.waitForFinished(60000)) << "still running after SIGTERM";
     EXPECT_EQ(zelk.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(zelk.exitCode(), ZelkProgram::kEnded) << zelk.readAllStandardError().toStdString();
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Zelk.lock"))));
