@@ -24,8 +24,13 @@ build: configure
 programs: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAMS)
 
+# The embedded engine's lock files go to a folder of the build unless one is chosen: the
+# Firebird server package gives the shared /tmp/firebird to its system user, where a
+# developer's account cannot keep them.
 run: programs
-	cd $(BUILD_DIR)/bin && ./Zelk
+	@mkdir -p $(BUILD_DIR)/firebird-lock
+	cd $(BUILD_DIR)/bin && \
+	  FIREBIRD_LOCK="$${FIREBIRD_LOCK:-$(abspath $(BUILD_DIR))/firebird-lock}" ./Zelk
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $$(( $(JOBS) * 2 ))
