@@ -1,10 +1,13 @@
-# make run: install what is missing, build, create the shipped database, start the program.
-# make test: the same set-up, then every test.
+# make run: install what is missing, build the three programs and the shipped database (no
+#           test), start the program.
+# make test: the same set-up, then everything else (the tests), then every test.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# What the program needs to run: the programs and the database with its Setup.ini.
+PROGRAMS = Zelk Allestor Update shipped_database
 
-.PHONY: all bootstrap configure build run test bench clean
+.PHONY: all bootstrap configure build programs run test bench clean
 
 all: build
 
@@ -18,8 +21,16 @@ configure: bootstrap
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	cd $(BUILD_DIR)/bin && ./Zelk
+programs: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAMS)
+
+# The embedded engine's lock files go to a folder of the build unless one is chosen: the
+# Firebird server package gives the shared /tmp/firebird to its system user, where a
+# developer's account cannot keep them.
+run: programs
+	@mkdir -p $(BUILD_DIR)/firebird-lock
+	cd $(BUILD_DIR)/bin && \
+	  FIREBIRD_LOCK="$${FIREBIRD_LOCK:-$(abspath $(BUILD_DIR))/firebird-lock}" ./Zelk
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $$(( $(JOBS) * 2 ))

@@ -5,6 +5,9 @@
 # run in parallel and each gets its own process (and its own fresh database).
 include(GoogleTest)
 
+# Made here rather than by the engine, which fails when several tests create it at once.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home/firebird-lock)
+
 function(add_project_test name)
   cmake_parse_arguments(T "NEEDS_DATABASE;OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -19,6 +22,9 @@ function(add_project_test name)
     ZELK_TEST_PEERS=${PROJECT_SOURCE_DIR}/tools/peers
     ZELK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
     ISC_USER=SYSDBA
+    # The embedded engine's lock files: a folder of the build's own, since the server
+    # package gives /tmp/firebird to its system user and a build user could not use it.
+    FIREBIRD_LOCK=${CMAKE_BINARY_DIR}/test-home/firebird-lock
     XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config
     XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data)
   # gtest_discover_tests splits a list given as the ENVIRONMENT property, so the variables

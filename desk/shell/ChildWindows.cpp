@@ -50,7 +50,16 @@ bool ChildWindows::fits(const QSize &newSize) const
 
 void ChildWindows::adopt(QWidget *form)
 {
+    // The size the form was given in its constructor; the frame would otherwise take the
+    // form's size hint, which for most forms is far smaller.
+    const QSize designSize = form->testAttribute(Qt::WA_Resized) ? form->size() : QSize();
     QMdiSubWindow *frame = m_area.addSubWindow(form);
+    if (designSize.isValid()) {
+        const QMargins border = frame->contentsMargins(); // title bar and frame
+        const QSize client = m_mainClientSize();
+        frame->resize(designSize.grownBy(border).boundedTo(
+            QSize(client.width(), client.height() - m_toolbarHeight - kHeightReserve)));
+    }
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->installEventFilter(this);
     // A form freed by its own close (Escape, its "Chiudi" button) leaves its frame behind;
@@ -174,6 +183,11 @@ bool ChildWindows::eventFilter(QObject *watched, QEvent *event)
         return false;
     const auto *resize = static_cast<QResizeEvent *>(event);
     if (fits(resize->size()))
+        return false;
+    // A maximised frame follows the client area: when the area changes, the frame gets the
+    // area's new size while its state reads "normal" for a moment, and a frame that exactly
+    // fills the client area is maximised whatever the limit says.
+    if (frame->pos() == QPoint(0, 0) && resize->size() == m_area.viewport()->size())
         return false;
 
     // Refused: back to the previous size, or to the largest allowed one when there was none.

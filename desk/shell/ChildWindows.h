@@ -32,10 +32,11 @@ public:
     static bool fits(const QSize &mainClientSize, int toolbarHeight, const QSize &newSize);
     bool fits(const QSize &newSize) const;
 
-    // A new form gets a frame, its stored placement (ChildForm) and is shown in front. When the
-    // form is freed, its frame goes too. The frame's resizing is limited by fits(): a refused
-    // size keeps the previous one, and 100 ms later the frame's top and left are brought back
-    // to 0 if they are negative.
+    // A new form gets a frame of the size the form gave itself (its design size, within what
+    // fits()), then its stored placement (ChildForm), and is shown in front. When the form is
+    // freed, its frame goes too. The frame's resizing is limited by fits(): a refused size keeps
+    // the previous one, and 100 ms later the frame's top and left are brought back to 0 if they
+    // are negative. A maximised frame fills the client area and follows it as it changes.
     void adopt(QWidget *form);
     // Restores the form's frame from minimised or maximised, shows it and brings it forward;
     // false when the form is closing (it has been closed and waits to be freed).

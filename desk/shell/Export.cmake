@@ -5,8 +5,14 @@ find_package(Qt6 REQUIRED COMPONENTS WebEngineWidgets)
 add_library(zelk_shell_export STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ExportPlan.cpp ${CMAKE_CURRENT_LIST_DIR}/ExportPlan.h
   ${CMAKE_CURRENT_LIST_DIR}/GridExport.cpp ${CMAKE_CURRENT_LIST_DIR}/GridExport.h
+  ${CMAKE_CURRENT_LIST_DIR}/HelpBrowser.cpp ${CMAKE_CURRENT_LIST_DIR}/HelpBrowser.h
   ${CMAKE_CURRENT_LIST_DIR}/HelpServices.cpp ${CMAKE_CURRENT_LIST_DIR}/HelpServices.h
   ${CMAKE_CURRENT_LIST_DIR}/TFormAiuto.cpp ${CMAKE_CURRENT_LIST_DIR}/TFormAiuto.h)
 target_include_directories(zelk_shell_export PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_shell_export
   PUBLIC zelk_export zelk_dialogs zelk_common Qt6::Widgets Qt6::WebEngineWidgets)
+# The help window's own page for an address that cannot be reached.
+qt_add_resources(zelk_shell_export "help_pages"
+  PREFIX "/help"
+  BASE ${CMAKE_CURRENT_LIST_DIR}/help
+  FILES ${CMAKE_CURRENT_LIST_DIR}/help/PaginaNonRaggiungibile.html)

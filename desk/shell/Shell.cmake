@@ -11,6 +11,7 @@ add_library(zelk_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ReportsMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/ReportsMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/ShellPictures.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellPictures.h
   ${CMAKE_CURRENT_LIST_DIR}/StartSequence.cpp ${CMAKE_CURRENT_LIST_DIR}/StartSequence.h
+  ${CMAKE_CURRENT_LIST_DIR}/StopRequests.cpp ${CMAKE_CURRENT_LIST_DIR}/StopRequests.h
   ${CMAKE_CURRENT_LIST_DIR}/TFormMain.cpp ${CMAKE_CURRENT_LIST_DIR}/TFormMain.h
   ${CMAKE_CURRENT_LIST_DIR}/UpdatesMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/UpdatesMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/ZelkApplication.cpp ${CMAKE_CURRENT_LIST_DIR}/ZelkApplication.h

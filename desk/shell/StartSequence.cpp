@@ -109,12 +109,21 @@ bool StartSequence::askStartPassword()
                      .toString();
         transaction.commit();
     }
-    // A stored value that is not in the stored form counts as no password, as everywhere else
-    // stored passwords are read.
-    const QString expected = common::fromStoredPassword(stored);
-    if (expected.isEmpty())
+    const std::optional<QString> expected = common::tryFromStoredPassword(stored);
+    if (!expected) {
+        // A damaged value is no "no password": anyone could start the program by damaging it.
+        // The start asks as usual, nothing typed can match, and the user learns why.
+        common::prompter().askPassword(caption(), QString(QChar(0xFFFF)));
+        common::prompter().error(
+            caption(),
+            QStringLiteral("La password di avvio memorizzata è danneggiata e non può essere "
+                           "verificata: il programma non può essere avviato. Rivolgersi "
+                           "all'assistenza."));
+        return false;
+    }
+    if (expected->isEmpty())
         return true;
-    return common::prompter().askPassword(caption(), expected);
+    return common::prompter().askPassword(caption(), *expected);
 }
 
 } // namespace desk::shell

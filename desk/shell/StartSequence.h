@@ -24,8 +24,10 @@ struct StartResult {
 //
 // Ends the program (no value) when the database cannot be opened or read, after the error box
 // "Impossibile aprire il Database per il seguente errore SQL:" with Firebird's text, and
-// silently when the start-up password is refused. A folder that cannot be made is reported
-// and the start goes on: the photo folder may be a network share that is away for now.
+// silently when the start-up password is refused. A stored start-up password that cannot be
+// read is asked for like any other, matches nothing and is reported as damaged. A folder that
+// cannot be made is reported and the start goes on: the photo folder may be a network share that is
+// away for now.
 class StartSequence {
 public:
     enum class Outcome { Started, DatabaseFailed, PasswordRefused };

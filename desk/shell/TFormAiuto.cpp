@@ -1,6 +1,7 @@
 #include "desk/shell/TFormAiuto.h"
 
 #include "desk/common/Prompter.h"
+#include "desk/shell/HelpBrowser.h"
 #include "desk/shell/HelpServices.h"
 
 #include <QDesktopServices>
@@ -8,8 +9,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace desk::shell {
 
@@ -17,10 +16,10 @@ TFormAiuto::TFormAiuto(QWidget *parent)
     : ChildForm(QStringLiteral("FormAiuto"), Placement::SizeAndPosition, QString(), parent)
 {
     setWindowTitle(QStringLiteral("Aiuto in Linea"));
-    resize(800, 600);
+    // Fits the client area of the main window at its default size.
+    resize(800, 560);
 
-    m_browser = new QWebEngineView(this);
-    m_browser->setObjectName(QStringLiteral("WebBrowser"));
+    m_help = new HelpBrowser(this);
 
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("PanelBottom"));
@@ -38,7 +37,7 @@ TFormAiuto::TFormAiuto(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_browser, 1);
+    layout->addWidget(m_help, 1);
     layout->addWidget(panel);
 
     // Neither handler can throw: opening reports its own failure.
@@ -46,21 +45,22 @@ TFormAiuto::TFormAiuto(QWidget *parent)
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
+QWebEngineView *TFormAiuto::browser() const
+{
+    return m_help->view();
+}
+
 void TFormAiuto::showEvent(QShowEvent *event)
 {
     ChildForm::showEvent(event);
     // A restore from the minimised state is shown by the system, not opened again.
     if (!event->spontaneous())
-        m_browser->load(onlineHelpUrl());
+        m_help->open(onlineHelpUrl());
 }
 
 void TFormAiuto::openInBrowser()
 {
-    // Until the first page has been reached the browser shows no address yet: the one asked
-    // for stands in for it.
-    QUrl url = m_browser->url();
-    if (url.isEmpty())
-        url = m_browser->page()->requestedUrl();
+    const QUrl url = m_help->address();
     if (!QDesktopServices::openUrl(url)) {
         common::prompter().error(windowTitle(),
                                  QStringLiteral("Impossibile aprire «%1».").arg(url.toString()));

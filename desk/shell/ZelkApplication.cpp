@@ -2,6 +2,7 @@
 
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/ProgramFiles.h"
+#include "platform/text/QtTranslations.h"
 
 namespace desk::shell {
 
@@ -12,6 +13,7 @@ ZelkApplication::ZelkApplication(int &argc, char **argv) : QApplication(argc, ar
     // caption, and the main window's caption is fixed.
     setOrganizationName(QString::fromLatin1(common::kSettingsOrganization));
     setApplicationName(QString::fromLatin1(common::kProgramFileName));
+    platform::text::QtTranslations::installItalian(*this);
 }
 
 bool ZelkApplication::notify(QObject *receiver, QEvent *event)

@@ -1,6 +1,7 @@
 #include "desk/shell/ZelkProgram.h"
 
 #include "desk/shell/StartSequence.h"
+#include "desk/shell/StopRequests.h"
 #include "desk/shell/TFormMain.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ namespace desk::shell {
 
 int ZelkProgram::run(const QString &programFolder)
 {
+    StopRequests stop;
     StartSequence start(programFolder);
     switch (start.run()) {
     case StartSequence::Outcome::DatabaseFailed:
@@ -18,7 +20,10 @@ int ZelkProgram::run(const QString &programFolder)
     case StartSequence::Outcome::Started:
         break;
     }
+    if (stop.requested())
+        return kEnded;
     TFormMain window(start.takeResult());
+    stop.setMainWindow(&window);
     window.createDataModule();
     window.showStored();
     return QApplication::exec();

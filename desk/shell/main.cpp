@@ -3,9 +3,13 @@
 #include "desk/common/ProgramFolders.h"
 #include "desk/shell/ZelkApplication.h"
 #include "desk/shell/ZelkProgram.h"
+#include "platform/db/StopSignals.h"
 
 int main(int argc, char **argv)
 {
+    // First of all: the database engine's own handler would take SIGTERM and shut the
+    // attachment down under the open windows.
+    platform::db::StopSignals::install();
     // The help window's embedded browser shares OpenGL contexts with the widgets; Qt wants to
     // know before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -5,14 +5,30 @@
 namespace platform::db {
 
 DbError::DbError(const QString &message, long gdsCode, int sqlCode)
-    : std::runtime_error(message.toStdString()), m_gdsCode(gdsCode), m_sqlCode(sqlCode)
+    : std::runtime_error(message.toStdString()), m_gdsCode(gdsCode), m_sqlCode(sqlCode),
+      m_engineMessage(message)
 {
 }
 
-bool DbError::isLockConflict() const
+DbError DbError::fromEngine(const QString &engineMessage, long gdsCode, int sqlCode,
+                            bool lockConflict, const QString &objectName)
 {
-    return m_gdsCode == isc_lock_conflict || m_gdsCode == isc_update_conflict ||
-           m_gdsCode == isc_deadlock;
+    DbError error(lockConflict ? lockConflictMessage() : engineMessage, gdsCode, sqlCode);
+    error.m_lockConflict = lockConflict;
+    error.m_engineMessage = engineMessage;
+    error.m_objectName = objectName;
+    return error;
+}
+
+bool DbError::isUniqueViolation() const
+{
+    return m_gdsCode == isc_no_dup || m_gdsCode == isc_unique_key_violation;
+}
+
+QString DbError::lockConflictMessage()
+{
+    return QStringLiteral("Il record è in uso da un'altra postazione, che lo sta modificando "
+                          "o lo ha appena modificato. Riprovare fra qualche istante.");
 }
 
 } // namespace platform::db

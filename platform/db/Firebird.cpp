@@ -44,13 +44,34 @@ void rethrow(const Firebird::FbException &error)
     Firebird::IStatus *status = error.getStatus();
     std::vector<char> buffer(4096);
     const unsigned length = util()->formatStatus(buffer.data(), unsigned(buffer.size()), status);
-    QString message = text::decodeCp1252(buffer.data(), qsizetype(length)).trimmed();
+    const QString message = text::decodeCp1252(buffer.data(), qsizetype(length)).trimmed();
     const intptr_t *vector = status->getErrors();
     long gds = 0;
-    if (vector && vector[0] == isc_arg_gds)
-        gds = long(vector[1]);
+    bool lockConflict = false;
+    QString objectName;
+    // Walk the clusters of the status vector: a conflict may come as the first code
+    // ("deadlock") with its reason after it ("update conflicts with concurrent update").
+    for (const intptr_t *p = vector; p && *p != isc_arg_end; p += 2) {
+        const intptr_t kind = p[0];
+        if (kind == isc_arg_gds) {
+            const long code = long(p[1]);
+            if (gds == 0)
+                gds = code;
+            if (code == isc_deadlock || code == isc_update_conflict || code == isc_lock_conflict)
+                lockConflict = true;
+        } else if (kind == isc_arg_cstring) {
+            // (kind, length, text): one word more than the other clusters
+            if (objectName.isEmpty())
+                objectName = text::decodeCp1252(reinterpret_cast<const char *>(p[2]),
+                                                qsizetype(p[1]));
+            ++p;
+        } else if (kind == isc_arg_string && objectName.isEmpty()) {
+            const char *name = reinterpret_cast<const char *>(p[1]);
+            objectName = text::decodeCp1252(name, qsizetype(qstrlen(name)));
+        }
+    }
     const int sqlCode = vector ? int(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(vector))) : 0;
-    throw DbError(message, gds, sqlCode);
+    throw DbError::fromEngine(message, gds, sqlCode, lockConflict, objectName);
 }
 
 ParameterBlock::ParameterBlock(unsigned kind)

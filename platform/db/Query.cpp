@@ -25,6 +25,10 @@ namespace {
 constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kCharsetWin1252 = 53;
 constexpr int kAmbiguous = -2;
+// The longest text a non-blob parameter can carry: a VARCHAR's length is a 16-bit count
+// and Firebird caps it at 32,765 bytes. A longer text would wrap round in the message and
+// arrive cut, or (through a server) as null together with the parameters after it.
+constexpr qsizetype kMaxVaryingBytes = 32765;
 
 struct Value {
     enum Kind { Unset, Null, Int, Short, BigInt, Double, Timestamp, Text } kind = Unset;
@@ -149,6 +153,13 @@ struct Query::Impl {
         return transaction.database().impl()->requireAttachment();
     }
 
+    // ":NAME", or the 1-based number of a "?" marker, for messages.
+    QString parameterName(unsigned marker) const
+    {
+        const QString &name = names[markerToValue[size_t(marker)]];
+        return parsed.positional ? QString::number(marker + 1) : QLatin1Char(':') + name;
+    }
+
     Value &valueFor(const QString &name)
     {
         const qsizetype i = names.indexOf(name.toUpper());
@@ -266,6 +277,21 @@ Firebird::IMessageMetadata *Query::Impl::buildInput(Buffer &buffer)
         return nullptr;
     Firebird::IAttachment *att = attachment();
     Firebird::ITransaction *tra = transaction.impl()->handle;
+    // Refused before anything is sent or a blob is made for an earlier parameter.
+    fb::call([&](auto *st) {
+        for (unsigned i = 0; i < count; ++i) {
+            const Value &v = values[size_t(markerToValue[i])];
+            if (v.kind != Value::Text || v.bytes.size() <= kMaxVaryingBytes ||
+                (inMeta->getType(st, i) & ~1u) == SQL_BLOB)
+                continue;
+            throw DbError(QStringLiteral("Il testo per il parametro %1 è lungo %2 caratteri: un "
+                                         "campo di testo ne accetta al massimo %3. Nulla è "
+                                         "stato salvato.")
+                              .arg(parameterName(i))
+                              .arg(v.bytes.size())
+                              .arg(kMaxVaryingBytes));
+        }
+    });
     return fb::call([&](auto *st) {
         Firebird::IMetadataBuilder *builder = inMeta->getBuilder(st);
         std::vector<ISC_QUAD> blobs(count);

@@ -144,8 +144,10 @@ QList<ScriptStatement> ScriptRunner::split(const QString &script)
             line += int(QStringView(script).mid(i, j - i).count(QLatin1Char('\n')));
             i = j;
         } else if (QStringView(script).mid(i).startsWith(terminator)) {
+            // "SET TERM" ends at the terminator it replaces: step over that one.
+            const qsizetype ended = terminator.size();
             finish(i);
-            i += terminator.size();
+            i += ended;
             start = i;
             startLine = line;
         } else {

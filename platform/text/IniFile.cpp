@@ -3,17 +3,31 @@
 #include "platform/text/Cp1252.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace platform::text {
 
 namespace {
 
+// The encodings the Windows profile functions tell by the byte-order mark: UTF-16 (what a
+// Windows editor's "Unicode" save writes, little-endian; big-endian too) and UTF-8. Without a
+// mark the file is in the code page.
 QString decode(const QByteArray &bytes)
 {
     static const QByteArray utf8Bom("\xEF\xBB\xBF");
+    static const QByteArray utf16LeBom("\xFF\xFE");
+    static const QByteArray utf16BeBom("\xFE\xFF");
     if (bytes.startsWith(utf8Bom))
         return QString::fromUtf8(bytes.mid(utf8Bom.size()));
+    const bool littleEndian = bytes.startsWith(utf16LeBom);
+    if (littleEndian || bytes.startsWith(utf16BeBom)) {
+        // A last odd byte is no character: dropped.
+        const QByteArray units = bytes.mid(2, (bytes.size() - 2) & ~qsizetype(1));
+        QStringDecoder decoder(littleEndian ? QStringConverter::Utf16LE
+                                            : QStringConverter::Utf16BE);
+        return decoder.decode(units);
+    }
     return decodeCp1252(bytes);
 }
 

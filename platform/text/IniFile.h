@@ -13,8 +13,9 @@ namespace platform::text {
 // treat Base64 padding specially, while these values must come back byte for byte.
 //
 // Rules, chosen to read what the Windows profile functions read:
-//  - lines end with LF, CR LF or a lone CR; a UTF-8 byte-order mark is honoured, any other
-//    content is Windows-1252 (every byte string decodes);
+//  - lines end with LF, CR LF or a lone CR; a file that starts with a byte-order mark is
+//    UTF-16 (little- or big-endian) or UTF-8 as the mark says, any other content is
+//    Windows-1252 (every byte string decodes);
 //  - "[name]" opens a section; blanks around the name and the brackets are ignored;
 //  - "key=value": blanks around the key and around the value are ignored; a value wholly
 //    enclosed in one pair of double or single quotes loses them; everything else (";",

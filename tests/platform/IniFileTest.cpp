@@ -3,6 +3,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QFile>
+#include <QStringEncoder>
 
 #include <ostream>
 
@@ -43,6 +44,14 @@ const QByteArray setupIni = "[DB]\r\n"
                             "[Percorsi]\r\n"
                             "Percorso Foto=\\\\nas\\foto,archivio\r\n";
 
+// The text (UTF-8 in the source) as a Windows editor saves it in UTF-16, with its mark.
+QByteArray utf16(const QByteArray &utf8, bool littleEndian)
+{
+    QStringEncoder encoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                           QStringConverter::Flag::WriteBom);
+    return encoder.encode(QString::fromUtf8(utf8));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniFileLookup,
     ::testing::Values(
@@ -71,6 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
                "Percorso Foto", QStringLiteral("C:\\Proprietà")},
         Lookup{"Utf8WithByteOrderMark", "\xEF\xBB\xBF[Percorsi]\nPercorso Foto=Citt\xC3\xA0\n",
                "Percorsi", "Percorso Foto", QStringLiteral("Città")},
+        // Regression: a Setup.ini saved by a Windows editor as "Unicode" was read as empty.
+        Lookup{"Utf16LittleEndianWithByteOrderMark", utf16(setupIni + "Città=1\r\n", true), "DB",
+               "StringaDiConnessione", QStringLiteral("server:C:\\Zelk\\Dati\\ZELK.FDB")},
+        Lookup{"Utf16BigEndianWithByteOrderMark", utf16("[Percorsi]\nPercorso Foto=Città\n", false),
+               "Percorsi", "Percorso Foto", QStringLiteral("Città")},
+        Lookup{"Utf16WithAnOddLastByte", utf16("[A]\r\nK=v\r\n", true) + 'x', "A", "K",
+               QStringLiteral("v")},
         Lookup{"MissingKey", setupIni, "DB", "Ruolo", std::nullopt},
         Lookup{"EmptyFile", "", "DB", "NomeUtente", std::nullopt},
         Lookup{"BinaryGarbage", QByteArray("\x00\xFF[\x01=\x02\n=x\n", 10), "DB", "K",

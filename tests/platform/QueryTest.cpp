@@ -238,6 +238,61 @@ TEST_F(QueryTest, LikeWithTypedTextLongerThanTheColumn)
     EXPECT_EQ(q.asInt(0), 0);
 }
 
+// Regression: a text of 64 KiB or more bound to a VARCHAR column had its length wrap round
+// (65,546 characters stored as 10) and through a server arrived as null.
+TEST_F(QueryTest, LongTextForANonBlobColumnIsStoredWholeOrRefusedNeverCut)
+{
+    runScript(QStringLiteral("CREATE TABLE L (ID INTEGER NOT NULL PRIMARY KEY, W VARCHAR(32765),"
+                             " N VARCHAR(20));"));
+    struct Case {
+        int length;
+        bool stored;
+    };
+    int id = 0;
+    for (const Case c : {Case{32765, true}, Case{32766, false}, Case{65535, false},
+                         Case{65536, false}, Case{65546, false}, Case{200000, false}}) {
+        SCOPED_TRACE(c.length);
+        ++id;
+        const QString text(c.length, QLatin1Char('x'));
+        Transaction t(db);
+        Query insert(t, QStringLiteral("insert into L (ID, W, N) values (:ID, :W, :N)"));
+        insert.bindInt(QStringLiteral("ID"), id);
+        insert.bindText(QStringLiteral("W"), text);
+        insert.bindText(QStringLiteral("N"), QStringLiteral("dopo"));
+        if (c.stored) {
+            insert.execute();
+        } else {
+            try {
+                insert.execute();
+                ADD_FAILURE() << "stored";
+            } catch (const DbError &e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral(":W"))) << e.what();
+                EXPECT_TRUE(e.message().contains(QString::number(c.length))) << e.what();
+            }
+        }
+        t.commit();
+        Transaction r(db, TransactionMode::ReadOnly);
+        const QVariant stored =
+            selectValue(r, QStringLiteral("select W from L where ID = ?"), {id});
+        EXPECT_EQ(stored, c.stored ? QVariant(text) : QVariant());
+    }
+}
+
+// Regression: the same wrap made an UPDATE change nothing while reporting success.
+TEST_F(QueryTest, UpdateWithAnOverlongTextFailsAndKeepsTheRow)
+{
+    insertRow(1);
+    Transaction t(db);
+    EXPECT_THROW(executeStatement(t, QStringLiteral("update R set V = ?, I = ? where ID = ?"),
+                                  {QString(65546, QLatin1Char('y')), 7, 1}),
+                 DbError);
+    EXPECT_EQ(selectValue(t, QStringLiteral("select I from R where ID = 1")), QVariant());
+    // A memo parameter takes any length.
+    const QString memo(65546, QLatin1Char('m'));
+    executeStatement(t, QStringLiteral("update R set M = ? where ID = 1"), {memo});
+    EXPECT_EQ(selectValue(t, QStringLiteral("select M from R where ID = 1")), QVariant(memo));
+}
+
 TEST_F(QueryTest, AStatementErrorCarriesFirebirdsText)
 {
     Transaction t(db);

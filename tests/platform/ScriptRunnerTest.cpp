@@ -36,6 +36,38 @@ TEST(ScriptSplit, TerminatorsOutsideQuotesAndCommentsWithSetTerm)
     EXPECT_EQ(s[5].text, QStringLiteral("INSERT INTO A VALUES (\"q;\")"));
 }
 
+// Regression: after "SET TERM !! ;" the splitter stepped over two characters instead of the
+// ";" it had just met, so the next statements began as "REATE ..." and "!\nCOMMIT", and the
+// line numbers after it were off.
+TEST(ScriptSplit, TerminatorsOfSeveralCharacters)
+{
+    const QString script = QStringLiteral("CREATE TABLE A (X INTEGER);\n"                 // 1
+                                          "SET TERM !! ;\n"                               // 2
+                                          "CREATE PROCEDURE P RETURNS (N INTEGER)\n"      // 3
+                                          "AS BEGIN N = 1; SUSPEND; END !!\n"             // 4
+                                          "SET TERM ; !!\n"                               // 5
+                                          "COMMIT;\n"                                     // 6
+                                          "SET TERM ^^^ ;CREATE TABLE B (Y INTEGER)^^^\n" // 7
+                                          "SET TERM ;^^^\n"                               // 8
+                                          "\n"                                            // 9
+                                          "INSERT INTO A VALUES (1);");                   // 10
+    const QList<ScriptStatement> s = ScriptRunner::split(script);
+    const QList<ScriptStatement> expected{
+        {QStringLiteral("CREATE TABLE A (X INTEGER)"), 1},
+        {QStringLiteral("CREATE PROCEDURE P RETURNS (N INTEGER)\n"
+                        "AS BEGIN N = 1; SUSPEND; END"),
+         3},
+        {QStringLiteral("COMMIT"), 6},
+        {QStringLiteral("CREATE TABLE B (Y INTEGER)"), 7},
+        {QStringLiteral("INSERT INTO A VALUES (1)"), 10},
+    };
+    ASSERT_EQ(s.size(), expected.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        EXPECT_EQ(s[i].text, expected[i].text) << i;
+        EXPECT_EQ(s[i].line, expected[i].line) << i;
+    }
+}
+
 TEST(ScriptSplit, CommentsAndBlanksAloneAreNoStatement)
 {
     EXPECT_TRUE(ScriptRunner::split(QStringLiteral("  -- nothing\n/* at all */ ;\n;")).isEmpty());
@@ -63,6 +95,27 @@ TEST_F(ScriptRunnerTest, DefinitionsAreUsableByLaterStatementsAndTriggersRun)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.asInt("ID"), 2);
     EXPECT_EQ(q.asText("X"), QStringLiteral("due"));
+}
+
+// Regression: an update script in the Firebird manual's style stopped half done after its
+// procedure had been committed.
+TEST_F(ScriptRunnerTest, ScriptWithATwoCharacterTerminatorRunsToItsEnd)
+{
+    const ScriptResult result = ScriptRunner::run(
+        db,
+        QStringLiteral("CREATE TABLE A (X INTEGER);\n"
+                       "SET TERM !! ;\n"
+                       "CREATE PROCEDURE P RETURNS (N INTEGER) AS BEGIN N = 41; SUSPEND; END!!\n"
+                       "SET TERM ; !!\n"
+                       "COMMIT;\n"
+                       "INSERT INTO A SELECT N + 1 FROM P;\n"
+                       "INSERT INTO NO_SUCH_TABLE VALUES (1);\n"),
+        ScriptRunner::OnError::Skip);
+    ASSERT_EQ(result.failures.size(), 1);
+    EXPECT_EQ(result.failures[0].statement.line, 7);
+    EXPECT_EQ(result.executed, 4);
+    Transaction t(db, TransactionMode::ReadOnly);
+    EXPECT_EQ(selectValue(t, QStringLiteral("select X from A")), QVariant(42));
 }
 
 TEST_F(ScriptRunnerTest, SkipModeReportsEachFailureWithItsLineAndGoesOn)

@@ -13,7 +13,8 @@
 namespace tools::makedb {
 
 QList<ScriptError> DatabaseBuilder::build(const QString &target, const QString &user,
-                                          const QString &password, const QList<ScriptFile> &scripts)
+                                          const QString &password, const QList<ScriptFile> &scripts,
+                                          const std::function<bool()> &stopRequested)
 {
     const QFileInfo targetInfo(target);
     if (!QDir().mkpath(targetInfo.absolutePath()))
@@ -31,9 +32,13 @@ QList<ScriptError> DatabaseBuilder::build(const QString &target, const QString &
         platform::db::Database::create(built, user, password);
         platform::db::Database db;
         db.open({built, user, password});
+        const auto checkStop = [&stopRequested](int, int) {
+            if (stopRequested && stopRequested())
+                throw BuildStopped(); // unwinds through the attachment and the work folder
+        };
         for (const ScriptFile &script : scripts) {
             const platform::db::ScriptResult result = platform::db::ScriptRunner::run(
-                db, script.text, platform::db::ScriptRunner::OnError::Stop);
+                db, script.text, platform::db::ScriptRunner::OnError::Stop, checkStop);
             for (const platform::db::ScriptFailure &failure : result.failures)
                 errors.append(
                     {script.name, failure.statement.line, failure.statement.text, failure.error});

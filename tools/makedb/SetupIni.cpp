@@ -32,7 +32,12 @@ void writeSetupIni(const QString &path, const SetupIniValues &values)
 {
     const QByteArray bytes = setupIniText(values);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // The file holds the database password: the owner's alone, set before a byte is written
+    // (the set-up program later gives the agency's group read access). QSaveFile would
+    // otherwise carry over the rights of the file it replaces.
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(bytes) != bytes.size() || !file.commit())
         throw std::runtime_error("cannot write " + path.toStdString() + ": " +
                                  file.errorString().toStdString());
 }

@@ -21,8 +21,9 @@ struct SetupIniValues {
 // when a value cannot be written in that code page.
 QByteArray setupIniText(const SetupIniValues &values);
 
-// Writes the file atomically (a failed write leaves the previous file); throws
-// std::runtime_error on failure.
+// Writes the file atomically (a failed write leaves the previous file), readable and writable
+// by its owner only (0600), since it holds the database password; throws std::runtime_error
+// on failure.
 void writeSetupIni(const QString &path, const SetupIniValues &values);
 
 } // namespace tools::makedb

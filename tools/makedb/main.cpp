@@ -5,7 +5,9 @@
 //
 // The scripts (UTF-8) run in the order given. The password is read from a file, so that it
 // never shows in a command line or in the build log; the tool never prints it. Exit status:
-// 0 done, 1 the build failed (nothing was replaced), 2 wrong arguments.
+// 0 done, 1 the build failed (nothing was replaced), 2 wrong arguments, 128 + the signal when
+// SIGTERM, SIGINT or SIGHUP stopped it (nothing was replaced either; a second signal ends it
+// at once).
 
 #include "DatabaseBuilder.h"
 #include "SetupIni.h"
@@ -13,13 +15,16 @@
 #include "BuildSettings.h"
 #include "desk/common/StoredPassword.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StopSignals.h"
 #include "platform/text/Cp1252.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <exception>
@@ -104,8 +109,16 @@ int run(const QStringList &arguments)
     for (const QString &path : scriptPaths)
         scripts.append({QFileInfo(path).fileName(), readUtf8File(path)});
 
-    const QList<tools::makedb::ScriptError> errors =
-        tools::makedb::DatabaseBuilder::build(databasePath, user, password, scripts);
+    QList<tools::makedb::ScriptError> errors;
+    try {
+        errors = tools::makedb::DatabaseBuilder::build(databasePath, user, password, scripts,
+                                                       &platform::db::StopSignals::received);
+    } catch (const tools::makedb::BuildStopped &) {
+        const int signalNumber = platform::db::StopSignals::receivedSignal();
+        err() << "zelk-makedb: stopped by signal " << signalNumber << "; " << databasePath
+              << " not built\n";
+        return 128 + signalNumber;
+    }
     if (!errors.isEmpty()) {
         for (const tools::makedb::ScriptError &e : errors)
             err() << e.script << ':' << e.line << ": " << e.error << "\n    "
@@ -130,7 +143,17 @@ int run(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
+    // First of all: the database engine would otherwise take these signals and shut the
+    // attachment under the running scripts.
+    platform::db::StopSignals::install();
     QCoreApplication app(argc, argv);
+    platform::db::StopSignals::instance();
+    // The engine's lock files in a folder of this run: the database being built is nobody
+    // else's until it is moved into place, and the shared lock folder may belong to the
+    // system's Firebird service.
+    QTemporaryDir lockFolder(QDir::tempPath() + QStringLiteral("/zelk-makedb-lock-XXXXXX"));
+    if (lockFolder.isValid())
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(lockFolder.path()));
     try {
         return run(app.arguments());
     } catch (const platform::db::DbError &e) {

@@ -199,8 +199,12 @@ CREATE TABLE ANNUNCI_IMMOBILI (
 CREATE INDEX IDX_ANNUNCI_INCROCI ON ANNUNCI_IMMOBILI
   (ID_COMUNE, ID_TIPOLOGIA_ANNUNCIO, ID_TIPOLOGIA_IMMOBILE);
 CREATE INDEX IDX_ANNUNCI_ID_STORICO ON ANNUNCI_IMMOBILI (ID_STORICO);
-/* the listing editor refuses a reference another listing has, ignoring case */
-CREATE INDEX IDX_ANNUNCI_RIFERIMENTO ON ANNUNCI_IMMOBILI COMPUTED BY (UPPER(RIFERIMENTO));
+/* A reference belongs to one listing, ignoring case. The listing editor checks it before
+   saving; the index also refuses the second of two seats that save the same new reference
+   at once, which that check cannot see. Database update 1 (updates/) brings older
+   databases to it. */
+CREATE UNIQUE INDEX UNQ_ANNUNCI_RIFERIMENTO ON ANNUNCI_IMMOBILI
+  COMPUTED BY (UPPER(RIFERIMENTO));
 
 CREATE TABLE PHOTOGALLERY (
   ID_PHOTOGALLERY INTEGER NOT NULL,

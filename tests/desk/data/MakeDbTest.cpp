@@ -9,10 +9,13 @@
 #include "platform/text/Cp1252.h"
 #include "tests/support/TempDir.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,64 @@ TEST_F(MakeDbTest, BuildsTheDatabaseAndItsSetupIni)
     EXPECT_NE(ini.value(QStringLiteral("DB/Password")), password);
     EXPECT_EQ(desk::common::tryFromStoredPassword(ini.value(QStringLiteral("DB/Password"))),
               std::optional<QString>(password));
+}
+
+// The file holds the database password.
+TEST_F(MakeDbTest, SetupIniIsReadableByItsOwnerOnlyAlsoWhenItReplacesAnother)
+{
+    const QString ini = out + QStringLiteral("/Setup.ini");
+    writeFile(ini, "[DB]\n");
+    ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                               QFile::ReadOther));
+    ASSERT_EQ(runMaker({QStringLiteral("tables.sql")}), 0) << output.toStdString();
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+    EXPECT_EQ(QFile::permissions(ini) & ~(QFile::ReadUser | QFile::WriteUser), owner);
+    EXPECT_EQ(QFile::permissions(QStringLiteral(ZELK_SHIPPED_SETUP_INI)) &
+                  ~(QFile::ReadUser | QFile::WriteUser),
+              owner);
+}
+
+// Regression: SIGTERM reached the database engine, which shut the attachment under the running
+// script; the tool then reported "connection shutdown" as an error of that script.
+TEST_F(MakeDbTest, SigtermStopsTheBuildAndLeavesThePreviousFiles)
+{
+    writeFile(out + QStringLiteral("/Zelk.fdb"), "previous database");
+    QByteArray rows;
+    for (int i = 10; i < 60000; ++i)
+        rows += "INSERT INTO CITTA VALUES (" + QByteArray::number(i) + ", 'X');\n";
+    writeFile(dir.file(QStringLiteral("many.sql")), rows);
+
+    QProcess maker;
+    maker.start(QStringLiteral(ZELK_MAKEDB_PROGRAM),
+                {QStringLiteral("--database"), out + QStringLiteral("/Zelk.fdb"),
+                 QStringLiteral("--setup-ini"), out + QStringLiteral("/Setup.ini"),
+                 QStringLiteral("--password-file"), passwordFile,
+                 dir.file(QStringLiteral("tables.sql")), dir.file(QStringLiteral("many.sql"))});
+    ASSERT_TRUE(maker.waitForStarted());
+    // Once the database being built exists in its work folder, the scripts are running.
+    const auto building = [&] {
+        for (const QFileInfo &work :
+             QDir(out).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (QFileInfo::exists(work.filePath() + QStringLiteral("/Zelk.fdb")))
+                return true;
+        }
+        return false;
+    };
+    QDeadlineTimer deadline(60000);
+    while (!building() && !deadline.hasExpired() && maker.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_TRUE(building());
+    maker.terminate();
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    const QString said = QString::fromUtf8(maker.readAllStandardError());
+
+    EXPECT_EQ(maker.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(maker.exitCode(), 128 + 15) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("stopped by signal 15"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("shutdown"))) << said.toStdString();
+    EXPECT_EQ(readFile(out + QStringLiteral("/Zelk.fdb")), QByteArray("previous database"));
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Zelk.fdb")});
 }
 
 TEST_F(MakeDbTest, ShippedSetupIniNamesTheShippedDatabaseAndTheBuildsUser)

@@ -3,6 +3,7 @@
 #include "desk/common/OpenChildForm.h"
 #include "desk/shell/ClientArea.h"
 #include "desk/shell/MainMenu.h"
+#include "desk/shell/TFormAiuto.h"
 #include "tests/desk/shell/MainWindowFixture.h"
 
 #include <QAction>
@@ -57,6 +58,16 @@ protected:
     {
         event->ignore();
         frame()->showMinimized();
+    }
+};
+
+// A form whose design is taller than any client area.
+class TallForm : public ChildForm {
+public:
+    TallForm() : ChildForm(QStringLiteral("FormProvaAlta"))
+    {
+        setWindowTitle(QStringLiteral("Alta"));
+        resize(500, 3000);
     }
 };
 
@@ -141,6 +152,69 @@ TEST_F(ChildWindowsTest, ATooLargeSizeIsRefusedAndTheFrameComesBackIntoView)
     frame->resize(client.width() + 1, 100);
     EXPECT_EQ(frame->size(), QSize(before.width(), highest));
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame->pos() == QPoint(0, 0); }, 5000));
+}
+
+// Regression: every child window opened at its form's size hint (a help window of about
+// 200 × 60) instead of the size the form gives itself.
+TEST_F(ChildWindowsTest, AFormOpensAtItsDesignSizeWithinTheClientArea)
+{
+    auto *form = openChildForm<NumberedForm<1>>(); // 300 × 200
+    settle();
+    EXPECT_EQ(form->size(), QSize(300, 200));
+
+    // Taller than the client area allows: as tall as it may be.
+    auto *tall = openChildForm<TallForm>();
+    settle();
+    const QSize client = window->clientSize();
+    EXPECT_EQ(tall->parentWidget()->height(),
+              client.height() - desk::shell::TFormMain::kToolbarHeight - 25);
+    EXPECT_EQ(tall->width(), 500);
+}
+
+// Regression: a maximised child kept its size when the main window grew: the size limit took
+// the frame's resize for a user's drag, since the frame reads "normal" while it follows.
+TEST_F(ChildWindowsTest, AMaximisedChildFillsTheClientAreaAsItChanges)
+{
+    auto *form = openChildForm<NumberedForm<1>>();
+    settle();
+    auto *frame = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    frame->showMaximized();
+    settle();
+    QWidget *area = window->clientArea().viewport();
+    for (const QSize &mainSize :
+         {QSize(1024, 740), QSize(1280, 960), QSize(900, 620), QSize(1024, 740)}) {
+        window->resize(mainSize);
+        settle();
+        EXPECT_EQ(frame->geometry(), area->rect()) << mainSize.width() << "x" << mainSize.height();
+        EXPECT_TRUE(frame->isMaximized());
+    }
+    // Restored, the frame is held to the limit again.
+    frame->showNormal();
+    settle();
+    EXPECT_EQ(form->size(), QSize(300, 200));
+}
+
+// Regression: "Aiuto in Linea" opened at about 200 × 60 pixels.
+TEST_F(ChildWindowsTest, TheHelpWindowOpensAtAUsableSizeAndComesBackAtTheOneItWasGiven)
+{
+    window->resize(1024, 740);
+    settle();
+    window->menu().helpOnline->trigger();
+    settle();
+    auto *help = findChildForm<desk::shell::TFormAiuto>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->size(), QSize(800, 560));
+    EXPECT_TRUE(window->childWindows().fits(help->parentWidget()->size()));
+
+    help->parentWidget()->resize(700, 450);
+    help->close();
+    settle();
+    window->menu().helpOnline->trigger();
+    settle();
+    help = findChildForm<desk::shell::TFormAiuto>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->parentWidget()->size(), QSize(700, 450));
 }
 
 TEST_F(ChildWindowsTest, ChiudiTuttoStopsAtTheFirstWindowThatRefuses)

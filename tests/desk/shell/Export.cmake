@@ -13,16 +13,3 @@ add_project_test(test_help_window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/TFormAiutoTest.cpp ${CMAKE_CURRENT_LIST_DIR}/UrlRecorder.h
   LIBS zelk_shell_export zelk_test_prompter zelk_widget_test_main
   OWN_MAIN)
-
-# The browser engine refuses to start as root with its sandbox on (CI runs as root): the help
-# window's tests, and only they, run with the sandbox off. CTest learns their names when it
-# lists the test program, into the variable test_help_window_TESTS of the directory's test
-# file; this include file runs after that listing.
-set(help_window_env ${CMAKE_CURRENT_BINARY_DIR}/help_window_env.cmake)
-file(WRITE ${help_window_env} [=[
-foreach(test IN LISTS test_help_window_TESTS)
-  set_tests_properties("${test}" PROPERTIES
-    ENVIRONMENT_MODIFICATION QTWEBENGINE_DISABLE_SANDBOX=set:1)
-endforeach()
-]=])
-set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${help_window_env})

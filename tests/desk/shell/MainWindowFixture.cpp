@@ -21,7 +21,7 @@ void MainWindowFixture::TearDown()
     settle();
 }
 
-void MainWindowFixture::openMainWindow(bool show)
+desk::shell::StartResult startedIn(const ProgramFolder &folder)
 {
     desk::shell::StartResult start;
     start.database = std::make_unique<platform::db::Database>();
@@ -32,7 +32,12 @@ void MainWindowFixture::openMainWindow(bool show)
     start.photoFolder = folder.file(QStringLiteral("Foto"));
     QDir().mkpath(start.dataFolder);
     QDir().mkpath(start.photoFolder);
-    window = std::make_unique<desk::shell::TFormMain>(std::move(start));
+    return start;
+}
+
+void MainWindowFixture::openMainWindow(bool show)
+{
+    window = std::make_unique<desk::shell::TFormMain>(startedIn(folder));
     window->createDataModule();
     window->resize(1000, 700);
     if (!show)

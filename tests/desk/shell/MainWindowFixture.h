@@ -10,6 +10,9 @@
 
 namespace tests {
 
+// What the start prepares for the main window, over the database installed in `folder`.
+desk::shell::StartResult startedIn(const ProgramFolder &folder);
+
 // A main window over a fresh database in a program folder of its own, shown offscreen at
 // 1000 × 700. Every question goes to `prompter`.
 class MainWindowFixture : public ::testing::Test {

@@ -31,6 +31,15 @@ struct SetupCase {
 
 class SetupSettingsRead : public ::testing::TestWithParam<SetupCase> {};
 
+// UTF-16 little-endian code units of ASCII text, without a mark.
+QByteArray utf16le(const char *ascii)
+{
+    QByteArray units;
+    for (const char *c = ascii; *c; ++c)
+        units.append(*c).append('\0');
+    return units;
+}
+
 TEST_P(SetupSettingsRead, AppliesDefaultsToWhatIsMissingOrBroken)
 {
     const SetupCase &c = GetParam();
@@ -75,6 +84,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "Zelk.fdb", "sysdba", "", nullptr, 10110, 300000},
         SetupCase{"PortOutOfRange", "[Connessione]\nPort=70000\nTimeOut=-1\n", "Zelk.fdb", "sysdba",
                   "", nullptr, 10110, 300000},
+        // Regression: saved by a Windows editor as "Unicode" (UTF-16 with its mark), or as
+        // UTF-8 with a mark, the file read as all defaults: the seat opened a local database.
+        SetupCase{"Utf16LittleEndianFromAWindowsEditor",
+                  QByteArray("\xFF\xFE", 2) + utf16le("[DB]\r\nNomeUtente=MARIA\r\n") +
+                      utf16le("StringaDiConnessione=agenzia/3051:/srv/zelk/ZELK.FDB\r\n"
+                              "[Connessione]\r\nPort=10111\r\n"),
+                  "agenzia/3051:/srv/zelk/ZELK.FDB", "MARIA", "", nullptr, 10111, 300000},
+        SetupCase{"Utf8WithItsMark",
+                  "\xEF\xBB\xBF[DB]\r\nStringaDiConnessione=agenzia:/srv/zelk/ZELK.FDB\r\n",
+                  "agenzia:/srv/zelk/ZELK.FDB", "sysdba", "", nullptr, 10110, 300000},
         SetupCase{"AbsoluteAndRelativePaths",
                   "[DB]\nStringaDiConnessione=/srv/zelk/Zelk.fdb\n"
                   "[Percorsi]\nPercorso Foto=Immagini\n",

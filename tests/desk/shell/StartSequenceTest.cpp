@@ -72,15 +72,34 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCase{"EmptyAsksNothing", "", std::nullopt, Outcome::Started}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(StartSequence, ADamagedStoredPasswordCountsAsNone)
+// Regression: a stored start-up password that was not valid Base64 counted as no password,
+// so damaging it opened the program to anyone.
+class DamagedStartPassword : public ::testing::TestWithParam<std::optional<const char *>> {};
+
+TEST_P(DamagedStartPassword, IsAskedMatchesNothingAndIsReportedAsDamaged)
 {
     tests::ProgramFolder folder;
     folder.installDatabase();
     folder.setOption(QStringLiteral("PWD_INGRESSO"), QStringLiteral("non*base64"));
     tests::ScriptedPrompter prompter;
-    EXPECT_EQ(StartSequence(folder.path()).run(), Outcome::Started);
-    EXPECT_TRUE(prompter.prompts().empty());
+    if (GetParam())
+        prompter.queuePassword(QString::fromUtf8(*GetParam()));
+    else
+        prompter.queuePasswordCancel();
+
+    EXPECT_EQ(StartSequence(folder.path()).run(), Outcome::PasswordRefused);
+    ASSERT_EQ(prompter.prompts().size(), 2U);
+    EXPECT_EQ(prompter.prompts()[0].kind, tests::ScriptedPrompter::Kind::Password);
+    EXPECT_EQ(prompter.prompts()[0].title, QStringLiteral("ZELK - Gestione Agenzia Immobiliare"));
+    EXPECT_EQ(prompter.last().icon, desk::common::MessageIcon::Error);
+    EXPECT_TRUE(prompter.last().text.contains(QStringLiteral("danneggiata")))
+        << prompter.last().text.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Typed, DamagedStartPassword,
+                         ::testing::Values(std::optional<const char *>(""),
+                                           std::optional<const char *>("non*base64"),
+                                           std::optional<const char *>("masterkey"), std::nullopt));
 
 struct BadDatabase {
     const char *name;

@@ -1,4 +1,5 @@
 #include "desk/shell/TFormAiuto.h"
+#include "desk/shell/HelpBrowser.h"
 
 #include "tests/desk/shell/UrlRecorder.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -7,9 +8,11 @@
 #include "BuildSettings.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -78,6 +81,77 @@ TEST_F(TFormAiutoTest, ShowingAgainReturnsToTheHelpsFirstPage)
     form.show();
 
     EXPECT_EQ(form.browser()->page()->requestedUrl(), help);
+}
+
+// The page's text as the browser shows it.
+QString pageText(QWebEngineView &view)
+{
+    QString text;
+    bool done = false;
+    view.page()->toPlainText([&](const QString &result) {
+        text = result;
+        done = true;
+    });
+    return QTest::qWaitFor([&] { return done; }, 10000) ? text : QString();
+}
+
+// Regression: as root the browser engine refused its sandbox and ended the whole program with
+// it; offline, the engine's English error page showed. Now the engine runs as the platform
+// allows, and an address that cannot be reached (the maker's address does not resolve here)
+// shows our Italian page while "Apri in Browser" still opens the help's address.
+TEST_F(TFormAiutoTest, AnUnreachableHelpShowsOurItalianPageAndTheProgramGoesOn)
+{
+    const QUrl help(QString::fromUtf8(build::makerWebsite) + "/default.asp?idm=15");
+    tests::UrlRecorder desktop({QStringLiteral("http"), QStringLiteral("https")});
+    tests::ScriptedPrompter prompter;
+    TFormAiuto form;
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    form.show();
+    ASSERT_NE(form.browser(), nullptr) << form.helpBrowser()->problem().toStdString();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.helpBrowser()->showsUnreachablePage(); }, 60000));
+    QString text;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            text = pageText(*form.browser());
+            return text.contains(QStringLiteral("Pagina non raggiungibile"));
+        },
+        20000);
+    EXPECT_TRUE(shown) << text.toStdString();
+    EXPECT_TRUE(text.contains(help.toDisplayString())) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("«Apri in Browser»"))) << text.toStdString();
+
+    auto *open = form.findChild<QPushButton *>(QStringLiteral("ButtonApriInBrowser"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->isVisible());
+    open->click();
+    EXPECT_EQ(desktop.opened(), QList<QUrl>{help});
+    EXPECT_TRUE(prompter.prompts().empty());
+}
+
+// The engine ends the process when its helper program is missing: the window says so in
+// Italian instead, and "Apri in Browser" still works.
+TEST_F(TFormAiutoTest, WithoutItsBrowserEngineTheWindowSaysSoAndStillOpensTheBrowser)
+{
+    const QUrl help(QString::fromUtf8(build::makerWebsite) + "/default.asp?idm=15");
+    tests::TempDir empty;
+    qputenv("QTWEBENGINEPROCESS_PATH", empty.file(QStringLiteral("QtWebEngineProcess")).toUtf8());
+    tests::UrlRecorder desktop({QStringLiteral("http"), QStringLiteral("https")});
+    tests::ScriptedPrompter prompter;
+    {
+        TFormAiuto form;
+        form.show();
+        EXPECT_EQ(form.browser(), nullptr);
+        auto *message = form.findChild<QLabel *>(QStringLiteral("LabelMessaggio"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_TRUE(
+            message->text().startsWith(QStringLiteral("La guida in linea non può essere mostrata")))
+            << message->text().toStdString();
+        form.findChild<QPushButton *>(QStringLiteral("ButtonApriInBrowser"))->click();
+        EXPECT_EQ(desktop.opened(), QList<QUrl>{help});
+    }
+    qunsetenv("QTWEBENGINEPROCESS_PATH");
 }
 
 } // namespace

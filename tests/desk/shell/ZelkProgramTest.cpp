@@ -1,11 +1,17 @@
 #include "desk/shell/ZelkProgram.h"
+#include "desk/common/ChildForm.h"
+#include "desk/common/OpenChildForm.h"
 #include "desk/common/ProgramFiles.h"
+#include "desk/common/Prompter.h"
 #include "desk/common/StoredPassword.h"
 #include "desk/shell/TFormMain.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "tests/desk/shell/ProgramFolder.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -17,6 +23,9 @@
 #include "tests/desk/shell/TestPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
 
 using desk::shell::ZelkProgram;
 
@@ -115,39 +124,141 @@ TEST(ZelkProgram, RunsTheMainWindowUntilItIsClosed)
     EXPECT_TRUE(probe.tryLock(0)) << "the lock goes with the main window";
 }
 
-// The built program, copied with Setup.ini and the database into a folder of its own as the
-// installation lays them out, holds the updater's lock file while its main window is up.
-TEST(ZelkExecutable, HoldsTheLockFileInItsProgramFolderWhileRunning)
+// An editor with unsaved changes, whose user chooses whether it may close.
+class UnsavedEditor : public desk::common::ChildForm {
+public:
+    UnsavedEditor() : ChildForm(QStringLiteral("FormProvaModifiche"))
+    {
+        setWindowTitle(QStringLiteral("Modifica Prova"));
+    }
+    bool canClose() override
+    {
+        if (giveUp)
+            return true;
+        ++asked;
+        return desk::common::prompter().askYesNo(windowTitle(),
+                                                 QStringLiteral("Uscire senza salvare?"));
+    }
+    static inline int asked = 0;
+    static inline bool giveUp = false; // the test failed: let the run end
+};
+
+// Regression: SIGTERM (and SIGINT, SIGHUP) reached the database engine, which shut the
+// attachment while the windows stayed: every later action failed with "connection shutdown".
+// Now it closes the program as "Uscita" does, and an editor that keeps it open keeps it working.
+TEST(ZelkProgram, SigtermAsksTheEditorsAndARefusalKeepsTheProgramAndItsDatabase)
 {
     tests::ProgramFolder folder;
     folder.installDatabase();
-    const QString program = folder.file(QStringLiteral("Zelk"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZELK_PROGRAM_PATH), program));
+    tests::ScriptedPrompter prompter;
+    prompter.queueReply(desk::common::Reply::No); // the editor stays
+    enum class Step { WaitForWindow, WaitForQuestion, Done } step = Step::WaitForWindow;
+    bool stillShown = false;
+    QVariant readAfterSignal;
+    QDeadlineTimer deadline(60000);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        desk::shell::TFormMain *main = findMainWindow();
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "no close after SIGTERM";
+            poll.stop();
+            UnsavedEditor::giveUp = true;
+            if (main)
+                main->close();
+            return;
+        }
+        if (step == Step::WaitForWindow && main && main->isVisible()) {
+            desk::common::openChildForm<UnsavedEditor>();
+            step = Step::WaitForQuestion;
+            ::kill(::getpid(), SIGTERM);
+        } else if (step == Step::WaitForQuestion && UnsavedEditor::asked > 0) {
+            step = Step::Done;
+            poll.stop();
+            stillShown = main && main->isVisible();
+            try {
+                platform::db::Transaction t(main->database(),
+                                            platform::db::TransactionMode::ReadOnly);
+                readAfterSignal =
+                    platform::db::selectValue(t, QStringLiteral("select count(*) from OPZIONI"));
+                t.commit();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << e.what();
+            }
+            prompter.queueReply(desk::common::Reply::Yes);
+            main->close(); // "Uscita"
+        }
+    });
+    poll.start(20);
 
+    EXPECT_EQ(ZelkProgram::run(folder.path()), ZelkProgram::kEnded);
+    EXPECT_EQ(UnsavedEditor::asked, 2);
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(readAfterSignal, QVariant(1));
+    ASSERT_EQ(prompter.prompts().size(), 2U);
+    EXPECT_EQ(prompter.prompts()[0].text, QStringLiteral("Uscire senza salvare?"));
+}
+
+// The built program, copied with Setup.ini and the database into a folder of its own as the
+// installation lays them out, and started there.
+class ZelkExecutable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.installDatabase();
+        const QString program = folder.file(QStringLiteral("Zelk"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZELK_PROGRAM_PATH), program));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("ZELK_DATA_DIR"), folder.dataFolder());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.settingsFolder());
+        zelk.setProcessEnvironment(environment);
+        zelk.setWorkingDirectory(QDir::tempPath()); // the program folder is the executable's
+        zelk.start(program, {});
+        ASSERT_TRUE(zelk.waitForStarted());
+    }
+    void TearDown() override
+    {
+        if (zelk.state() != QProcess::NotRunning) {
+            zelk.kill();
+            zelk.waitForFinished();
+        }
+    }
+
+    // True once the main window is up: it holds the updater's lock file.
+    bool waitForTheMainWindow()
+    {
+        QLockFile probe(folder.file(QStringLiteral("Zelk.lock")));
+        return QTest::qWaitFor(
+            [&] {
+                qint64 pid = 0;
+                QString host;
+                QString application;
+                return probe.getLockInfo(&pid, &host, &application) && pid == zelk.processId();
+            },
+            60000);
+    }
+
+    tests::ProgramFolder folder;
     QProcess zelk;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("ZELK_DATA_DIR"), folder.dataFolder());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.settingsFolder());
-    zelk.setProcessEnvironment(environment);
-    zelk.setWorkingDirectory(QDir::tempPath()); // the program folder comes from the executable
-    zelk.start(program, {});
-    ASSERT_TRUE(zelk.waitForStarted());
+};
 
-    QLockFile probe(folder.file(QStringLiteral("Zelk.lock")));
-    const auto heldByZelk = [&] {
-        qint64 pid = 0;
-        QString host;
-        QString application;
-        return probe.getLockInfo(&pid, &host, &application) && pid == zelk.processId();
-    };
-    const bool held = QTest::qWaitFor(heldByZelk, 60000);
-    const bool stillRunning = zelk.state() == QProcess::Running;
-    zelk.kill();
-    zelk.waitForFinished();
-    EXPECT_TRUE(held) << zelk.readAllStandardError().toStdString();
-    EXPECT_TRUE(stillRunning);
+TEST_F(ZelkExecutable, HoldsTheLockFileInItsProgramFolderWhileRunning)
+{
+    EXPECT_TRUE(waitForTheMainWindow()) << zelk.readAllStandardError().toStdString();
+    EXPECT_EQ(zelk.state(), QProcess::Running);
     EXPECT_TRUE(QDir(folder.file(QStringLiteral("Foto"))).exists());
+}
+
+// The log-out of the desktop, or a `kill`: the program ends as its user would end it, and
+// lets the updater's lock go.
+TEST_F(ZelkExecutable, EndsLikeUscitaOnSigterm)
+{
+    ASSERT_TRUE(waitForTheMainWindow()) << zelk.readAllStandardError().toStdString();
+    zelk.terminate();
+    ASSERT_TRUE(zelk.waitForFinished(60000)) << "still running after SIGTERM";
+    EXPECT_EQ(zelk.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(zelk.exitCode(), ZelkProgram::kEnded) << zelk.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Zelk.lock"))));
 }
 
 } // namespace
