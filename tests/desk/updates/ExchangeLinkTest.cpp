@@ -69,7 +69,9 @@ TEST_F(ExchangeLinkTest, AFailedExchangeShowsItsErrorInThePanelWithoutTheFields)
               QStringLiteral("LoginAgenzia non riuscita (errore connessione chiusa dal server)"));
     EXPECT_FALSE(texts().contains(link.log().status())) << "the failure is not a log line";
     EXPECT_EQ(texts().last(), QStringLiteral("Disconnesso."));
-    for (const QString &line : texts() << link.log().status())
+    // Held in a variable: a range over `texts() << ...` would walk a destroyed temporary.
+    const QStringList shown = texts() << link.log().status();
+    for (const QString &line : shown)
         EXPECT_FALSE(line.contains(QStringLiteral("segreta"))) << qPrintable(line);
 }
 
