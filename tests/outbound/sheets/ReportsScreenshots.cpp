@@ -16,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/Report.h"
+#include "platform/text/QtTranslations.h"
 #include "tests/desk/agenda/AgendaRecords.h"
 #include "tests/outbound/sheets/SheetRecords.h"
 #include "tests/platform/report/PdfReader.h"
@@ -25,14 +26,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -91,6 +90,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::text::QtTranslations::installItalian(app);
     if (argc != 2) {
         std::fprintf(stderr, "usage: reports_screenshots <folder>\n");
         return 2;
@@ -251,10 +251,6 @@ int main(int argc, char **argv)
     choice->selectionList()->setAllChecked(1);
     grab(choice->parentWidget(), folder, QStringLiteral("window-listing-sheet-choice"));
     {
-        QTranslator italian;
-        if (italian.load(QStringLiteral("qtbase_it"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(&italian);
         outbound::sheets::ListingSheetReport sheet(
             Kind::Client, outbound::sheets::SheetStore::listings(database, {listing}),
             AgencyLetterhead::read(database, AgencyLetterhead::Footer::Full));
@@ -267,7 +263,6 @@ int main(int argc, char **argv)
         preview.resize(1024, 740);
         preview.show();
         grab(&preview, folder, QStringLiteral("window-report-preview"));
-        QCoreApplication::removeTranslator(&italian);
     }
     return 0;
 }
