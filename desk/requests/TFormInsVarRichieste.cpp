@@ -398,18 +398,24 @@ int TFormInsVarRichieste::selectedClientId() const
 
 void TFormInsVarRichieste::loadClientList()
 {
+    // The locked client of an existing request stays selected: the callers' selection that
+    // follows is refused then (selectClient), and the request must keep its client.
+    const int kept = m_clientLocked ? selectedClientId() : 0;
     const QSignalBlocker block(m_client);
     m_client->clear();
     for (const clients::ClientList::Item &item : clients::ClientList::load(*m_transaction))
         m_client->addItem(item.text, item.clientId);
-    m_client->setCurrentIndex(-1);
-    m_buttonCliente->setEnabled(false);
+    m_client->setCurrentIndex(kept != 0 ? m_client->findData(kept) : -1);
+    m_buttonCliente->setEnabled(m_client->currentIndex() >= 0);
 }
 
-void TFormInsVarRichieste::selectClient(int clientId)
+bool TFormInsVarRichieste::selectClient(int clientId)
 {
+    if (m_clientLocked)
+        return false;
     m_client->setCurrentIndex(m_client->findData(clientId));
     editClienteClick();
+    return true;
 }
 
 void TFormInsVarRichieste::editClienteClick()
@@ -765,17 +771,8 @@ void TFormInsVarRichieste::requestTownsAdded()
 
 void TFormInsVarRichieste::clientSaved(const ClientSaveNotice &notice)
 {
-    const int remembered = selectedClientId();
-    const bool loading = m_loading;
-    m_loading = true; // reloading the list is no change of the request
     loadClientList();
-    m_loading = loading;
-    if (m_client->isEnabled()) {
-        selectClient(notice.clientId);
-    } else {
-        m_client->setCurrentIndex(m_client->findData(remembered));
-        m_buttonCliente->setEnabled(m_client->currentIndex() >= 0);
-    }
+    selectClient(notice.clientId);
 }
 
 // --- closing ------------------------------------------------------------------------------

@@ -52,11 +52,13 @@ public:
     // "Salva come Richiesta"; closing it then never asks about changes.
     void startQuickSearch();
 
-    // Refills the client list; the selection is lost.
+    // Refills the client list; the selection is lost, unless the client is locked (an
+    // existing request before "Mod. Cliente").
     void loadClientList();
     // Selects the client of that ID (none when it is not listed) and runs the client click:
-    // the client search's pick and the client editor come this way.
-    void selectClient(int clientId);
+    // the client search's pick and the client editor come this way. The client of an
+    // existing request stays until "Mod. Cliente" is confirmed: false, nothing changed.
+    bool selectClient(int clientId);
     // The client click: "Vai al Cliente" enabled while a client is selected; marks the form
     // modified.
     void editClienteClick();

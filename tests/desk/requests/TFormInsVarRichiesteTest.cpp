@@ -685,6 +685,22 @@ TEST_F(RequestEditorTest, ClientSavedElsewhereIsSelectedInANewRequestOnly)
     EXPECT_FALSE(m_form->isModified());
 }
 
+// A pick from the client search must not move an existing request to another client behind
+// the "Mod. Cliente" question.
+TEST_F(RequestEditorTest, PickNeverChangesTheLockedClientOfAnExistingRequest)
+{
+    open(storedRequest(client));
+    m_form->loadClientList();
+    EXPECT_FALSE(m_form->selectClient(otherClient));
+    EXPECT_EQ(child<QComboBox>("EditCliente")->currentData().toInt(), client);
+    EXPECT_FALSE(m_form->isModified());
+    prompter.queueReply(Reply::Yes);
+    child<QPushButton>("ButtonCercaCliente")->click();
+    EXPECT_TRUE(m_form->selectClient(otherClient));
+    EXPECT_EQ(child<QComboBox>("EditCliente")->currentData().toInt(), otherClient);
+    EXPECT_TRUE(m_form->isModified());
+}
+
 TEST_F(RequestEditorTest, LocalityOutsideTheListedTownsIsClearedAndTheLastTownDisablesElimina)
 {
     {
