@@ -637,6 +637,8 @@ bool TFormInsVarRichieste::storeRequest()
             std::rethrow_exception(error);
         } catch (const RequestGoneError &gone) {
             prompter().error(windowTitle(), QString::fromUtf8(gone.what()));
+        } catch (const RequestChangedError &changed) {
+            prompter().error(windowTitle(), QString::fromUtf8(changed.what()));
         } catch (...) {
             prompter().error(windowTitle(),
                              QStringLiteral("La richiesta non è stata salvata: nessun dato è "

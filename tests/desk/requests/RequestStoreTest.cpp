@@ -9,6 +9,7 @@
 
 namespace {
 
+using desk::requests::RequestChangedError;
 using desk::requests::RequestGoneError;
 using desk::requests::RequestRecord;
 using desk::requests::RequestStore;
@@ -88,6 +89,14 @@ protected:
                       id);
     }
 
+    // The record as an editor holds it after loading request `id`.
+    RequestRecord asLoaded(int id, RequestRecord r)
+    {
+        Transaction t(database.db(), platform::db::TransactionMode::ReadOnly);
+        r.loadedChange = RequestStore(t).load(id)->loadedChange;
+        return r;
+    }
+
     int save(int id, const RequestRecord &r)
     {
         Transaction t(database.db());
@@ -145,7 +154,7 @@ TEST_F(RequestStoreTest, SaveReloadsItsValuesAndListsInInsertionOrder)
 TEST_F(RequestStoreTest, UpdateWithOtherTownsLeavesExactlyTheNewSet)
 {
     const int id = save(0, sample());
-    RequestRecord changed = sample();
+    RequestRecord changed = asLoaded(id, sample());
     changed.towns = {{townName(kVerona), kVerona},
                      {townName(SampleRecords::kTown), SampleRecords::kTown}};
     changed.listingTypeIds = {1};
@@ -165,7 +174,7 @@ TEST_F(RequestStoreTest, UpdateWithOtherTownsLeavesExactlyTheNewSet)
 TEST_F(RequestStoreTest, FailureDuringTheListRewriteKeepsTheOldRows)
 {
     const int id = save(0, sample());
-    RequestRecord broken = sample();
+    RequestRecord broken = asLoaded(id, sample());
     broken.priceMin = 1;
     broken.propertyTypeIds = {2};
     broken.towns = {{"ALTROVE", SampleRecords::kTown}, {"NESSUN LUOGO", 999999}};
@@ -212,6 +221,36 @@ TEST_F(RequestStoreTest, UpdateOfADeletedRequestSaysItIsGone)
     t.commit();
     EXPECT_TRUE(storedTowns(id).isEmpty());
     EXPECT_TRUE(storedListingTypes(id).isEmpty());
+}
+
+// Two seats edit the same request: the later save must not silently overwrite the change the
+// other seat committed after it was loaded, nor wait for or overwrite one being saved.
+TEST_F(RequestStoreTest, ChangeOfAnotherSeatIsNeverOverwritten)
+{
+    const int id = save(0, sample());
+    RequestRecord mine = asLoaded(id, sample());
+    mine.priceMax = 1;
+
+    Transaction pending(database.db());
+    platform::db::executeStatement(
+        pending, "update RICHIESTE set PREZZO_MAX=300000 where ID_RICHIESTA=?", {id});
+    {
+        Transaction t(database.db());
+        try {
+            RequestStore(t).save(id, mine);
+            ADD_FAILURE() << "saved over a change being saved";
+        } catch (const platform::db::DbError &e) {
+            EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
+        }
+    }
+    pending.commit();
+
+    Transaction t(database.db());
+    EXPECT_THROW(RequestStore(t).save(id, mine), RequestChangedError);
+    t.commit();
+    Transaction read(database.db(), platform::db::TransactionMode::ReadOnly);
+    EXPECT_DOUBLE_EQ(RequestStore(read).load(id)->priceMax, 300000);
+    EXPECT_EQ(storedTowns(id), QList<int>({SampleRecords::kOtherTown, SampleRecords::kTown}));
 }
 
 TEST_F(RequestStoreTest, ListingTypesOutsideTheThreeAreIgnoredAndDroppedAtTheNextSave)

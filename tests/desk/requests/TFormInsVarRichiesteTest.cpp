@@ -514,6 +514,28 @@ TEST_F(RequestEditorTest, SavingARequestDeletedElsewhereSaysItNoLongerExists)
     EXPECT_TRUE(ids("select ID_RICHIESTA from RICHIESTE_COMUNI").isEmpty());
 }
 
+// Another seat saved the request while it was open here: the save says so and stores nothing.
+TEST_F(RequestEditorTest, SavingARequestChangedElsewhereKeepsTheOtherSeatsChange)
+{
+    const int id = storedRequest(client);
+    open(id);
+    child<QSpinBox>("EditNrCamereMin")->setValue(2);
+    {
+        Transaction t(database.db());
+        platform::db::executeStatement(
+            t, "update RICHIESTE set NR_CAMERE_MIN=4 where ID_RICHIESTA=?", {id});
+        t.commit();
+    }
+    confirm();
+    EXPECT_TRUE(prompter.last().text.startsWith("La richiesta è stata modificata da un'altra "
+                                                "postazione"));
+    EXPECT_EQ(prompter.last().icon, MessageIcon::Error);
+    EXPECT_FALSE(formGone());
+    EXPECT_TRUE(m_form->isModified());
+    EXPECT_EQ(ids("select NR_CAMERE_MIN from RICHIESTE where ID_RICHIESTA=?", {id}),
+              QList<int>({4}));
+}
+
 TEST_F(RequestEditorTest, SaveHandsOverInOrderToTheOpenForms)
 {
     QWidget owner;
