@@ -8,6 +8,7 @@
 #include "desk/shell/ShellPictures.h"
 
 #include <QAction>
+#include <QIcon>
 
 namespace desk::shell {
 
@@ -15,7 +16,11 @@ void openQuickSearch()
 {
     auto *editor = common::openChildForm<requests::TFormInsVarRichieste>();
     editor->startQuickSearch();
-    editor->setWindowIcon(ShellPictures::icon(ShellPictures::Picture::QuickSearch));
+    // The frame of a child window shows its own icon, not the form's.
+    const QIcon icon = ShellPictures::icon(ShellPictures::Picture::QuickSearch);
+    editor->setWindowIcon(icon);
+    if (QWidget *frame = editor->parentWidget())
+        frame->setWindowIcon(icon);
 }
 
 void wireRequestsMenu(MenuWiring &wiring, const MainMenu &menu)

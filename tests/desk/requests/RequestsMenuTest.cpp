@@ -57,7 +57,10 @@ TEST_F(RequestsMenuTest, TrovaVeloceFromMenuAndToolbarIsTheQuickSearch)
         ASSERT_NE(editor(), nullptr);
         EXPECT_EQ(editor()->windowTitle(), QStringLiteral("Trova Veloce"));
         EXPECT_EQ(confermaText(), QStringLiteral("Salva come Richiesta"));
-        EXPECT_FALSE(editor()->windowIcon().isNull());
+        EXPECT_EQ(editor()->parentWidget()->windowIcon().cacheKey(),
+                  editor()->windowIcon().cacheKey())
+            << "the frame shows the quick-search picture";
+        EXPECT_NE(editor()->windowIcon().cacheKey(), window->windowIcon().cacheKey());
         editor()->close();
         settle();
         EXPECT_EQ(editor(), nullptr) << "closes without a question";
