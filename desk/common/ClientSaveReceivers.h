@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desk/common/ClientSaveReceiver.h"
+#include "desk/common/SaveReceiverRegistry.h"
 
 namespace desk::common {
 
@@ -15,16 +16,7 @@ class ClientSaveReceivers {
 public:
     using Role = ClientSaveReceiver::Role;
 
-    class Registration {
-    public:
-        Registration(Role role, ClientSaveReceiver *receiver);
-        ~Registration();
-        Registration(const Registration &) = delete;
-        Registration &operator=(const Registration &) = delete;
-
-    private:
-        ClientSaveReceiver *m_receiver = nullptr;
-    };
+    using Registration = SaveReceiverRegistry<ClientSaveReceiver, Role>::Registration;
 
     // Whether a form of that role is open.
     static bool isOpen(Role role);

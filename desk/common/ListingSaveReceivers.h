@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desk/common/ListingSaveReceiver.h"
+#include "desk/common/SaveReceiverRegistry.h"
 
 namespace desk::common {
 
@@ -15,16 +16,7 @@ class ListingSaveReceivers {
 public:
     using Role = ListingSaveReceiver::Role;
 
-    class Registration {
-    public:
-        Registration(Role role, ListingSaveReceiver *receiver);
-        ~Registration();
-        Registration(const Registration &) = delete;
-        Registration &operator=(const Registration &) = delete;
-
-    private:
-        ListingSaveReceiver *m_receiver = nullptr;
-    };
+    using Registration = SaveReceiverRegistry<ListingSaveReceiver, Role>::Registration;
 
     static bool isOpen(Role role);
 

@@ -1,5 +1,6 @@
 #include "desk/listings/ListingStore.h"
 
+#include "desk/clients/ClientList.h"
 #include "desk/common/UpperCaseValidator.h"
 #include "desk/listings/ListingColumns.h"
 #include "desk/listings/ListingRules.h"
@@ -230,25 +231,9 @@ bool ListingStore::hasPhotos(int listingId)
 
 QList<ListingChoice> ListingStore::clients()
 {
-    Query query(m_transaction, QStringLiteral("select ID_CLIENTE,DESCR,EMAIL,TELEFONO1,TELEFONO2,"
-                                              "TELEFONO3 from CLIENTI order by DESCR"));
-    query.execute();
     QList<ListingChoice> items;
-    while (query.next()) {
-        QStringList parts;
-        const QString descr = query.asText(1);
-        if (!descr.isEmpty())
-            parts << descr;
-        const QString phones = QStringList{query.asText(3), query.asText(4), query.asText(5)}
-                                   .join(QLatin1Char(' '))
-                                   .trimmed();
-        if (!phones.isEmpty())
-            parts << phones;
-        const QString email = query.asText(2);
-        if (!email.isEmpty())
-            parts << email;
-        items.append({query.asInt(0), parts.join(QLatin1Char(' '))});
-    }
+    for (const clients::ClientList::Item &item : clients::ClientList::load(m_transaction))
+        items.append({item.clientId, item.text});
     return items;
 }
 

@@ -4,6 +4,7 @@
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/RecordOpeners.h"
 #include "desk/listings/TFormInsVarAnnunci.h"
+#include "desk/requests/TFormInsVarRichieste.h"
 
 namespace desk::shell {
 
@@ -14,6 +15,8 @@ void installRecordOpeners()
         [](int id) { common::openChildForm<listings::TFormInsVarAnnunci>()->editListing(id); });
     RecordOpeners::setClientEditor(
         [](int id) { common::openChildForm<clients::TFormInsVarClienti>()->editClient(id); });
+    RecordOpeners::setRequestEditor(
+        [](int id) { common::openChildForm<requests::TFormInsVarRichieste>()->editRequest(id); });
 }
 
 } // namespace desk::shell

@@ -20,6 +20,7 @@
 #include "desk/shell/OptionsMenu.h"
 #include "desk/shell/RecordOpenerWiring.h"
 #include "desk/shell/ReportsMenu.h"
+#include "desk/shell/RequestsMenu.h"
 #include "desk/shell/ShellPictures.h"
 #include "desk/shell/TFormAiuto.h"
 #include "desk/shell/UpdatesMenu.h"
@@ -222,6 +223,7 @@ void TFormMain::connectMenu()
     installRecordOpeners();
     wiring.connect(m.inserimentoAnnunci, [] { common::RecordOpeners::editListing(0); });
     wiring.connect(m.inserimentoClienti, [] { common::RecordOpeners::editClient(0); });
+    wireRequestsMenu(wiring, m);
     wireReportsMenu(wiring, m);
     wiring.connect(m.helpOnline, [] { common::openChildForm<TFormAiuto>(); });
     wiring.connect(m.info, [this] { showInfo(this); });
