@@ -1,0 +1,28 @@
+#pragma once
+
+namespace desk::shell {
+
+class MainMenu;
+class MenuWiring;
+
+// Annunci → Ricerca (also the toolbar button "Annunci", AUTO_FORM 1 and
+// MainWindowServices::openListingSearch()) and Stampe → Elenco Annunci; installs the links
+// through which the listing search reaches the windows of lower layers
+// (installListingSearchLinks).
+void wireListingsMenu(MenuWiring &wiring, const MainMenu &menu);
+
+// The full-list opening of the listing search (MenuRicercaAnnunciClick): a search that
+// already shows the full list is only brought forward; otherwise MemTableAnnunci goes back
+// to the full list (recomputed when it held a match view), its filter is cleared, the search
+// shows its filter bar with caption "Elenco Annunci", and the table is opened, filtered by
+// the bar, sorted by the stored sort and put on its first row.
+void openListingSearchFullList();
+
+// "Stampe → Elenco Annunci": the full list, then a quick HTML export of its rows.
+void printListingList();
+
+// The links of the listing search (ListingSearchLinks) and its side of the sending windows'
+// SearchLinks, for the windows this build has.
+void installListingSearchLinks();
+
+} // namespace desk::shell
