@@ -45,6 +45,34 @@ void printListingList()
         form->EsportaClick(int(platform::gridexport::ExportFormat::Html), true);
 }
 
+void showListingMatchView(int requestId, const QString &caption)
+{
+    TFormRicercaAnnunci *form = common::openChildForm<TFormRicercaAnnunci>();
+    form->makeVaiAllAnnuncioDefault();
+    form->setWindowTitle(caption);
+    form->setMatchRequest(requestId);
+    data::MemTable &table = data::DataModuleQueryComposte()->memTableAnnunci();
+    table.open();
+    form->DBGridAnnunciTitleClick();
+    table.first();
+}
+
+bool showListingsOfClient(int clientId)
+{
+    TFormRicercaAnnunci *form = common::openChildForm<TFormRicercaAnnunci>();
+    form->makeVaiAllAnnuncioDefault();
+    form->MenuAnnullaParametriClick();
+    const bool found = form->selectClient(clientId);
+    form->ButtonFiltraClick();
+    return found;
+}
+
+bool closeListingSearch()
+{
+    TFormRicercaAnnunci *form = common::findChildForm<TFormRicercaAnnunci>();
+    return !form || form->close();
+}
+
 void installListingSearchLinks()
 {
     ListingSearchLinks::setMailingHandOver(&outbound::messaging::handOverListingMailing);
