@@ -109,6 +109,7 @@ ListingFilterBar::ListingFilterBar(QWidget *parent) : QWidget(parent)
     m_menuButton->setText(QStringLiteral("Parametri"));
     m_menuButton->setMenu(m_menu);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    m_menuButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(6, 4, 6, 4);

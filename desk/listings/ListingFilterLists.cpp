@@ -15,9 +15,10 @@ QList<ListingClientItem> ListingFilterLists::clients()
 {
     Transaction transaction(m_database, TransactionMode::ReadOnly);
     Query q(transaction,
-            QStringLiteral("select distinct A.ID_CLIENTE,C.DESCR,C.EMAIL,C.TELEFONO1,C.TELEFONO2,"
-                           "C.TELEFONO3 from ANNUNCI_IMMOBILI A join CLIENTI C on "
-                           "C.ID_CLIENTE=A.ID_CLIENTE order by C.DESCR"));
+            QStringLiteral("select C.ID_CLIENTE,C.DESCR,C.EMAIL,C.TELEFONO1,C.TELEFONO2,"
+                           "C.TELEFONO3 from CLIENTI C where exists (select 1 from "
+                           "ANNUNCI_IMMOBILI A where A.ID_CLIENTE=C.ID_CLIENTE) "
+                           "order by C.DESCR, C.ID_CLIENTE"));
     q.execute();
     QList<ListingClientItem> items;
     while (q.next()) {
@@ -42,15 +43,16 @@ QStringList ListingFilterLists::texts(const QString &sql)
 
 QStringList ListingFilterLists::towns()
 {
-    return texts(QStringLiteral("select distinct C.NOME from ANNUNCI_IMMOBILI AI join comuni C "
-                                "on C.id_comune=AI.id_comune order by C.NOME"));
+    return texts(QStringLiteral("select distinct C.NOME from COMUNI C where exists (select 1 "
+                                "from ANNUNCI_IMMOBILI AI where AI.ID_COMUNE=C.ID_COMUNE) "
+                                "order by C.NOME"));
 }
 
 QStringList ListingFilterLists::propertyTypes()
 {
-    return texts(QStringLiteral("select distinct T.DESCRIZIONE from ANNUNCI_IMMOBILI AI join "
-                                "TIPOLOGIE_IMMOBILI T on "
-                                "T.id_tipologia_immobile=AI.id_tipologia_immobile "
+    return texts(QStringLiteral("select distinct T.DESCRIZIONE from TIPOLOGIE_IMMOBILI T where "
+                                "exists (select 1 from ANNUNCI_IMMOBILI AI where "
+                                "AI.ID_TIPOLOGIA_IMMOBILE=T.ID_TIPOLOGIA_IMMOBILE) "
                                 "order by T.DESCRIZIONE"));
 }
 
