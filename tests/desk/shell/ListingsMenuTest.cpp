@@ -7,13 +7,18 @@
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/listings/ListingFilterBar.h"
 #include "desk/listings/TFormRicercaAnnunci.h"
+#include "desk/shell/ClientArea.h"
 #include "desk/shell/MainMenu.h"
+#include "platform/db/Query.h"
 #include "tests/desk/data/SampleRecords.h"
 #include "tests/desk/shell/MainWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QTest>
 
 #include <set>
 
@@ -111,6 +116,61 @@ TEST_F(ListingsMenuTest, AClientsListingsClearTheBarAndChooseTheClient)
     settle();
     EXPECT_EQ(search(), nullptr);
     EXPECT_TRUE(desk::shell::closeListingSearch()) << "nothing open";
+}
+
+// Fifty listings of several clients, towns and kinds, one in seven inactive, shown in the main
+// window at its default size; the search lies wholly inside the window's area. With
+// ZELK_SCREENSHOT_DIR set the picture is kept there (docs/screenshots).
+TEST_F(ListingsMenuTest, FiftyListingsFitInTheMainWindowAtItsDefaultSize)
+{
+    {
+        platform::db::Transaction t(window->database());
+        tests::SampleRecords records(t);
+        const QStringList names = {"VERDI LUIGI", "NERI PAOLA", "GIALLI SARA", "BRUNO CARLO"};
+        QList<int> clients = {rossi, bianchi};
+        for (const QString &name : names)
+            clients << records.client(name);
+        const int towns[] = {tests::SampleRecords::kTown, tests::SampleRecords::kOtherTown, 1004};
+        const char *localities[] = {"CENTRO", "MONTEORTONE", "", "GIARRE", "SAN DANIELE"};
+        for (int i = 0; i < 47; ++i) {
+            const int id = int(platform::db::generatorValue(t, "GEN_ANNUNCI_IMMOBILI_ID"));
+            const QString locality = QString::fromLatin1(localities[i % 5]);
+            platform::db::executeStatement(
+                t,
+                "insert into ANNUNCI_IMMOBILI (ID_ANNUNCIO_IMMOBILE, ID_CLIENTE, ID_COMUNE, "
+                "ID_TIPOLOGIA_IMMOBILE, ID_TIPOLOGIA_ANNUNCIO, RIFERIMENTO, PREZZO, MQ, "
+                "NR_LOCALI, NR_SERVIZI, PRIORITA, ELIMINATO, LOCALITA, FOTOSN) "
+                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {id, clients[i % clients.size()], towns[i % 3], 1 + i % 9, 1 + i % 3 / 2,
+                 QStringLiteral("A%1").arg(100 + i), 85000 + 7500 * ((i * 7) % 40),
+                 45 + (i * 13) % 120, 1 + i % 6, 1 + i % 2, i % 6,
+                 QString::fromLatin1(i % 7 == 3 ? "S" : "N"),
+                 locality.isEmpty() ? QVariant() : QVariant(locality),
+                 QString::fromLatin1(i % 4 ? "S" : "N")});
+        }
+        t.commit();
+    }
+    window->resize(1024, 740);
+    settle();
+    window->menu().ricercaAnnunci->trigger();
+    settle();
+    ASSERT_NE(search(), nullptr);
+    auto *status = search()->filterBar()->findChild<QComboBox *>("ComboBoxStatoAnnunci");
+    status->setCurrentIndex(2); // Tutti: the inactive ones show in red
+    EXPECT_EQ(table().visibleCount(), 50);
+    QTest::qWait(200);
+    auto *frame = qobject_cast<QMdiSubWindow *>(search()->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    const QRect area = frame->mdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(frame->geometry()))
+        << frame->geometry().width() << "x" << frame->geometry().height() << " in " << area.width()
+        << "x" << area.height();
+    const QImage image = window->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    const QString folder = qEnvironmentVariable("ZELK_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(image.save(folder + "/listing-search.png"));
+    }
 }
 
 } // namespace
