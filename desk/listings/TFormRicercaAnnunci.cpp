@@ -165,12 +165,17 @@ TFormRicercaAnnunci::TFormRicercaAnnunci(QWidget *parent)
     connect(m_filterBar, &ListingFilterBar::loadRequested, this,
             guarded([this] { askLoadParameters(); }));
 
-    // The rows change from outside too (editor saves, reopenings, deletions).
+    // The rows change from outside too (editor saves, reopenings, deletions). A filter change
+    // on a large table arrives as thousands of row ranges: the buttons follow once, after.
+    m_buttonUpdate.setSingleShot(true);
+    m_buttonUpdate.setInterval(0);
+    connect(&m_buttonUpdate, &QTimer::timeout, this, [this] { updateListingButtons(); });
     desk::data::MemTableProxy *rows = m_table->rows();
-    connect(rows, &QAbstractItemModel::modelReset, this, [this] { updateListingButtons(); });
-    connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { updateListingButtons(); });
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { updateListingButtons(); });
-    connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { updateListingButtons(); });
+    const auto later = [this] { m_buttonUpdate.start(); };
+    connect(rows, &QAbstractItemModel::modelReset, this, later);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, later);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, later);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, later);
     updateListingButtons();
 }
 

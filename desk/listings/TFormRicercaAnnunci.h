@@ -8,6 +8,7 @@
 #include "desk/listings/ListingSearchMenu.h"
 
 #include <QPoint>
+#include <QTimer>
 
 #include <memory>
 
@@ -134,6 +135,7 @@ private:
     int m_matchRequest = 0;
     bool m_shown = false;
     QPoint m_dragStart;
+    QTimer m_buttonUpdate;
 
     ListingFilterBar *m_filterBar = nullptr;
     searches::SearchGrid *m_grid = nullptr;
