@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 #include <functional>
 
@@ -14,11 +15,12 @@ public:
     // "Cerca Cliente": opens the client search in choosing mode (its pick button "Scegli
     // Cliente"); the pick comes back through ClientSaveReceiver-style selection on the editor.
     using ClientPicker = std::function<void()>;
-    // "Mostra Incroci": the request match view is set in the data module's MemTableRichieste
-    // (closed, view set, filter cleared); this opens the request search on it with the
-    // listing's ID in the hidden panel's tag and its caption "Elenco Richieste incrociati su
-    // Annuncio". The editor opens the table afterwards.
-    using RequestMatchViewer = std::function<void(int listingId)>;
+    // "Mostra Incroci" of the listing editor and of the listing search: the caller has set
+    // the request match view in the data module's MemTableRichieste (closed, view set, filter
+    // cleared); this opens the request search on it (default item MenuVaiallaRichiesta, the
+    // caption given, PanelTop hidden with the listing's ID in its Tag, 0 for a listing not yet
+    // saved), opens the table, applies the search's sort again and moves to the first row.
+    using RequestMatchViewer = std::function<void(int listingId, const QString &caption)>;
 
     static void setClientPicker(ClientPicker picker);
     static const ClientPicker &clientPicker();

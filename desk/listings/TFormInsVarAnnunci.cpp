@@ -706,7 +706,7 @@ void TFormInsVarAnnunci::mostraIncroci()
     requests.clearFilter();
     requests.setView(desk::data::MemTableView::ofRecords(ids));
     if (const auto &viewer = ListingEditorLinks::requestMatchViewer())
-        viewer(m_listingId);
+        viewer(m_listingId, QStringLiteral("Elenco Richieste incrociati su Annuncio"));
     requests.open();
 }
 

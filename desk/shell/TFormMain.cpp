@@ -15,6 +15,7 @@
 #include "desk/shell/ClientArea.h"
 #include "desk/shell/GridExport.h"
 #include "desk/shell/HelpServices.h"
+#include "desk/shell/ListingsMenu.h"
 #include "desk/shell/MainMenu.h"
 #include "desk/shell/MenuWiring.h"
 #include "desk/shell/OptionsMenu.h"
@@ -224,6 +225,7 @@ void TFormMain::connectMenu()
     wiring.connect(m.inserimentoAnnunci, [] { common::RecordOpeners::editListing(0); });
     wiring.connect(m.inserimentoClienti, [] { common::RecordOpeners::editClient(0); });
     wireRequestsMenu(wiring, m);
+    wireListingsMenu(wiring, m);
     wireReportsMenu(wiring, m);
     wiring.connect(m.helpOnline, [] { common::openChildForm<TFormAiuto>(); });
     wiring.connect(m.info, [this] { showInfo(this); });

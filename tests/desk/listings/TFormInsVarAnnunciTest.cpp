@@ -445,7 +445,11 @@ TEST_F(ListingEditorTest, MostraIncrociListsTheRequestsOfUnsavedValues)
     }
     desk::data::TDataModuleQueryComposte dataModule(database.db());
     int viewerTag = -1;
-    desk::listings::ListingEditorLinks::setRequestMatchViewer([&](int id) { viewerTag = id; });
+    QString viewerCaption;
+    desk::listings::ListingEditorLinks::setRequestMatchViewer([&](int id, const QString &caption) {
+        viewerTag = id;
+        viewerCaption = caption;
+    });
     TFormInsVarAnnunci *form = openNew();
     chooseType(form, 1, 1, SampleRecords::kApartment);
     form->setListingTown("ABANO TERME", SampleRecords::kTown);
@@ -455,6 +459,7 @@ TEST_F(ListingEditorTest, MostraIncrociListsTheRequestsOfUnsavedValues)
     price->setText("150000");
     child<QPushButton>(form, "ButtonMostraIncroci")->click();
     EXPECT_EQ(viewerTag, 0);
+    EXPECT_EQ(viewerCaption, "Elenco Richieste incrociati su Annuncio");
     EXPECT_EQ(dataModule.memTableRichieste().filledView().ids(), QList<int>{request});
     EXPECT_TRUE(dataModule.memTableRichieste().isOpen());
     EXPECT_EQ(count("select count(*) from ANNUNCI_IMMOBILI"), 0);

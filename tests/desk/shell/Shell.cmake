@@ -15,6 +15,8 @@ add_project_test(test_shell
     ${CMAKE_CURRENT_LIST_DIR}/ExceptionBoundaryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExchangeWiringTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FormStorageTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ListingsMenuTest.cpp
+    ${PROJECT_SOURCE_DIR}/tests/desk/data/SampleRecords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportsMenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SetupSettingsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartSequenceTest.cpp

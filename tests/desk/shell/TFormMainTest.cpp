@@ -45,14 +45,14 @@ struct MenuItem {
 // The whole menu; the items whose windows come later are disabled until they are wired.
 const MenuItem kMenu[] = {
     {"MenuInserimentoAnnunci", "Annunci", "Inserimento", std::nullopt, true},
-    {"MenuRicercaAnnunci", "Annunci", "Ricerca", std::nullopt, false},
+    {"MenuRicercaAnnunci", "Annunci", "Ricerca", std::nullopt, true},
     {"MenuInserimentoRichieste", "Richieste", "Inserimento", std::nullopt, true},
     {"MenuRicercaRichieste", "Richieste", "Ricerca", std::nullopt, false},
     {"MenuTrovaVeloce", "Richieste", "Trova Veloce", std::nullopt, true},
     {"MenuInserimentoClienti", "Clienti", "Inserimento", std::nullopt, true},
     {"MenuRicercaClienti", "Clienti", "Ricerca", std::nullopt, false},
     {"MenuConsultazioneAgenda", "Appuntamenti", "Consultazione Agenda", std::nullopt, false},
-    {"MenuElencoAnnunci", "Stampe", "Elenco Annunci", std::nullopt, false},
+    {"MenuElencoAnnunci", "Stampe", "Elenco Annunci", std::nullopt, true},
     {"MenuElencoRichieste", "Stampe", "Elenco Richieste", std::nullopt, false},
     {"MenuElencoClienti", "Stampe", "Elenco Clienti", std::nullopt, false},
     {"MenuSchedaAnnuncioUsoInterno", "Stampe", "Scheda Annuncio Uso Interno", 1, true},
@@ -125,7 +125,7 @@ TEST_F(TFormMainTest, HasTheSixToolbarButtonsAndThePlaceOfTheStrip)
         EXPECT_EQ(button->text(), QString::fromUtf8(captions[i]));
         EXPECT_EQ(button->geometry().x(), 8 + 96 * i);
         EXPECT_EQ(button->size(), QSize(96, 96));
-        EXPECT_EQ(button->isEnabled(), i == 2 || i == 5) << "like its menu item";
+        EXPECT_EQ(button->isEnabled(), i == 0 || i == 2 || i == 5) << "like its menu item";
     }
     auto *panel = window->findChild<QWidget *>(QStringLiteral("PanelToolBar"));
     ASSERT_NE(panel, nullptr);

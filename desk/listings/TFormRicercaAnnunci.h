@@ -1,0 +1,153 @@
+#pragma once
+
+#include "desk/common/ChildForm.h"
+#include "desk/common/ClientSaveReceiver.h"
+#include "desk/common/ClientSaveReceivers.h"
+#include "desk/common/ListingSaveReceiver.h"
+#include "desk/common/ListingSaveReceivers.h"
+#include "desk/listings/ListingSearchMenu.h"
+
+#include <QPoint>
+#include <QTimer>
+
+#include <memory>
+
+class QPushButton;
+
+namespace desk::data {
+class MemTable;
+}
+
+namespace desk::searches {
+class RecordNavigator;
+class SearchGrid;
+class SearchLockButton;
+} // namespace desk::searches
+
+namespace desk::listings {
+
+class ListingFilterBar;
+
+// The listing search (object name "FormRicercaAnnunci"): the rows of the data module's
+// MemTableAnnunci in DBGridAnnunci, narrowed in memory by the filter bar PanelTop, with the
+// commands on the current row (open, new, duplicate, delete, matches, client, sending,
+// sheets, photos, appointments, export) and the drag of a row onto the magazine-sending
+// window.
+//
+// Two modes, set by the openers: the full list (PanelTop shown, its tag 0), and the match
+// view of one request (PanelTop hidden, the request's ID as its tag), where the table holds
+// only that request's matching listings. The search never reads its rows itself: openers set
+// the table's view and open it, then call DBGridAnnunciTitleClick() with no column.
+//
+// Opened with openChildForm<TFormRicercaAnnunci>(); its first showing reads the lock button's
+// option, loads the filter lists, opens the table, applies the stored sort and moves to the
+// first row. The data module must exist. It follows listing saves (ListingSaveReceivers,
+// role ListingSearch) and client saves (ClientSaveReceivers) by reloading its filter lists.
+class TFormRicercaAnnunci : public common::ChildForm,
+                            public common::ListingSaveReceiver,
+                            public common::ClientSaveReceiver {
+    Q_OBJECT
+
+public:
+    explicit TFormRicercaAnnunci(QWidget *parent = nullptr);
+    ~TFormRicercaAnnunci() override;
+
+    // --- what other forms call ---
+    // Reloads the five filter lists (their choice is lost; the filter applied stays) and
+    // updates the buttons.
+    void refreshListingSearch();
+    // Row commands enabled exactly while the table, as filtered, shows a row (and the
+    // command's window is installed); "Nuovo Annuncio" always.
+    void updateListingButtons();
+    // Builds the filter from the bar and applies it to the table.
+    void ButtonFiltraClick();
+    // Empties the bar (status "Attivi") and applies it.
+    void MenuAnnullaParametriClick();
+    // A title click on `column` turns the sort; no column (-1) applies the current sort again.
+    void DBGridAnnunciTitleClick(int column = -1);
+    // The export of the export grid (tag 0 Excel ... 3 XML); `quick` writes a temporary HTML
+    // file and opens it ("Stampe → Elenco Annunci").
+    void EsportaClick(int tag, bool quick = false);
+
+    // The mode: 0 the full list (PanelTop shown), else the request whose matches are shown.
+    void setMatchRequest(int requestId);
+    bool isFullList() const;
+    int matchRequest() const { return m_matchRequest; }
+    // Makes "Vai All'Annuncio" the grid menu's default item again.
+    void makeVaiAllAnnuncioDefault();
+    // The client search: the client list's item of that client becomes the choice.
+    bool selectClient(int clientId);
+
+    // --- commands ---
+    void vaiAllAnnuncio();
+    void nuovoAnnuncio();
+    // "Mostra Incroci" (tag 0) and "Invia EMail/SMS" (tag 1).
+    void ButtonIncrociClick(int tag);
+    void vaiAlCliente();
+    void eliminaAnnuncio();
+    void duplicaAnnuncio();
+    void anteprimaFoto();
+    void nuovaRichiesta();
+    void mostraInvii();
+    void mostraAppuntamenti();
+    void nuovoAppuntamento();
+    // A sheet sub-item: tag 1 to 3 the current listing, 11 to 13 all listings shown.
+    void printSheets(int tag);
+    // The saved filter parameters; loading applies the filter.
+    void saveFilterParameters(const QString &path);
+    void loadFilterParameters(const QString &path);
+
+    // ListingDragText of the current row (empty when there is none).
+    QString currentDragText() const;
+
+    void listingSaved(int listingId) override;
+    void clientSaved(const common::ClientSaveNotice &notice) override;
+
+    searches::SearchGrid *grid() const { return m_grid; }
+    ListingFilterBar *filterBar() const { return m_filterBar; }
+    const ListingSearchMenu &menu() const { return m_menu; }
+    searches::RecordNavigator *navigator() const { return m_navigator; }
+    searches::SearchLockButton *lockButton() const { return m_lock; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void saveProperties(common::FormStorage &storage) override;
+    void restoreProperties(common::FormStorage &storage) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildGrid();
+    void buildBottom();
+    void connectMenu();
+    void firstShowing();
+    void askSaveParameters();
+    void askLoadParameters();
+    void startDrag();
+    int currentId() const;
+    QVariant currentValue(const char *column) const;
+    bool closeEditorOf(int listingId);
+
+    desk::data::MemTable *m_table = nullptr;
+    common::ListingSaveReceivers::Registration m_listingSaves{
+        common::ListingSaveReceiver::Role::ListingSearch, this};
+    common::ClientSaveReceivers::Registration m_clientSaves{
+        common::ClientSaveReceiver::Role::ListingSearch, this};
+    int m_matchRequest = 0;
+    bool m_shown = false;
+    QPoint m_dragStart;
+    QTimer m_buttonUpdate;
+
+    ListingFilterBar *m_filterBar = nullptr;
+    searches::SearchGrid *m_grid = nullptr;
+    ListingSearchMenu m_menu{this};
+    searches::RecordNavigator *m_navigator = nullptr;
+    searches::SearchLockButton *m_lock = nullptr;
+    QPushButton *m_buttonAnnuncio = nullptr;
+    QPushButton *m_buttonNuovoAnnuncio = nullptr;
+    QPushButton *m_buttonIncroci = nullptr;
+    QPushButton *m_buttonCliente = nullptr;
+    QPushButton *m_buttonInviaEMail = nullptr;
+    QPushButton *m_buttonAppuntamento = nullptr;
+};
+
+} // namespace desk::listings

@@ -1,0 +1,109 @@
+#include "desk/shell/ListingsMenu.h"
+
+#include "desk/shell/MainMenu.h"
+#include "desk/shell/MenuWiring.h"
+#include "desk/shell/ReportsMenu.h"
+
+#include "desk/agenda/TFormElencoAppuntamenti.h"
+#include "desk/common/OpenChildForm.h"
+#include "desk/data/MemTable.h"
+#include "desk/data/TDataModuleQueryComposte.h"
+#include "desk/listings/ListingSearchLinks.h"
+#include "desk/listings/TFormRicercaAnnunci.h"
+#include "desk/requests/RequestEditorLinks.h"
+#include "outbound/messaging/MailingHandOver.h"
+#include "outbound/messaging/SearchLinks.h"
+#include "outbound/sheets/TFormSelezioneAnnunciPerScheda.h"
+
+namespace desk::shell {
+
+using listings::ListingSearchLinks;
+using listings::TFormRicercaAnnunci;
+
+void openListingSearchFullList()
+{
+    const TFormRicercaAnnunci *open = common::findChildForm<TFormRicercaAnnunci>();
+    const bool showedFullList = open && open->isFullList();
+    TFormRicercaAnnunci *form = common::openChildForm<TFormRicercaAnnunci>();
+    form->makeVaiAllAnnuncioDefault();
+    if (showedFullList)
+        return;
+    data::MemTable &table = data::DataModuleQueryComposte()->memTableAnnunci();
+    table.resetToFullList();
+    table.clearFilter();
+    form->setWindowTitle(QStringLiteral("Elenco Annunci"));
+    form->setMatchRequest(0);
+    table.open();
+    form->ButtonFiltraClick();
+    form->DBGridAnnunciTitleClick();
+    table.first();
+}
+
+void printListingList()
+{
+    openListingSearchFullList();
+    if (auto *form = common::findChildForm<TFormRicercaAnnunci>())
+        form->EsportaClick(int(platform::gridexport::ExportFormat::Html), true);
+}
+
+void showListingMatchView(int requestId, const QString &caption)
+{
+    TFormRicercaAnnunci *form = common::openChildForm<TFormRicercaAnnunci>();
+    form->makeVaiAllAnnuncioDefault();
+    form->setWindowTitle(caption);
+    form->setMatchRequest(requestId);
+    data::MemTable &table = data::DataModuleQueryComposte()->memTableAnnunci();
+    table.open();
+    form->DBGridAnnunciTitleClick();
+    table.first();
+}
+
+bool showListingsOfClient(int clientId)
+{
+    TFormRicercaAnnunci *form = common::openChildForm<TFormRicercaAnnunci>();
+    form->makeVaiAllAnnuncioDefault();
+    form->MenuAnnullaParametriClick();
+    const bool found = form->selectClient(clientId);
+    form->ButtonFiltraClick();
+    return found;
+}
+
+bool closeListingSearch()
+{
+    TFormRicercaAnnunci *form = common::findChildForm<TFormRicercaAnnunci>();
+    return !form || form->close();
+}
+
+void installListingSearchLinks()
+{
+    ListingSearchLinks::setMailingHandOver(&outbound::messaging::handOverListingMailing);
+    ListingSearchLinks::setSendsList(&outbound::messaging::showSendsOfListing);
+    ListingSearchLinks::setSheetPrinter(
+        [](const QString &itemText, int sheetKind, const QString &ids) {
+            auto *form = common::openChildForm<outbound::sheets::TFormSelezioneAnnunciPerScheda>();
+            form->setWindowTitle(listingSheetCaption(itemText));
+            form->setSheetKind(sheetKind);
+            form->printListingSheets(ids);
+        });
+    // "Mostra Incroci" and "Trova Veloce" of the request editor.
+    requests::RequestEditorLinks::setListingMatchViewer(&showListingMatchView);
+    ListingSearchLinks::setAppointmentList([](int listingId) {
+        common::openChildForm<agenda::TFormElencoAppuntamenti>()->listAppointmentsOfListing(
+            listingId);
+    });
+    outbound::messaging::SearchLinks::setListingSearch(
+        {[] { return common::findChildForm<TFormRicercaAnnunci>() != nullptr; },
+         [] {
+             if (auto *form = common::findChildForm<TFormRicercaAnnunci>())
+                 form->DBGridAnnunciTitleClick();
+         }});
+}
+
+void wireListingsMenu(MenuWiring &wiring, const MainMenu &menu)
+{
+    installListingSearchLinks();
+    wiring.connect(menu.ricercaAnnunci, [] { openListingSearchFullList(); });
+    wiring.connect(menu.elencoAnnunci, [] { printListingList(); });
+}
+
+} // namespace desk::shell

@@ -1,0 +1,202 @@
+// Annunci → Ricerca and the openings of the listing search that other searches use: the full
+// list out of a match view, a request's match view, a client's listings.
+#include "desk/shell/ListingsMenu.h"
+
+#include "desk/common/OpenChildForm.h"
+#include "desk/data/MemTable.h"
+#include "desk/data/TDataModuleQueryComposte.h"
+#include "desk/listings/ListingFilterBar.h"
+#include "desk/listings/TFormRicercaAnnunci.h"
+#include "desk/requests/RequestEditorLinks.h"
+#include "desk/requests/TFormInsVarRichieste.h"
+#include "desk/shell/ClientArea.h"
+#include "desk/shell/MainMenu.h"
+#include "platform/db/Query.h"
+#include "tests/desk/data/SampleRecords.h"
+#include "tests/desk/shell/MainWindowFixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+using desk::listings::TFormRicercaAnnunci;
+
+class ListingsMenuTest : public tests::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        platform::db::Transaction t(window->database());
+        tests::SampleRecords records(t);
+        rossi = records.client(QStringLiteral("ROSSI MARIO"));
+        bianchi = records.client(QStringLiteral("BIANCHI ANNA"));
+        first = records.listing(rossi);
+        second = records.listing(bianchi);
+        third = records.listing(bianchi);
+        t.commit();
+    }
+    desk::data::MemTable &table()
+    {
+        return desk::data::DataModuleQueryComposte()->memTableAnnunci();
+    }
+    std::set<int> shown()
+    {
+        const QList<int> ids = table().visibleIds();
+        return {ids.begin(), ids.end()};
+    }
+    static TFormRicercaAnnunci *search()
+    {
+        return desk::common::findChildForm<TFormRicercaAnnunci>();
+    }
+
+    int rossi = 0;
+    int bianchi = 0;
+    int first = 0;
+    int second = 0;
+    int third = 0;
+};
+
+TEST_F(ListingsMenuTest, TheMenuLeavesAMatchViewForTheFullList)
+{
+    table().close();
+    table().clearFilter();
+    table().setView(desk::data::MemTableView::ofRecords({second}));
+    desk::shell::showListingMatchView(7,
+                                      QStringLiteral("Elenco Annunci incrociati su Richiesta X"));
+    settle();
+    ASSERT_NE(search(), nullptr);
+    EXPECT_EQ(search()->windowTitle(), "Elenco Annunci incrociati su Richiesta X");
+    EXPECT_FALSE(search()->isFullList());
+    EXPECT_EQ(search()->matchRequest(), 7);
+    EXPECT_EQ(shown(), std::set<int>{second});
+    EXPECT_EQ(search()->menu().menu->defaultAction(), search()->menu().vaiAllAnnuncio);
+
+    window->menu().ricercaAnnunci->trigger();
+    settle();
+    EXPECT_EQ(search()->windowTitle(), "Elenco Annunci");
+    EXPECT_TRUE(search()->isFullList());
+    EXPECT_EQ(search()->matchRequest(), 0);
+    EXPECT_EQ(shown(), (std::set<int>{first, second, third}));
+    EXPECT_EQ(table().currentId(), table().visibleIds().value(0));
+}
+
+TEST_F(ListingsMenuTest, TheMenuOnTheFullListOnlyBringsItForward)
+{
+    window->menu().ricercaAnnunci->trigger();
+    settle();
+    ASSERT_NE(search(), nullptr);
+    search()->setWindowTitle(QStringLiteral("Mia"));
+    ASSERT_TRUE(table().locate(third));
+    window->menu().ricercaAnnunci->trigger();
+    settle();
+    EXPECT_EQ(search()->windowTitle(), "Mia");
+    EXPECT_EQ(table().currentId(), third) << "the current row stays";
+}
+
+TEST_F(ListingsMenuTest, AClientsListingsClearTheBarAndChooseTheClient)
+{
+    window->menu().ricercaAnnunci->trigger();
+    settle();
+    auto *status = search()->filterBar()->findChild<QComboBox *>("ComboBoxStatoAnnunci");
+    ASSERT_NE(status, nullptr);
+    status->setCurrentIndex(1); // Inattivi: nothing shows
+    EXPECT_TRUE(shown().empty());
+    EXPECT_TRUE(desk::shell::showListingsOfClient(bianchi));
+    EXPECT_EQ(status->currentIndex(), 0);
+    EXPECT_EQ(shown(), (std::set<int>{second, third}));
+    EXPECT_FALSE(desk::shell::showListingsOfClient(999999)) << "a client without listings";
+    EXPECT_EQ(shown(), (std::set<int>{first, second, third}));
+
+    EXPECT_TRUE(desk::shell::closeListingSearch());
+    settle();
+    EXPECT_EQ(search(), nullptr);
+    EXPECT_TRUE(desk::shell::closeListingSearch()) << "nothing open";
+}
+
+// Fifty listings of several clients, towns and kinds, one in seven inactive, shown in the main
+// window at its default size; the search lies wholly inside the window's area. With
+// ZELK_SCREENSHOT_DIR set the picture is kept there (docs/screenshots).
+TEST_F(ListingsMenuTest, FiftyListingsFitInTheMainWindowAtItsDefaultSize)
+{
+    {
+        platform::db::Transaction t(window->database());
+        tests::SampleRecords records(t);
+        const QStringList names = {"VERDI LUIGI", "NERI PAOLA", "GIALLI SARA", "BRUNO CARLO"};
+        QList<int> clients = {rossi, bianchi};
+        for (const QString &name : names)
+            clients << records.client(name);
+        const int towns[] = {tests::SampleRecords::kTown, tests::SampleRecords::kOtherTown, 1004};
+        const char *localities[] = {"CENTRO", "MONTEORTONE", "", "GIARRE", "SAN DANIELE"};
+        for (int i = 0; i < 47; ++i) {
+            const int id = int(platform::db::generatorValue(t, "GEN_ANNUNCI_IMMOBILI_ID"));
+            const QString locality = QString::fromLatin1(localities[i % 5]);
+            platform::db::executeStatement(
+                t,
+                "insert into ANNUNCI_IMMOBILI (ID_ANNUNCIO_IMMOBILE, ID_CLIENTE, ID_COMUNE, "
+                "ID_TIPOLOGIA_IMMOBILE, ID_TIPOLOGIA_ANNUNCIO, RIFERIMENTO, PREZZO, MQ, "
+                "NR_LOCALI, NR_SERVIZI, PRIORITA, ELIMINATO, LOCALITA, FOTOSN) "
+                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {id, clients[i % clients.size()], towns[i % 3], 1 + i % 9, 1 + i % 3 / 2,
+                 QStringLiteral("A%1").arg(100 + i), 85000 + 7500 * ((i * 7) % 40),
+                 45 + (i * 13) % 120, 1 + i % 6, 1 + i % 2, i % 6,
+                 QString::fromLatin1(i % 7 == 3 ? "S" : "N"),
+                 locality.isEmpty() ? QVariant() : QVariant(locality),
+                 QString::fromLatin1(i % 4 ? "S" : "N")});
+        }
+        t.commit();
+    }
+    window->resize(1024, 740);
+    settle();
+    window->menu().ricercaAnnunci->trigger();
+    settle();
+    ASSERT_NE(search(), nullptr);
+    auto *status = search()->filterBar()->findChild<QComboBox *>("ComboBoxStatoAnnunci");
+    status->setCurrentIndex(2); // Tutti: the inactive ones show in red
+    EXPECT_EQ(table().visibleCount(), 50);
+    QTest::qWait(200);
+    auto *frame = qobject_cast<QMdiSubWindow *>(search()->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    const QRect area = frame->mdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(frame->geometry()))
+        << frame->geometry().width() << "x" << frame->geometry().height() << " in " << area.width()
+        << "x" << area.height();
+    const QImage image = window->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    const QString folder = qEnvironmentVariable("ZELK_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(image.save(folder + "/listing-search.png"));
+    }
+}
+
+} // namespace
+
+// The quick search's results are shown by the listing search, opened on the match view.
+TEST_F(ListingsMenuTest, TheQuickSearchShowsItsResultsInTheListingSearch)
+{
+    window->menu().trovaVeloce->trigger();
+    settle();
+    auto *editor = desk::common::findChildForm<desk::requests::TFormInsVarRichieste>();
+    ASSERT_NE(editor, nullptr);
+    auto *button = editor->findChild<QPushButton *>(QStringLiteral("ButtonMostraIncroci"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled()) << "the shell installs the listing match view";
+    const auto &viewer = desk::requests::RequestEditorLinks::listingMatchViewer();
+    ASSERT_TRUE(bool(viewer));
+    table().close();
+    table().clearFilter();
+    table().setView(desk::data::MemTableView::ofRecords({first, third}));
+    viewer(0, QStringLiteral("Elenco Annunci incrociati su Richiesta"));
+    settle();
+    ASSERT_NE(search(), nullptr);
+    EXPECT_EQ(search()->windowTitle(), "Elenco Annunci incrociati su Richiesta");
+    EXPECT_EQ(search()->matchRequest(), 0) << "a request not saved yet";
+    EXPECT_EQ(shown(), (std::set<int>{first, third}));
+}
