@@ -3,10 +3,12 @@
 set(ZELK_DATA_SOURCES
   ClientText.cpp ClientText.h
   ListingCriteria.h
-  ListingMatcher.cpp ListingMatcher.h
   ListingMatchQuery.cpp ListingMatchQuery.h
   ListingTableSource.cpp ListingTableSource.h
   MatchDataLoader.cpp MatchDataLoader.h
+  MatchIndex.cpp MatchIndex.h
+  MatchRules.cpp MatchRules.h
+  MatchSql.cpp MatchSql.h
   MatchStatement.cpp MatchStatement.h
   MemTable.cpp MemTable.h
   MemTableColumn.h
@@ -15,7 +17,6 @@ set(ZELK_DATA_SOURCES
   MemTableSource.h
   MemTableView.h
   RequestCriteria.h
-  RequestMatcher.cpp RequestMatcher.h
   RequestMatchQuery.cpp RequestMatchQuery.h
   RequestTableSource.cpp RequestTableSource.h
   RowFilter.h

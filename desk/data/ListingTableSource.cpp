@@ -1,8 +1,9 @@
 #include "desk/data/ListingTableSource.h"
 
 #include "desk/data/ClientText.h"
-#include "desk/data/ListingMatcher.h"
 #include "desk/data/MatchDataLoader.h"
+#include "desk/data/MatchIndex.h"
+#include "desk/data/MatchRules.h"
 #include "desk/data/SqlSemantics.h"
 
 #include "desk/common/ProgressScope.h"
@@ -269,14 +270,16 @@ std::vector<MemTableRow> ListingTableSource::fill(const MemTableView &view,
     }
 
     desk::common::ProgressScope scope(progress, fillCaption(), int(listings.size()));
-    const ListingMatcher matcher(MatchDataLoader::allRequests(t));
+    MatchIndex index;
+    for (const RequestCriteria &r : MatchDataLoader::allRequests(t))
+        index.putRequest(r);
     const QHash<int, SendStatistics> sends = MatchDataLoader::sendsByListing(t);
     t.commit();
 
     std::vector<MemTableRow> rows;
     rows.reserve(listings.size());
     for (Listing &l : listings) {
-        complete(l.row, matcher.matches(l.criteria), sends.value(l.criteria.id), columns());
+        complete(l.row, index.requestsMatching(l.criteria), sends.value(l.criteria.id), columns());
         rows.push_back(std::move(l.row));
         scope.step();
     }
@@ -293,12 +296,23 @@ std::optional<MemTableRow> ListingTableSource::fillRow(int id)
     if (!listing)
         return std::nullopt;
     const ListingCriteria &c = listing->criteria;
-    const ListingMatcher matcher(
-        MatchDataLoader::requestsWanting(t, c.townId, c.listingTypeId, c.propertyTypeId));
+    MatchIndex index;
+    for (const RequestCriteria &r :
+         MatchDataLoader::requestsWanting(t, c.townId, c.listingTypeId, c.propertyTypeId))
+        index.putRequest(r);
     const SendStatistics sends = MatchDataLoader::sendsOfListing(t, id);
     t.commit();
-    complete(listing->row, matcher.matches(c), sends, columns());
+    complete(listing->row, index.requestsMatching(c), sends, columns());
     return std::move(listing->row);
+}
+
+bool ListingTableSource::isMatchOf(int, const MemTableRow &row, int requestId)
+{
+    // A request's matches are the active listings whose matches hold it.
+    const QVariant inactive = row.values.value(cInactive);
+    return MatchRules::isActive(inactive.isNull() ? std::nullopt
+                                                  : std::optional<QString>(inactive.toString())) &&
+           row.matches.contains(requestId);
 }
 
 } // namespace desk::data

@@ -9,7 +9,7 @@ class Database;
 namespace desk::data {
 
 // The rows of MemTableAnnunci: one per listing of the view that has its client, town and both
-// types, with the display columns of the searches, its matching requests (ListingMatcher) and
+// types, with the display columns of the searches, its matching requests (MatchIndex) and
 // its send statistics.
 //
 // A whole fill reads the view's listings, every request with its lists and the send
@@ -24,6 +24,7 @@ public:
     std::vector<MemTableRow> fill(const MemTableView &view,
                                   desk::common::Progress &progress) override;
     std::optional<MemTableRow> fillRow(int id) override;
+    bool isMatchOf(int id, const MemTableRow &row, int requestId) override;
 
 private:
     platform::db::Database &m_database;

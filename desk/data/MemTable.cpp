@@ -184,17 +184,27 @@ void MemTable::refreshRow(int id)
         return;
     // Looked up among all rows, so a row the filter hides is replaced, not added twice.
     const int at = findRecord(id);
+    const int matchedRecord = m_filledView.matchesOf();
+    const bool belongs = matchedRecord != 0 ? m_source.isMatchOf(id, *row, matchedRecord)
+                                            : m_filledView.contains(id);
+    if (!belongs) {
+        // A record saved elsewhere joins a view of IDs only when it is one of its records; a
+        // record that no longer matches the record of a match view leaves it.
+        if (at >= 0 && matchedRecord != 0) {
+            removeRecord(id);
+            m_filledView = m_filledView.without(id);
+        }
+        return;
+    }
     if (at >= 0) {
         m_rows[size_t(at)] = std::move(*row);
         emit dataChanged(index(at, 0), index(at, columnCount() - 1));
     } else {
-        // A record saved elsewhere joins a match view only when it is one of its records.
-        if (!m_filledView.contains(id))
-            return;
         const int n = recordCount();
         beginInsertRows(QModelIndex(), n, n);
         m_rows.push_back(std::move(*row));
         m_rowOfId.insert(id, n);
+        m_filledView = m_filledView.with(id);
         endInsertRows();
     }
     locate(id);

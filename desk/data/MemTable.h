@@ -65,7 +65,9 @@ public:
     // Computes one record's row again (after a save), only while the table is open: a row
     // held (filtered out or not) is replaced; a record without a row is appended when it
     // belongs to the view held. The record becomes the current row. A record that is gone
-    // leaves the table as it is. The view is not changed.
+    // leaves the table as it is. In a match view the record belongs while it matches the
+    // view's record: one that stops matching is taken out (and out of filledView()), one that
+    // starts matching is appended. The view to fill next is not changed.
     void refreshRow(int id);
     // Removes the record's row (after a deletion); false when there is none.
     bool removeRecord(int id);

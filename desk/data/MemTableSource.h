@@ -34,6 +34,9 @@ public:
     // The record's row as it stands now; nothing when the record is gone (or lost its
     // client, town or type).
     virtual std::optional<MemTableRow> fillRow(int id) = 0;
+    // Whether the record, whose row fillRow() just computed, is among the matches of the
+    // record of the other kind of the given ID (the record of a match view).
+    virtual bool isMatchOf(int id, const MemTableRow &row, int otherId) = 0;
 };
 
 } // namespace desk::data

@@ -2,7 +2,8 @@
 
 #include "desk/data/ClientText.h"
 #include "desk/data/MatchDataLoader.h"
-#include "desk/data/RequestMatcher.h"
+#include "desk/data/MatchIndex.h"
+#include "desk/data/MatchRules.h"
 #include "desk/data/SqlSemantics.h"
 
 #include "desk/common/ProgressScope.h"
@@ -271,7 +272,9 @@ std::vector<MemTableRow> RequestTableSource::fill(const MemTableView &view,
 
     desk::common::ProgressScope scope(progress, fillCaption(), int(requests.size()));
     QHash<int, MatchDataLoader::RequestLists> lists = MatchDataLoader::requestLists(t, ids, true);
-    const RequestMatcher matcher(MatchDataLoader::activeListings(t));
+    MatchIndex index;
+    for (const ListingCriteria &l : MatchDataLoader::activeListings(t))
+        index.putListing(l);
     const QHash<int, SendStatistics> sends = MatchDataLoader::sendsByRequest(t);
     t.commit();
 
@@ -279,7 +282,7 @@ std::vector<MemTableRow> RequestTableSource::fill(const MemTableView &view,
     rows.reserve(requests.size());
     for (Request &r : requests) {
         attachLists(r, lists.take(r.criteria.id));
-        complete(r.row, matcher.matches(r.criteria), sends.value(r.criteria.id));
+        complete(r.row, index.listingsMatching(r.criteria), sends.value(r.criteria.id));
         rows.push_back(std::move(r.row));
         scope.step();
     }
@@ -296,11 +299,42 @@ std::optional<MemTableRow> RequestTableSource::fillRow(int id)
     if (!request)
         return std::nullopt;
     attachLists(*request, MatchDataLoader::requestLists(t, &ids, true).take(id));
-    const RequestMatcher matcher(MatchDataLoader::activeListingsFor(t, request->criteria));
+    MatchIndex index;
+    for (const ListingCriteria &l : MatchDataLoader::activeListingsFor(t, request->criteria))
+        index.putListing(l);
     const SendStatistics sends = MatchDataLoader::sendsOfRequest(t, id);
     t.commit();
-    complete(request->row, matcher.matches(request->criteria), sends);
+    complete(request->row, index.listingsMatching(request->criteria), sends);
     return std::move(request->row);
+}
+
+bool RequestTableSource::isMatchOf(int id, const MemTableRow &row, int listingId)
+{
+    if (row.matches.contains(listingId))
+        return true;
+    // Not among the active listings it matches: only an inactive listing can still hold the
+    // request among its own matches.
+    Transaction t(m_database, platform::db::TransactionMode::ReadOnly);
+    const QList<int> listingIds{listingId};
+    std::optional<ListingCriteria> listing;
+    MatchDataLoader::forEachRow(
+        t,
+        QStringLiteral("select %1 from ANNUNCI_IMMOBILI AI")
+            .arg(MatchDataLoader::listingColumns(QStringLiteral("AI."))),
+        QStringLiteral("AI.ID_ANNUNCIO_IMMOBILE"), &listingIds,
+        [&](const Query &q) { listing = MatchDataLoader::readListing(q, 0); });
+    if (!listing || MatchRules::isActive(listing->inactive)) {
+        t.commit();
+        return false;
+    }
+    std::optional<Request> request;
+    const QList<int> ids{id};
+    MatchDataLoader::forEachRow(t, requestSelect(), QStringLiteral("R.ID_RICHIESTA"), &ids,
+                                [&](const Query &q) { request = readRequest(q); });
+    if (request)
+        attachLists(*request, MatchDataLoader::requestLists(t, &ids, false).take(id));
+    t.commit();
+    return request && MatchRules::matches(*listing, request->criteria);
 }
 
 } // namespace desk::data

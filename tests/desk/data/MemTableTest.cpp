@@ -91,6 +91,11 @@ public:
         return rows[id];
     }
 
+    bool isMatchOf(int, const MemTableRow &row, int otherId) override
+    {
+        return row.matches.contains(otherId);
+    }
+
     QMap<int, MemTableRow> rows;
     int fills = 0;
     int rowFills = 0;
