@@ -201,6 +201,57 @@ bool MatchRules::admits(const RequestTerms &r, const ListingTerms &l)
            featureAdmits(r.lift, l.lift) && featureAdmits(r.airConditioning, l.airConditioning);
 }
 
+namespace {
+
+enum Bit : quint16 {
+    bBalcony = 1 << 0,
+    bTerrace = 1 << 1,
+    bGarden = 1 << 2,
+    bOpenSpace = 1 << 3,
+    bCellar = 1 << 4,
+    bLift = 1 << 5,
+    bAirConditioning = 1 << 6,
+    bSingleGarage = 1 << 7,
+    bDoubleGarage = 1 << 8,
+    bParking = 1 << 9,
+};
+
+} // namespace
+
+quint16 MatchRules::wishes(const RequestTerms &r)
+{
+    using G = RequestTerms::Garage;
+    quint16 bits = 0;
+    bits |= r.balcony ? bBalcony : 0;
+    bits |= r.terrace ? bTerrace : 0;
+    bits |= r.garden ? bGarden : 0;
+    bits |= r.openSpace ? bOpenSpace : 0;
+    bits |= r.cellar ? bCellar : 0;
+    bits |= r.lift ? bLift : 0;
+    bits |= r.airConditioning ? bAirConditioning : 0;
+    bits |= r.garage == G::Single ? bSingleGarage : 0;
+    bits |= r.garage == G::Double ? bDoubleGarage : 0;
+    bits |= r.garage == G::ParkingSpace ? bParking : 0;
+    return bits;
+}
+
+quint16 MatchRules::refusals(const ListingTerms &l)
+{
+    using G = RequestTerms::Garage;
+    quint16 bits = 0;
+    bits |= featureAdmits(true, l.balcony) ? 0 : bBalcony;
+    bits |= featureAdmits(true, l.terrace) ? 0 : bTerrace;
+    bits |= gardenAdmits(l.garden) ? 0 : bGarden;
+    bits |= (l.terrace != Feature::Other || gardenAdmits(l.garden)) ? 0 : bOpenSpace;
+    bits |= featureAdmits(true, l.cellar) ? 0 : bCellar;
+    bits |= featureAdmits(true, l.lift) ? 0 : bLift;
+    bits |= featureAdmits(true, l.airConditioning) ? 0 : bAirConditioning;
+    bits |= garageAdmits(G::Single, l.garage) ? 0 : bSingleGarage;
+    bits |= garageAdmits(G::Double, l.garage) ? 0 : bDoubleGarage;
+    bits |= garageAdmits(G::ParkingSpace, l.garage) ? 0 : bParking;
+    return bits;
+}
+
 bool MatchRules::matches(const ListingCriteria &listing, const RequestCriteria &request)
 {
     if (!request.townIds.contains(listing.townId) ||

@@ -97,6 +97,12 @@ public:
     // The bounds and wishes (the lists aside).
     static bool admits(const RequestTerms &request, const ListingTerms &listing);
 
+    // The yes/no part of the rule as bits, for a quick first test: a listing can satisfy a
+    // request only when (wishes(request) & refusals(listing)) == 0. The bits are the
+    // features a request wishes and the garage it wants; those a listing states otherwise.
+    static quint16 wishes(const RequestTerms &request);
+    static quint16 refusals(const ListingTerms &listing);
+
     // The whole rule for one pair, lists included, the listing's ELIMINATO aside.
     static bool matches(const ListingCriteria &listing, const RequestCriteria &request);
 

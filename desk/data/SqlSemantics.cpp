@@ -23,7 +23,7 @@ bool SqlSemantics::textEquals(const std::optional<QString> &column, QStringView 
     return withoutTrailingBlanks(*column) == withoutTrailingBlanks(value);
 }
 
-QString SqlSemantics::trimmed(QStringView text)
+QString SqlSemantics::trimmed(const QString &text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -31,7 +31,10 @@ QString SqlSemantics::trimmed(QStringView text)
         ++begin;
     while (end > begin && text[end - 1] == QLatin1Char(' '))
         --end;
-    return text.sliced(begin, end - begin).toString();
+    // Most texts have no blank to trim: the same text, shared.
+    if (begin == 0 && end == text.size())
+        return text;
+    return text.sliced(begin, end - begin);
 }
 
 qint64 SqlSemantics::currencyUnits(double value)

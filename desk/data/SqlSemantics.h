@@ -20,7 +20,8 @@ public:
 
     // Leading and trailing blanks removed, as the engine's trim() does: the blank (U+0020)
     // only, never tabs, line breaks or other characters.
-    static QString trimmed(QStringView text);
+    static QString trimmed(const QString &text);
+    static QString trimmed(QStringView text) { return trimmed(text.toString()); }
 
     // A price as currency: four decimals, the tie rounded to the even unit (150000.00005
     // gives 150000). currencyUnits() is the same value in units of 1/10000.

@@ -24,11 +24,17 @@ add_project_test(test_matching_tables
   NEEDS_DATABASE OWN_MAIN)
 
 add_project_test(test_mem_table
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MemTableTest.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/MemTableTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
+    ${CMAKE_CURRENT_LIST_DIR}/MatchIndexTest.cpp
   LIBS zelk_data)
 
 add_project_test(test_data_tables
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/TableRowsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/TableRowsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
+    ${CMAKE_CURRENT_LIST_DIR}/LoadWorkersTest.cpp
   LIBS zelk_data zelk_test_match_records
   NEEDS_DATABASE)
 
