@@ -267,7 +267,10 @@ ColumnStore MatchTableSource::fill(const MemTableView &view, desk::common::Progr
         rows.names[k] = {};
     }
     rows.viewOrder = {};
-    malloc_trim(0);
+    // After a full fill, what was read for the index goes back to the system; trimming costs
+    // a walk over the whole heap, more than a match view frees.
+    if (view.isFullList())
+        malloc_trim(0);
     m_phases.handOver += msOf(timer);
 
     ColumnStore &store = rows.store;

@@ -295,10 +295,13 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
         // Each time from the full list, as a search's "Mostra Incroci" opens it.
         const auto view = [&](MemTable &table, const QList<int> &ids, const char *what) {
             std::vector<double> times;
+            desk::data::FillPhases best;
             for (int i = 0; i < repeats; ++i) {
                 timeOpen(table, MemTableView::fullList());
                 times.push_back(
                     timeOpen(table, MemTableView::ofRecords(sampleOf(ids, 1000, engine))));
+                if (times.back() <= *std::min_element(times.begin(), times.end()))
+                    best = table.lastFillPhases();
             }
             std::sort(times.begin(), times.end());
             std::printf(
@@ -308,6 +311,7 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
                                .arg(repeats)),
                 times.front());
             std::printf("    median %.0f ms\n", times[times.size() / 2]);
+            printPhases(best);
         };
         view(annunci, generator.listingIds(), "listings");
         view(richieste, generator.requestIds(), "requests");
