@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace desk::data {
@@ -49,6 +51,18 @@ public:
     void setDateTime(int row, int column, const QDateTime &value); // invalid: null
     void setDateTime(int row, int column, const DayTime &value);
     void setText(int row, int column, const QString &value); // null QString: null
+    // A number or text read from a record; none leaves the cell as it is (null in a new row).
+    template <class T> void setOptional(int row, int column, const std::optional<T> &value)
+    {
+        if (!value)
+            return;
+        if constexpr (std::is_same_v<T, QString>)
+            setText(row, column, *value);
+        else if constexpr (std::is_same_v<T, int>)
+            setInt(row, column, *value);
+        else
+            setDouble(row, column, *value);
+    }
     void setValue(int row, int column, const QVariant &value);
 
     bool isNull(int row, int column) const;

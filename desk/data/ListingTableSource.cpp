@@ -6,8 +6,6 @@
 
 #include "platform/db/Query.h"
 
-#include <type_traits>
-
 namespace desk::data {
 
 using platform::db::Query;
@@ -148,18 +146,6 @@ QString listingSelect(bool forIds)
              DayTime::sqlOf(QStringLiteral("AI.DATA_AGGIORNAMENTO")), own);
 }
 
-template <class T> void setOptional(ColumnStore &s, int row, int column, const std::optional<T> &v)
-{
-    if (!v)
-        return; // a new row is all nulls
-    if constexpr (std::is_same_v<T, QString>)
-        s.setText(row, column, *v);
-    else if constexpr (std::is_same_v<T, int>)
-        s.setInt(row, column, *v);
-    else
-        s.setDouble(row, column, *v);
-}
-
 void setNumber(ColumnStore &s, int row, int column, const Query &q, int c)
 {
     if (!q.isNull(c))
@@ -194,27 +180,27 @@ void readListing(const Query &q, TextDecoder &texts, ColumnStore &s,
     s.setText(r, cReference, texts.unique(q, d + 9));
     if (!q.isNull(d + 10))
         s.setInt(r, cPriority, q.asInt(d + 10));
-    setOptional(s, r, cPrice, c.price);
+    s.setOptional(r, cPrice, c.price);
     setNumber(s, r, cCharges, q, d + 11);
     s.setText(r, cPriceNote, texts.text(q, d + 12));
-    setOptional(s, r, cArea, c.area);
-    setOptional(s, r, cRooms, c.rooms);
-    setOptional(s, r, cBathrooms, c.bathrooms);
-    setOptional(s, r, cBedrooms, c.bedrooms);
-    setOptional(s, r, cLocality, c.locality);
+    s.setOptional(r, cArea, c.area);
+    s.setOptional(r, cRooms, c.rooms);
+    s.setOptional(r, cBathrooms, c.bathrooms);
+    s.setOptional(r, cBedrooms, c.bedrooms);
+    s.setOptional(r, cLocality, c.locality);
     s.setText(r, cPhotos, texts.text(q, d + 13));
-    setOptional(s, r, cGarage, c.garage);
+    s.setOptional(r, cGarage, c.garage);
     setNumber(s, r, cGarageArea, q, d + 14);
-    setOptional(s, r, cBalcony, c.balcony);
-    setOptional(s, r, cTerrace, c.terrace);
-    setOptional(s, r, cCellar, c.cellar);
-    setOptional(s, r, cGarden, c.garden);
+    s.setOptional(r, cBalcony, c.balcony);
+    s.setOptional(r, cTerrace, c.terrace);
+    s.setOptional(r, cCellar, c.cellar);
+    s.setOptional(r, cGarden, c.garden);
     setNumber(s, r, cGardenArea, q, d + 15);
-    setOptional(s, r, cCondition, c.condition);
-    setOptional(s, r, cLift, c.lift);
-    setOptional(s, r, cAirConditioning, c.airConditioning);
+    s.setOptional(r, cCondition, c.condition);
+    s.setOptional(r, cLift, c.lift);
+    s.setOptional(r, cAirConditioning, c.airConditioning);
     s.setText(r, cDescription, texts.unique(q, d + 16));
-    setOptional(s, r, cInactive, c.inactive);
+    s.setOptional(r, cInactive, c.inactive);
     setTimestamp(s, r, cInserted, q, d + 17);
     setTimestamp(s, r, cChanged, q, d + 18);
     s.setText(r, cShopWindow, texts.unique(q, d + 19));

@@ -6,8 +6,6 @@
 
 #include "platform/db/Query.h"
 
-#include <type_traits>
-
 namespace desk::data {
 
 using platform::db::Query;
@@ -131,18 +129,6 @@ QString requestSelect()
              DayTime::sqlOf(QStringLiteral("R.DATA_ULT_MODIFICA")));
 }
 
-template <class T> void setOptional(ColumnStore &s, int row, int column, const std::optional<T> &v)
-{
-    if (!v)
-        return; // a new row is all nulls
-    if constexpr (std::is_same_v<T, QString>)
-        s.setText(row, column, *v);
-    else if constexpr (std::is_same_v<T, int>)
-        s.setInt(row, column, *v);
-    else
-        s.setDouble(row, column, *v);
-}
-
 // One request of the result: its criteria, and its row when it has its client.
 void readRequest(const Query &q, TextDecoder &texts, MatchTableSource::Rows &rows)
 {
@@ -179,26 +165,26 @@ void readRequest(const Query &q, TextDecoder &texts, MatchTableSource::Rows &row
         s.setText(r, cClientSmsPhone, QString(u""_s));
         break;
     }
-    setOptional(s, r, cPriceMin, c.priceMin);
-    setOptional(s, r, cPriceMax, c.priceMax);
-    setOptional(s, r, cAreaMin, c.areaMin);
-    setOptional(s, r, cAreaMax, c.areaMax);
-    setOptional(s, r, cRoomsMin, c.roomsMin);
-    setOptional(s, r, cRoomsMax, c.roomsMax);
-    setOptional(s, r, cBathroomsMin, c.bathroomsMin);
-    setOptional(s, r, cBathroomsMax, c.bathroomsMax);
-    setOptional(s, r, cBedroomsMin, c.bedroomsMin);
-    setOptional(s, r, cBedroomsMax, c.bedroomsMax);
-    setOptional(s, r, cLocality, c.locality);
-    setOptional(s, r, cGarage, c.garage);
-    setOptional(s, r, cBalcony, c.balcony);
-    setOptional(s, r, cTerrace, c.terrace);
-    setOptional(s, r, cCellar, c.cellar);
-    setOptional(s, r, cGarden, c.garden);
-    setOptional(s, r, cOpenSpace, c.openSpace);
-    setOptional(s, r, cCondition, c.condition);
-    setOptional(s, r, cLift, c.lift);
-    setOptional(s, r, cAirConditioning, c.airConditioning);
+    s.setOptional(r, cPriceMin, c.priceMin);
+    s.setOptional(r, cPriceMax, c.priceMax);
+    s.setOptional(r, cAreaMin, c.areaMin);
+    s.setOptional(r, cAreaMax, c.areaMax);
+    s.setOptional(r, cRoomsMin, c.roomsMin);
+    s.setOptional(r, cRoomsMax, c.roomsMax);
+    s.setOptional(r, cBathroomsMin, c.bathroomsMin);
+    s.setOptional(r, cBathroomsMax, c.bathroomsMax);
+    s.setOptional(r, cBedroomsMin, c.bedroomsMin);
+    s.setOptional(r, cBedroomsMax, c.bedroomsMax);
+    s.setOptional(r, cLocality, c.locality);
+    s.setOptional(r, cGarage, c.garage);
+    s.setOptional(r, cBalcony, c.balcony);
+    s.setOptional(r, cTerrace, c.terrace);
+    s.setOptional(r, cCellar, c.cellar);
+    s.setOptional(r, cGarden, c.garden);
+    s.setOptional(r, cOpenSpace, c.openSpace);
+    s.setOptional(r, cCondition, c.condition);
+    s.setOptional(r, cLift, c.lift);
+    s.setOptional(r, cAirConditioning, c.airConditioning);
     s.setText(r, cSource, texts.text(q, d + 7));
     // "order by DATA_ULT_MODIFICA" as stored; the column shows a zero date as null.
     std::optional<double> order;
