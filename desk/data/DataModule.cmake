@@ -2,12 +2,19 @@
 # listing-request matching done in memory, and the matching statements it is checked against.
 set(ZELK_DATA_SOURCES
   ClientText.cpp ClientText.h
+  ColumnStore.cpp ColumnStore.h
+  FillPhases.h
   ListingCriteria.h
-  ListingMatcher.cpp ListingMatcher.h
   ListingMatchQuery.cpp ListingMatchQuery.h
   ListingTableSource.cpp ListingTableSource.h
+  LoadWorkers.cpp LoadWorkers.h
+  MatchData.cpp MatchData.h
   MatchDataLoader.cpp MatchDataLoader.h
+  MatchIndex.cpp MatchIndex.h
+  MatchRules.cpp MatchRules.h
+  MatchSql.cpp MatchSql.h
   MatchStatement.cpp MatchStatement.h
+  MatchTableSource.cpp MatchTableSource.h
   MemTable.cpp MemTable.h
   MemTableColumn.h
   MemTableProxy.cpp MemTableProxy.h
@@ -15,12 +22,12 @@ set(ZELK_DATA_SOURCES
   MemTableSource.h
   MemTableView.h
   RequestCriteria.h
-  RequestMatcher.cpp RequestMatcher.h
   RequestMatchQuery.cpp RequestMatchQuery.h
   RequestTableSource.cpp RequestTableSource.h
   RowFilter.h
   SendStatistics.h
   SqlSemantics.cpp SqlSemantics.h
+  TextDecoder.cpp TextDecoder.h
   TDataModuleQueryComposte.cpp TDataModuleQueryComposte.h)
 list(TRANSFORM ZELK_DATA_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_library(zelk_data STATIC ${ZELK_DATA_SOURCES})

@@ -1,99 +1,76 @@
 #include "desk/data/ListingMatchQuery.h"
 
-#include "desk/data/SqlSemantics.h"
+#include "desk/data/MatchSql.h"
 
 namespace desk::data {
 
 namespace {
 
+using Bind = MatchStatement::Bind;
 using Form = MatchStatement::BindForm;
 
-void addRange(MatchStatement &s, const QString &column, const QString &parameter)
+template <class T> QVariant orNull(const std::optional<T> &v)
 {
-    s.lines << QStringLiteral("and ((R.%1_MIN<=:%2) or (R.%1_MIN=0))").arg(column, parameter)
-            << QStringLiteral("and ((R.%1_MAX>=:%2) or (R.%1_MAX=0))").arg(column, parameter);
+    return v ? QVariant(*v) : QVariant();
 }
 
-// A three-state feature with its plain pair of clauses.
-void addFeature(MatchStatement &s, const std::optional<QString> &value, const QString &column)
+// The head (the requests listing the listing's town, joined: a town listed twice joins
+// twice, hence distinct), then the two type lists and the rule.
+MatchStatement toRequests(const QString &head, const MatchSql::Listing &l)
 {
-    if (SqlSemantics::isExactly(value, u"S"))
-        s.lines << QStringLiteral("and ((R.%1='S') or (R.%1='N'))").arg(column);
-    else if (SqlSemantics::isExactly(value, u"N"))
-        s.lines << QStringLiteral("and ((R.%1='N'))").arg(column);
+    const QString request = QStringLiteral("R.ID_RICHIESTA");
+    MatchStatement s;
+    s.lines << head
+            << QStringLiteral("and ") + MatchSql::listHolds(QStringLiteral("RICHIESTE_TIP_ANNUNCI"),
+                                                            QStringLiteral("ID_TIP_ANNUNCIO"),
+                                                            request, l.listingType)
+            << QStringLiteral("and ") +
+                   MatchSql::listHolds(QStringLiteral("RICHIESTE_TIP_IMMOBILI"),
+                                       QStringLiteral("ID_TIP_IMMOBILE"), request, l.propertyType);
+    s.lines << MatchSql::conditions(l, MatchSql::Request::stored(QStringLiteral("R")));
+    s.lines << QStringLiteral("order by R.ID_RICHIESTA");
+    return s;
 }
 
 } // namespace
 
 MatchStatement ListingMatchQuery::build(const ListingCriteria &l)
 {
-    MatchStatement s;
-    s.lines << QStringLiteral(
-        "select distinct ID_RICHIESTA from RICHIESTE R left join RICHIESTE_COMUNI RC on "
-        "RC.id_richiesta=R.id_richiesta left join RICHIESTE_TIP_ANNUNCI RA on "
-        "RA.id_richiesta=R.id_richiesta left join RICHIESTE_TIP_IMMOBILI RI on "
-        "RI.id_richiesta=R.id_richiesta where (RC.id_comune=:ID_COMUNE) and "
-        "(RA.id_tip_annuncio=:ID_TIP_ANNUNCIO) and (RI.id_tip_immobile=:ID_TIP_IMMOBILE)");
-    s.binds << MatchStatement::Bind{QStringLiteral("ID_COMUNE"), Form::Integer, l.townId}
-            << MatchStatement::Bind{QStringLiteral("ID_TIP_ANNUNCIO"), Form::Integer,
-                                    l.listingTypeId}
-            << MatchStatement::Bind{QStringLiteral("ID_TIP_IMMOBILE"), Form::Integer,
-                                    l.propertyTypeId};
+    const MatchSql::Listing given = MatchSql::Listing::given();
+    MatchStatement s = toRequests(
+        QStringLiteral("select distinct R.ID_RICHIESTA from RICHIESTE_COMUNI RC join RICHIESTE R "
+                       "on R.ID_RICHIESTA=RC.ID_RICHIESTA where RC.ID_COMUNE=%1")
+            .arg(given.town),
+        given);
+    s.binds << Bind{QStringLiteral("ID_COMUNE"), Form::Integer, l.townId}
+            << Bind{QStringLiteral("ID_TIP_ANNUNCIO"), Form::Integer, l.listingTypeId}
+            << Bind{QStringLiteral("ID_TIP_IMMOBILE"), Form::Integer, l.propertyTypeId}
+            << Bind{QStringLiteral("PREZZO"), Form::Double, orNull(l.price)}
+            << Bind{QStringLiteral("MQ"), Form::Double, orNull(l.area)}
+            << Bind{QStringLiteral("NR_LOCALI"), Form::Double, orNull(l.rooms)}
+            << Bind{QStringLiteral("NR_SERVIZI"), Form::Double, orNull(l.bathrooms)}
+            << Bind{QStringLiteral("NR_CAMERE"), Form::Integer, orNull(l.bedrooms)}
+            << Bind{QStringLiteral("LOCALITA"), Form::Text, orNull(l.locality)}
+            << Bind{QStringLiteral("BOX_AUTO"), Form::Text, orNull(l.garage)}
+            << Bind{QStringLiteral("BALCONE"), Form::Text, orNull(l.balcony)}
+            << Bind{QStringLiteral("TERRAZZO"), Form::Text, orNull(l.terrace)}
+            << Bind{QStringLiteral("CANTINA"), Form::Text, orNull(l.cellar)}
+            << Bind{QStringLiteral("GIARDINO"), Form::Text, orNull(l.garden)}
+            << Bind{QStringLiteral("CONDIZIONI"), Form::Text, orNull(l.condition)}
+            << Bind{QStringLiteral("ASCENSORE"), Form::Text, orNull(l.lift)}
+            << Bind{QStringLiteral("CONDIZIONATORE"), Form::Text, orNull(l.airConditioning)};
+    return s;
+}
 
-    if (l.price.value_or(0) != 0) {
-        addRange(s, QStringLiteral("PREZZO"), QStringLiteral("PREZZO"));
-        s.binds << MatchStatement::Bind{QStringLiteral("PREZZO"), Form::Currency, *l.price};
-    }
-    if (l.area.value_or(0) != 0) {
-        addRange(s, QStringLiteral("MQ"), QStringLiteral("MQ"));
-        s.binds << MatchStatement::Bind{QStringLiteral("MQ"), Form::Double, *l.area};
-    }
-    if (l.rooms.value_or(0) != 0) {
-        addRange(s, QStringLiteral("NR_LOCALI"), QStringLiteral("NR_LOCALI"));
-        s.binds << MatchStatement::Bind{QStringLiteral("NR_LOCALI"), Form::Integer,
-                                        SqlSemantics::roundHalfEven(*l.rooms)};
-    }
-    if (l.bathrooms.value_or(0) != 0) {
-        addRange(s, QStringLiteral("NR_SERVIZI"), QStringLiteral("NR_SERVIZI"));
-        s.binds << MatchStatement::Bind{QStringLiteral("NR_SERVIZI"), Form::Integer,
-                                        SqlSemantics::roundHalfEven(*l.bathrooms)};
-    }
-    if (l.bedrooms.value_or(0) != 0) {
-        addRange(s, QStringLiteral("NR_CAMERE"), QStringLiteral("NR_CAMERE"));
-        s.binds << MatchStatement::Bind{QStringLiteral("NR_CAMERE"), Form::Integer, *l.bedrooms};
-    }
-    if (SqlSemantics::isStated(l.locality)) {
-        s.lines << QStringLiteral("and ((R.LOCALITA=:LOCALITA) or (R.LOCALITA=''))");
-        s.binds << MatchStatement::Bind{QStringLiteral("LOCALITA"), Form::Text,
-                                        SqlSemantics::trimmed(*l.locality)};
-    }
-    if (SqlSemantics::isStated(l.garage) && !SqlSemantics::isExactly(l.garage, u"nessuno")) {
-        s.lines << QStringLiteral("and ((R.BOX_AUTO=:BOX_AUTO) or (R.BOX_AUTO=''))");
-        QString garage = *l.garage;
-        if (garage == u"singolo")
-            garage = QStringLiteral("box singolo");
-        else if (garage == u"doppio")
-            garage = QStringLiteral("box doppio");
-        s.binds << MatchStatement::Bind{QStringLiteral("BOX_AUTO"), Form::Text, garage};
-    }
-    addFeature(s, l.balcony, QStringLiteral("BALCONE"));
-    if (SqlSemantics::isExactly(l.terrace, u"S"))
-        s.lines << QStringLiteral("and ((R.TERRAZZO='S') or (R.TERRAZZO='N') or "
-                                  "(R.SPAZIO_APERTO='S') or (SPAZIO_APERTO='N'))");
-    else if (SqlSemantics::isExactly(l.terrace, u"N"))
-        s.lines << QStringLiteral("and ((R.TERRAZZO='N'))");
-    addFeature(s, l.cellar, QStringLiteral("CANTINA"));
-    if (SqlSemantics::isStated(l.garden) && !SqlSemantics::isExactly(l.garden, u"nessuno"))
-        s.lines << QStringLiteral("and ((R.GIARDINO='S') or (R.GIARDINO='N') or "
-                                  "(R.SPAZIO_APERTO='S') or (SPAZIO_APERTO='N'))");
-    else if (SqlSemantics::isExactly(l.garden, u"nessuno"))
-        s.lines << QStringLiteral("and ((R.GIARDINO='N'))");
-    if (SqlSemantics::isStated(l.condition)) {
-        s.lines << QStringLiteral("and ((R.CONDIZIONI=:CONDIZIONI) or (R.CONDIZIONI=''))");
-        s.binds << MatchStatement::Bind{QStringLiteral("CONDIZIONI"), Form::Text, *l.condition};
-    }
-    addFeature(s, l.lift, QStringLiteral("ASCENSORE"));
-    addFeature(s, l.airConditioning, QStringLiteral("CONDIZIONATORE"));
+MatchStatement ListingMatchQuery::buildStored(int listingId)
+{
+    MatchStatement s = toRequests(
+        QStringLiteral("select distinct R.ID_RICHIESTA from ANNUNCI_IMMOBILI L join "
+                       "RICHIESTE_COMUNI RC on RC.ID_COMUNE=L.ID_COMUNE join RICHIESTE R on "
+                       "R.ID_RICHIESTA=RC.ID_RICHIESTA where "
+                       "L.ID_ANNUNCIO_IMMOBILE=:ID_ANNUNCIO_IMMOBILE"),
+        MatchSql::Listing::stored(QStringLiteral("L")));
+    s.binds << Bind{QStringLiteral("ID_ANNUNCIO_IMMOBILE"), Form::Integer, listingId};
     return s;
 }
 

@@ -5,16 +5,18 @@
 
 namespace desk::data {
 
-// The listing-to-requests statement for one listing: the head that ties a request to the
-// listing's town, listing type and property type, then one clause for each value the listing
-// states, in the fixed order of the rules, with their parameters.
-//
-// The in-memory matching (ListingMatcher) gives the same requests in the same order; this
-// statement is its reference, and the listing editor's "Mostra Incroci" runs it on values not
-// saved yet. Areas are bound as doubles (single precision would lose 80.1 against 80.1).
+// The listing-to-requests statement: the stored requests that list the listing's town or
+// zone, its listing type and its property type and whose bounds and wishes admit it, by the
+// one matching rule (MatchSql), in ascending request ID, as the in-memory matching lists
+// them.
 class ListingMatchQuery {
 public:
+    // For values not saved yet (the listing editor's "Mostra Incroci"): each value is bound
+    // as given, untrimmed, null as null; the statement's text is the same for every listing.
     static MatchStatement build(const ListingCriteria &listing);
+    // For a stored listing: the statement reads the listing and the requests from their
+    // stored columns.
+    static MatchStatement buildStored(int listingId);
 };
 
 } // namespace desk::data

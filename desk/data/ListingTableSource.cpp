@@ -1,21 +1,14 @@
 #include "desk/data/ListingTableSource.h"
 
 #include "desk/data/ClientText.h"
-#include "desk/data/ListingMatcher.h"
 #include "desk/data/MatchDataLoader.h"
-#include "desk/data/SqlSemantics.h"
-
-#include "desk/common/ProgressScope.h"
+#include "desk/data/TextDecoder.h"
 
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
-
-#include <algorithm>
 
 namespace desk::data {
 
 using platform::db::Query;
-using platform::db::Transaction;
 
 namespace {
 
@@ -124,104 +117,94 @@ QList<Column> makeColumns()
         col("DESCR_ESPORTAZIONE", QStringLiteral("Descrizione"), Type::Text, 100);
     c[cShortDescription].derivation = Column::Derivation::ShortDescription;
     c[cShortDescription].sourceColumn = cDescription;
+    for (int repeated :
+         {cTown, cPropertyType, cListingType, cPriceNote, cLocality, cPhotos, cGarage, cBalcony,
+          cTerrace, cCellar, cGarden, cCondition, cLift, cAirConditioning, cInactive})
+        c[repeated].repeats = true;
     return c;
 }
 
 // The listing query: the criteria columns first (MatchDataLoader), then the display ones.
-// Inner joins: a listing without its client, town or types is not listed.
-QString listingSelect()
+// Inner joins: a listing without its client, town or types is not listed (the schema's keys
+// keep every listing joined). For given IDs, "+0" keeps the engine from starting at a type
+// table and scanning every listing of the type: it starts from the IDs.
+QString listingSelect(bool forIds)
 {
+    const QString own = forIds ? QStringLiteral("+0") : QString();
     return QStringLiteral(
                "select %1, AI.ID_CLIENTE, CL.DESCR, CL.EMAIL, CL.TELEFONO1, CL.TELEFONO2, "
                "CL.TELEFONO3, CO.NOME, TI.DESCRIZIONE, TA.DESCRIZIONE, AI.RIFERIMENTO, "
                "AI.PRIORITA, AI.SPESE_COND_MENSILI, AI.NOTE_PREZZO, AI.FOTOSN, AI.MQ_BOX, "
-               "AI.MQ_GIARDINO, AI.DESCRIZIONE, AI.DATA_INSERIMENTO, AI.DATA_AGGIORNAMENTO, "
-               "AI.DESCRIZIONE_VETRINA, AI.NOTE "
+               "AI.MQ_GIARDINO, AI.DESCRIZIONE, %2, %3, AI.DESCRIZIONE_VETRINA, AI.NOTE "
                "from ANNUNCI_IMMOBILI AI "
-               "join CLIENTI CL on CL.ID_CLIENTE=AI.ID_CLIENTE "
-               "join COMUNI CO on CO.ID_COMUNE=AI.ID_COMUNE "
-               "join TIPOLOGIE_ANNUNCI TA on TA.ID_TIPOLOGIA_ANNUNCIO=AI.ID_TIPOLOGIA_ANNUNCIO "
-               "join TIPOLOGIE_IMMOBILI TI on TI.ID_TIPOLOGIA_IMMOBILE=AI.ID_TIPOLOGIA_IMMOBILE")
-        .arg(MatchDataLoader::listingColumns(QStringLiteral("AI.")));
+               "join CLIENTI CL on CL.ID_CLIENTE=AI.ID_CLIENTE%4 "
+               "join COMUNI CO on CO.ID_COMUNE=AI.ID_COMUNE%4 "
+               "join TIPOLOGIE_ANNUNCI TA on TA.ID_TIPOLOGIA_ANNUNCIO=AI.ID_TIPOLOGIA_ANNUNCIO%4 "
+               "join TIPOLOGIE_IMMOBILI TI on TI.ID_TIPOLOGIA_IMMOBILE=AI.ID_TIPOLOGIA_IMMOBILE%4")
+        .arg(MatchDataLoader::listingColumns(QStringLiteral("AI.")),
+             DayTime::sqlOf(QStringLiteral("AI.DATA_INSERIMENTO")),
+             DayTime::sqlOf(QStringLiteral("AI.DATA_AGGIORNAMENTO")), own);
 }
 
-QVariant optionalValue(const std::optional<double> &v)
+void setNumber(ColumnStore &s, int row, int column, const Query &q, int c)
 {
-    return v ? QVariant(*v) : QVariant();
+    if (!q.isNull(c))
+        s.setDouble(row, column, q.asDouble(c));
 }
 
-QVariant optionalValue(const std::optional<int> &v)
+// A timestamp selected as DayTime::sqlOf() gives it.
+void setTimestamp(ColumnStore &s, int row, int column, const Query &q, int c)
 {
-    return v ? QVariant(*v) : QVariant();
+    if (!q.isNull(c))
+        s.setDateTime(row, column, DayTime::fromModifiedJulianDays(q.asDouble(c)));
 }
 
-QVariant optionalValue(const std::optional<QString> &v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-
-struct Listing {
-    ListingCriteria criteria;
-    MemTableRow row;
-};
-
-Listing readListing(const Query &q)
+// One listing of the result: its row and its criteria.
+void readListing(const Query &q, TextDecoder &texts, ColumnStore &s,
+                 std::vector<ListingCriteria> &criteria)
 {
     constexpr int d = MatchDataLoader::kListingColumns; // first display column
-    Listing l;
-    l.criteria = MatchDataLoader::readListing(q, 0);
-    const ListingCriteria &c = l.criteria;
-    QList<QVariant> &v = l.row.values;
-    v.resize(kColumns);
-    v[cId] = c.id;
-    v[cClientId] = q.value(d);
-    v[cClient] = ClientText::of(q.asText(d + 1), q.asText(d + 2), q.asText(d + 3), q.asText(d + 4),
-                                q.asText(d + 5));
-    v[cTown] = q.value(d + 6);
-    v[cPropertyTypeId] = c.propertyTypeId;
-    v[cPropertyType] = q.value(d + 7);
-    v[cListingTypeId] = c.listingTypeId;
-    v[cListingType] = q.value(d + 8);
-    v[cReference] = q.value(d + 9);
-    v[cPriority] = q.value(d + 10);
-    v[cPrice] = optionalValue(c.price);
-    v[cPriceNote] = q.value(d + 12);
-    v[cCharges] = q.value(d + 11);
-    v[cArea] = optionalValue(c.area);
-    v[cRooms] = optionalValue(c.rooms);
-    v[cBathrooms] = optionalValue(c.bathrooms);
-    v[cBedrooms] = optionalValue(c.bedrooms);
-    v[cLocality] = optionalValue(c.locality);
-    v[cPhotos] = q.value(d + 13);
-    v[cGarage] = optionalValue(c.garage);
-    v[cGarageArea] = q.value(d + 14);
-    v[cBalcony] = optionalValue(c.balcony);
-    v[cTerrace] = optionalValue(c.terrace);
-    v[cCellar] = optionalValue(c.cellar);
-    v[cGarden] = optionalValue(c.garden);
-    v[cGardenArea] = q.value(d + 15);
-    v[cCondition] = optionalValue(c.condition);
-    v[cLift] = optionalValue(c.lift);
-    v[cAirConditioning] = optionalValue(c.airConditioning);
-    v[cDescription] = q.value(d + 16);
-    v[cInactive] = optionalValue(c.inactive);
-    v[cInserted] = q.value(d + 17);
-    v[cChanged] = q.value(d + 18);
-    v[cShopWindow] = q.value(d + 19);
-    v[cNotes] = q.value(d + 20);
-    return l;
-}
-
-void complete(MemTableRow &row, QList<int> matches, const SendStatistics &sends,
-              const QList<Column> &columns)
-{
-    row.values[cMatchCount] = int(matches.size());
-    row.matches = std::move(matches);
-    row.values[cSendCount] = sends.recipients;
-    // No message sent: the maximum is null (a zero date counts as none).
-    if (sends.lastSent.isValid() && !SqlSemantics::isZeroDate(sends.lastSent))
-        row.values[cLastSent] = sends.lastSent;
-    row.fitTo(columns);
+    criteria.push_back(MatchDataLoader::readListing(q, 0, texts));
+    const ListingCriteria &c = criteria.back();
+    const int r = s.appendRow();
+    s.setInt(r, cId, c.id);
+    s.setInt(r, cClientId, q.asInt(d));
+    s.setText(r, cClient,
+              ClientText::of(texts.text(q, d + 1), texts.text(q, d + 2), texts.text(q, d + 3),
+                             texts.text(q, d + 4), texts.text(q, d + 5)));
+    s.setText(r, cTown, texts.text(q, d + 6));
+    s.setInt(r, cPropertyTypeId, c.propertyTypeId);
+    s.setText(r, cPropertyType, texts.text(q, d + 7));
+    s.setInt(r, cListingTypeId, c.listingTypeId);
+    s.setText(r, cListingType, texts.text(q, d + 8));
+    s.setText(r, cReference, texts.unique(q, d + 9));
+    if (!q.isNull(d + 10))
+        s.setInt(r, cPriority, q.asInt(d + 10));
+    s.setOptional(r, cPrice, c.price);
+    setNumber(s, r, cCharges, q, d + 11);
+    s.setText(r, cPriceNote, texts.text(q, d + 12));
+    s.setOptional(r, cArea, c.area);
+    s.setOptional(r, cRooms, c.rooms);
+    s.setOptional(r, cBathrooms, c.bathrooms);
+    s.setOptional(r, cBedrooms, c.bedrooms);
+    s.setOptional(r, cLocality, c.locality);
+    s.setText(r, cPhotos, texts.text(q, d + 13));
+    s.setOptional(r, cGarage, c.garage);
+    setNumber(s, r, cGarageArea, q, d + 14);
+    s.setOptional(r, cBalcony, c.balcony);
+    s.setOptional(r, cTerrace, c.terrace);
+    s.setOptional(r, cCellar, c.cellar);
+    s.setOptional(r, cGarden, c.garden);
+    setNumber(s, r, cGardenArea, q, d + 15);
+    s.setOptional(r, cCondition, c.condition);
+    s.setOptional(r, cLift, c.lift);
+    s.setOptional(r, cAirConditioning, c.airConditioning);
+    s.setText(r, cDescription, texts.unique(q, d + 16));
+    s.setOptional(r, cInactive, c.inactive);
+    setTimestamp(s, r, cInserted, q, d + 17);
+    setTimestamp(s, r, cChanged, q, d + 18);
+    s.setText(r, cShopWindow, texts.unique(q, d + 19));
+    s.setText(r, cNotes, texts.unique(q, d + 20));
 }
 
 const QList<Column> &listingColumns()
@@ -232,7 +215,10 @@ const QList<Column> &listingColumns()
 
 } // namespace
 
-ListingTableSource::ListingTableSource(platform::db::Database &database) : m_database(database) {}
+ListingTableSource::ListingTableSource(platform::db::Database &database, MatchData *data)
+    : MatchTableSource(database, data, Kind::Listings)
+{
+}
 
 const QList<MemTableColumn> &ListingTableSource::columns() const
 {
@@ -244,61 +230,22 @@ QString ListingTableSource::fillCaption() const
     return QStringLiteral("Calcolo Incroci su Annunci");
 }
 
-std::vector<MemTableRow> ListingTableSource::fill(const MemTableView &view,
-                                                  desk::common::Progress &progress)
+std::vector<MatchTableSource::Read> ListingTableSource::rowReads(const QList<int> *ids, Rows &rows)
 {
-    Transaction t(m_database, platform::db::TransactionMode::ReadOnly);
-    std::vector<Listing> listings;
-    MatchDataLoader::forEachRow(t, listingSelect(), QStringLiteral("AI.ID_ANNUNCIO_IMMOBILE"),
-                                view.isFullList() ? nullptr : &view.ids(),
-                                [&](const Query &q) { listings.push_back(readListing(q)); });
-    if (view.isFullList()) {
-        std::sort(listings.begin(), listings.end(),
-                  [](const Listing &a, const Listing &b) { return a.criteria.id < b.criteria.id; });
-    } else {
-        // "order by PREZZO": no price first, then by price, equal prices by ID.
-        std::sort(listings.begin(), listings.end(), [](const Listing &a, const Listing &b) {
-            const auto &pa = a.criteria.price;
-            const auto &pb = b.criteria.price;
-            if (pa.has_value() != pb.has_value())
-                return !pa.has_value();
-            if (pa && *pa != *pb)
-                return *pa < *pb;
-            return a.criteria.id < b.criteria.id;
-        });
-    }
-
-    desk::common::ProgressScope scope(progress, fillCaption(), int(listings.size()));
-    const ListingMatcher matcher(MatchDataLoader::allRequests(t));
-    const QHash<int, SendStatistics> sends = MatchDataLoader::sendsByListing(t);
-    t.commit();
-
-    std::vector<MemTableRow> rows;
-    rows.reserve(listings.size());
-    for (Listing &l : listings) {
-        complete(l.row, matcher.matches(l.criteria), sends.value(l.criteria.id), columns());
-        rows.push_back(std::move(l.row));
-        scope.step();
-    }
-    return rows;
+    return {[ids, &rows](platform::db::Transaction &t, TextDecoder &texts) {
+        MatchDataLoader::forEachRow(t, listingSelect(ids != nullptr),
+                                    QStringLiteral("AI.ID_ANNUNCIO_IMMOBILE"), ids,
+                                    [&](const Query &q) {
+                                        readListing(q, texts, rows.store, rows.listings);
+                                        // "order by PREZZO" in a match view
+                                        rows.viewOrder.push_back(rows.listings.back().price);
+                                    });
+    }};
 }
 
-std::optional<MemTableRow> ListingTableSource::fillRow(int id)
+MatchTableSource::OutputColumns ListingTableSource::outputColumns() const
 {
-    Transaction t(m_database, platform::db::TransactionMode::ReadOnly);
-    std::optional<Listing> listing;
-    const QList<int> ids{id};
-    MatchDataLoader::forEachRow(t, listingSelect(), QStringLiteral("AI.ID_ANNUNCIO_IMMOBILE"), &ids,
-                                [&](const Query &q) { listing = readListing(q); });
-    if (!listing)
-        return std::nullopt;
-    const ListingCriteria &c = listing->criteria;
-    const ListingMatcher matcher(
-        MatchDataLoader::requestsWanting(t, c.townId, c.listingTypeId, c.propertyTypeId));
-    const SendStatistics sends = MatchDataLoader::sendsOfListing(t, id);
-    t.commit();
-    complete(listing->row, matcher.matches(c), sends, columns());
-    return std::move(listing->row);
+    return {cMatchCount, cSendCount, cLastSent};
 }
 
 } // namespace desk::data

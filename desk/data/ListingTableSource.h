@@ -1,32 +1,24 @@
 #pragma once
 
-#include "desk/data/MemTableSource.h"
-
-namespace platform::db {
-class Database;
-}
+#include "desk/data/MatchTableSource.h"
 
 namespace desk::data {
 
 // The rows of MemTableAnnunci: one per listing of the view that has its client, town and both
-// types, with the display columns of the searches, its matching requests (ListingMatcher) and
-// its send statistics.
-//
-// A whole fill reads the view's listings, every request with its lists and the send
-// statistics in a handful of statements, then computes the rows in memory. The full list is
-// ordered by listing ID; a match view by price (listings without a price first), then ID.
-class ListingTableSource : public MemTableSource {
+// types, with the display columns of the searches, its matching requests and its send
+// statistics (MatchTableSource). The full list is ordered by listing ID; a match view by
+// price (listings without a price first), then ID.
+class ListingTableSource : public MatchTableSource {
 public:
-    explicit ListingTableSource(platform::db::Database &database);
+    // data: what the tables of the data module share; null for a table on its own.
+    explicit ListingTableSource(platform::db::Database &database, MatchData *data = nullptr);
 
     const QList<MemTableColumn> &columns() const override;
     QString fillCaption() const override;
-    std::vector<MemTableRow> fill(const MemTableView &view,
-                                  desk::common::Progress &progress) override;
-    std::optional<MemTableRow> fillRow(int id) override;
 
-private:
-    platform::db::Database &m_database;
+protected:
+    std::vector<Read> rowReads(const QList<int> *ids, Rows &rows) override;
+    OutputColumns outputColumns() const override;
 };
 
 } // namespace desk::data

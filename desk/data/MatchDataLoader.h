@@ -6,9 +6,10 @@
 
 #include <QHash>
 #include <QList>
-#include <QStringList>
+#include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace platform::db {
@@ -18,62 +19,67 @@ class Transaction;
 
 namespace desk::data {
 
-// Reads what the matching needs in a handful of statements: the columns the rules read of
-// every listing or request, the requests' three lists, and the send statistics, all at once
-// for a whole table or for the few records one refresh needs. Errors are thrown as
-// platform::db::DbError.
+class TextDecoder;
+
+// Reads what the matching needs in a handful of statements: the columns the rule reads of
+// every listing or request, the requests' three lists, the names the summaries show and the
+// send statistics, for a whole table or for a list of IDs. Each read stands alone, so that
+// several run at once on their own attachments. Errors are thrown as platform::db::DbError.
 class MatchDataLoader {
 public:
-    // Runs a select once over the whole table (ids null), or for the given IDs (any number;
-    // " where <idColumn> in (...)" is appended, the statement run once per chunk of them);
-    // calls row for every row.
+    // Runs a select (without a where clause) once over the whole table (ids null), or for the
+    // given IDs (any number; " where <idColumn> in (...)" is appended and the statement run
+    // once per chunk of them), grouped by groupBy when given; calls row for every row.
     static void forEachRow(platform::db::Transaction &transaction, const QString &sql,
                            const QString &idColumn, const QList<int> *ids,
-                           const std::function<void(const platform::db::Query &)> &row);
+                           const std::function<void(const platform::db::Query &)> &row,
+                           const QString &groupBy = QString());
 
     // The select list of a listing's criteria columns (alias "AI." style prefix), read back
     // with readListing() from the given first column.
     static QString listingColumns(const QString &alias);
     static constexpr int kListingColumns = 19;
-    static ListingCriteria readListing(const platform::db::Query &query, int first);
+    static ListingCriteria readListing(const platform::db::Query &query, int first,
+                                       TextDecoder &texts);
 
     // The same for a request (its lists are read apart).
     static QString requestColumns(const QString &alias);
     static constexpr int kRequestColumns = 21;
-    static RequestCriteria readRequest(const platform::db::Query &query, int first);
+    static RequestCriteria readRequest(const platform::db::Query &query, int first,
+                                       TextDecoder &texts);
 
-    // A request's three lists in the order the database returns them, with the names the
-    // summaries show (only rows whose type or town exists), when asked for.
-    struct RequestLists {
-        QList<int> townIds;
-        QList<int> listingTypeIds;
-        QList<int> propertyTypeIds;
-        QStringList townNames;
-        QStringList listingTypeNames;
-        QStringList propertyTypeNames;
+    // Every listing, active or not; every request, without its lists. expected: about how
+    // many there are (room is made for them at once).
+    static std::vector<ListingCriteria> listings(platform::db::Transaction &transaction,
+                                                 TextDecoder &texts, int expected = 0);
+    static std::vector<RequestCriteria> requests(platform::db::Transaction &transaction,
+                                                 TextDecoder &texts, int expected = 0);
+
+    // A request list's rows, in the order of the table, as the request's own detail
+    // statement returns them; rows with a null request or value are left out. With names
+    // (for given IDs only: a whole table costs less with names()), each row also has the
+    // name of its town or type, null when the reference row is missing.
+    enum class List { Towns, ListingTypes, PropertyTypes };
+    struct ListRow {
+        int request = 0;
+        int value = 0;
+        QString name;
     };
-    // The lists of the given requests, or of every request when ids is null.
-    static QHash<int, RequestLists> requestLists(platform::db::Transaction &transaction,
-                                                 const QList<int> *ids, bool withNames);
+    using ListRows = std::vector<ListRow>;
+    static ListRows listRows(platform::db::Transaction &transaction, List list,
+                             const QList<int> *ids, bool withNames, TextDecoder &texts);
+    // The names in the list's reference table (COMUNI.NOME, TIPOLOGIE_ANNUNCI.DESCRIZIONE,
+    // TIPOLOGIE_IMMOBILI.DESCRIZIONE_PLURALE) of the values the rows hold, by ID.
+    static QHash<int, QString> names(platform::db::Transaction &transaction, List list,
+                                     const ListRows &rows, TextDecoder &texts);
+    // Appends each row's value to the list of its request among the given ones.
+    static void attach(std::vector<RequestCriteria> &requests, List list, const ListRows &rows);
 
-    // Every request with its lists (the listing side's candidates for a whole table).
-    static std::vector<RequestCriteria> allRequests(platform::db::Transaction &transaction);
-    // The requests that list the town, the listing type and the property type; their lists
-    // hold those three values only.
-    static std::vector<RequestCriteria> requestsWanting(platform::db::Transaction &transaction,
-                                                        int townId, int listingTypeId,
-                                                        int propertyTypeId);
-
-    // Every active listing (the request side's candidates for a whole table).
-    static std::vector<ListingCriteria> activeListings(platform::db::Transaction &transaction);
-    // The active listings in one of the request's towns, listing types and property types.
-    static std::vector<ListingCriteria> activeListingsFor(platform::db::Transaction &transaction,
-                                                          const RequestCriteria &request);
-
-    static QHash<int, SendStatistics> sendsByListing(platform::db::Transaction &transaction);
-    static SendStatistics sendsOfListing(platform::db::Transaction &transaction, int listingId);
-    static QHash<int, SendStatistics> sendsByRequest(platform::db::Transaction &transaction);
-    static SendStatistics sendsOfRequest(platform::db::Transaction &transaction, int requestId);
+    // The send statistics (RICHIESTE_EMAIL) by listing or by request, of every record or of
+    // the given IDs.
+    enum class SentBy { Listing, Request };
+    static QHash<int, SendStatistics> sends(platform::db::Transaction &transaction, SentBy by,
+                                            const QList<int> *ids);
 };
 
 } // namespace desk::data

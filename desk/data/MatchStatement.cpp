@@ -1,5 +1,7 @@
 #include "desk/data/MatchStatement.h"
 
+#include "desk/data/SqlSemantics.h"
+
 #include "platform/db/Query.h"
 
 namespace desk::data {
@@ -8,12 +10,17 @@ QList<int> MatchStatement::run(platform::db::Transaction &transaction) const
 {
     platform::db::Query query(transaction, sql());
     for (const Bind &bind : binds) {
+        if (!bind.value.isValid() || bind.value.isNull()) {
+            query.bindNull(bind.name);
+            continue;
+        }
         switch (bind.form) {
         case BindForm::Integer:
             query.bindBigInt(bind.name, bind.value.toLongLong());
             break;
         case BindForm::Currency:
-            query.bindCurrency(bind.name, bind.value.toDouble());
+            // Rounded here, half to even, as the matching rounds prices.
+            query.bindDouble(bind.name, SqlSemantics::currency(bind.value.toDouble()));
             break;
         case BindForm::Double:
             query.bindDouble(bind.name, bind.value.toDouble());

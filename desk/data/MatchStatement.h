@@ -11,13 +11,14 @@ class Transaction;
 
 namespace desk::data {
 
-// One matching statement as the record rules build it: its lines (the head, then one line per
-// clause) and its named parameters with the form in which each is bound. Built by
-// ListingMatchQuery and RequestMatchQuery; values never enter the text.
+// One matching statement: its lines (the head, the lists, one line per rule of the matching,
+// the order) and its named parameters with the form in which each is bound (a null value is
+// bound as null). Built by ListingMatchQuery and RequestMatchQuery; values never enter the
+// text.
 struct MatchStatement {
     enum class BindForm {
         Integer,  // whole number
-        Currency, // fixed-point currency with four decimals
+        Currency, // a price rounded to four decimals, the tie to the even unit
         Double,   // double-precision floating point
         Text,
     };

@@ -7,12 +7,16 @@
 #include "desk/common/Progress.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLocale>
+#include <QLoggingCategory>
 
 namespace desk::data {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcFill, "zelk.data.fill", QtWarningMsg)
 
 using Column = MemTableColumn;
 
@@ -67,7 +71,8 @@ QString shortDescription(const QString &description)
 } // namespace
 
 MemTable::MemTable(MemTableSource &source, ProgressFactory progressFactory, QObject *parent)
-    : QAbstractTableModel(parent), m_source(source), m_progressFactory(std::move(progressFactory))
+    : QAbstractTableModel(parent), m_source(source), m_progressFactory(std::move(progressFactory)),
+      m_rows(source.columns())
 {
     m_proxy = new MemTableProxy(*this);
     m_proxy->setParent(this);
@@ -100,7 +105,7 @@ void MemTable::open()
         return;
     m_state = State::Filling;
     const MemTableView view = m_view;
-    std::vector<MemTableRow> rows;
+    ColumnStore rows(columns());
     try {
         const std::unique_ptr<desk::common::Progress> progress = m_progressFactory();
         rows = m_source.fill(view, *progress);
@@ -109,6 +114,8 @@ void MemTable::open()
         m_deferred.clear();
         throw;
     }
+    QElapsedTimer handOver;
+    handOver.start();
     beginResetModel();
     m_rows = std::move(rows);
     m_filledView = view;
@@ -116,6 +123,14 @@ void MemTable::open()
     m_state = State::Open;
     endResetModel();
     first();
+    m_phases = m_source.lastFillPhases();
+    m_phases.handOver += double(handOver.nsecsElapsed()) / 1e6;
+    qCDebug(lcFill,
+            "%s: %d rows; fetch %.1f ms (waited %.1f), decoding %.1f, index %.1f, matching "
+            "%.1f, statistics %.1f, hand-over %.1f",
+            qPrintable(objectName()), recordCount(), m_phases.fetch, m_phases.readWall,
+            m_phases.decoding, m_phases.index, m_phases.matching, m_phases.statistics,
+            m_phases.handOver);
     emit opened();
     runDeferred();
 }
@@ -129,7 +144,7 @@ void MemTable::close()
     if (m_state == State::Closed)
         return;
     beginResetModel();
-    m_rows.clear();
+    m_rows = ColumnStore(columns());
     m_rowOfId.clear();
     m_state = State::Closed;
     endResetModel();
@@ -177,24 +192,36 @@ void MemTable::refreshRow(int id)
         m_deferred.push_back({Deferred::Kind::Refresh, id});
         return;
     }
-    if (m_state != State::Open)
+    if (m_state != State::Open) {
+        m_source.recordSaved(id);
         return;
-    std::optional<MemTableRow> row = m_source.fillRow(id);
-    if (!row)
+    }
+    std::optional<ColumnStore> row = m_source.fillRow(id);
+    if (!row || row->rowCount() == 0)
         return;
     // Looked up among all rows, so a row the filter hides is replaced, not added twice.
     const int at = findRecord(id);
+    const int matchedRecord = m_filledView.matchesOf();
+    const bool belongs = matchedRecord != 0 ? m_source.isMatchOf(id, *row, matchedRecord)
+                                            : m_filledView.contains(id);
+    if (!belongs) {
+        // A record saved elsewhere joins a view of IDs only when it is one of its records; a
+        // record that no longer matches the record of a match view leaves it.
+        if (at >= 0 && matchedRecord != 0) {
+            removeRecord(id);
+            m_filledView = m_filledView.without(id);
+        }
+        return;
+    }
     if (at >= 0) {
-        m_rows[size_t(at)] = std::move(*row);
+        m_rows.replaceRow(at, *row, 0);
         emit dataChanged(index(at, 0), index(at, columnCount() - 1));
     } else {
-        // A record saved elsewhere joins a match view only when it is one of its records.
-        if (!m_filledView.contains(id))
-            return;
         const int n = recordCount();
         beginInsertRows(QModelIndex(), n, n);
-        m_rows.push_back(std::move(*row));
+        m_rows.appendFrom(*row, 0);
         m_rowOfId.insert(id, n);
+        m_filledView = m_filledView.with(id);
         endInsertRows();
     }
     locate(id);
@@ -206,7 +233,7 @@ bool MemTable::removeRecord(int id)
     if (at < 0)
         return false;
     beginRemoveRows(QModelIndex(), at, at);
-    m_rows.erase(m_rows.begin() + at);
+    m_rows.removeRow(at);
     rebuildIndex();
     endRemoveRows();
     keepCurrentVisible();
@@ -216,8 +243,8 @@ bool MemTable::removeRecord(int id)
 void MemTable::rebuildIndex()
 {
     m_rowOfId.clear();
-    m_rowOfId.reserve(qsizetype(m_rows.size()));
-    for (int i = 0; i < int(m_rows.size()); ++i)
+    m_rowOfId.reserve(m_rows.rowCount());
+    for (int i = 0; i < m_rows.rowCount(); ++i)
         m_rowOfId.insert(recordId(i), i);
 }
 
@@ -228,20 +255,19 @@ int MemTable::findRecord(int id) const
 
 int MemTable::recordId(int row) const
 {
-    return m_rows[size_t(row)].values.value(0).toInt();
+    return m_rows.intAt(row, 0);
 }
 
 QVariant MemTable::value(int row, int column) const
 {
-    const MemTableRow &r = m_rows[size_t(row)];
     const MemTableColumn &c = columns()[column];
     switch (c.derivation) {
     case Column::Derivation::Stored:
-        return r.values.value(column);
+        return m_rows.value(row, column);
     case Column::Derivation::MatchIdLines:
-        return matchIdLines(r.matches);
+        return matchIdLines(m_rows.matches(row));
     case Column::Derivation::ShortDescription:
-        return shortDescription(r.values.value(c.sourceColumn).toString());
+        return shortDescription(m_rows.textAt(row, c.sourceColumn));
     }
     return {};
 }
@@ -282,7 +308,7 @@ QString MemTable::displayText(int row, int column) const
 
 const QList<int> &MemTable::matchIds(int row) const
 {
-    return m_rows[size_t(row)].matches;
+    return m_rows.matches(row);
 }
 
 void MemTable::setFilter(const RowFilter &filter)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "desk/data/ColumnStore.h"
+#include "desk/data/FillPhases.h"
 #include "desk/data/MemTableColumn.h"
-#include "desk/data/MemTableRow.h"
 #include "desk/data/MemTableView.h"
 #include "desk/data/RowFilter.h"
 
@@ -28,8 +29,9 @@ class MemTableSource;
 // proxy) and share selection() (the current row).
 //
 // Closed, it holds nothing; open() fills it whole in one pass, with a progress run stepping
-// per row; only close() and a new open() recompute it. While a fill runs (the progress lets
-// events through), the table cannot be re-entered: open(), close() and refreshRow() called
+// per row; only close() and a new open() recompute it. The rows are kept in typed columns
+// (ColumnStore); value() makes the variant of a cell when asked. While a fill runs (the progress
+// lets events through), the table cannot be re-entered: open(), close() and refreshRow() called
 // meanwhile are queued and carried out, in their order, once the fill is over. A fill that
 // fails leaves the table closed and throws the error on to the caller.
 //
@@ -65,15 +67,19 @@ public:
     // Computes one record's row again (after a save), only while the table is open: a row
     // held (filtered out or not) is replaced; a record without a row is appended when it
     // belongs to the view held. The record becomes the current row. A record that is gone
-    // leaves the table as it is. The view is not changed.
+    // leaves the table as it is. In a match view the record belongs while it matches the
+    // view's record: one that stops matching is taken out (and out of filledView()), one that
+    // starts matching is appended. The view to fill next is not changed.
     void refreshRow(int id);
     // Removes the record's row (after a deletion); false when there is none.
     bool removeRecord(int id);
+    // Where the time of the last fill went, the hand-over to this model included.
+    const FillPhases &lastFillPhases() const { return m_phases; }
 
     // --- columns and rows (in fill order, filter and sort aside) ---
     const QList<MemTableColumn> &columns() const;
     int columnIndex(const QString &name) const; // -1 when missing
-    int recordCount() const { return int(m_rows.size()); }
+    int recordCount() const { return m_rows.rowCount(); }
     int findRecord(int id) const; // -1 when missing
     int recordId(int row) const;
     // The value (an invalid QVariant for null); derived columns are worked out.
@@ -82,6 +88,8 @@ public:
     // The text a grid shows.
     QString displayText(int row, int column) const;
     const QList<int> &matchIds(int row) const;
+    // The rows as stored (for the proxy's typed filters and sorts).
+    const ColumnStore &store() const { return m_rows; }
 
     // --- filter, sort and current row ---
     MemTableProxy *rows() const { return m_proxy; }
@@ -129,7 +137,8 @@ private:
     State m_state = State::Closed;
     MemTableView m_view = MemTableView::fullList();
     MemTableView m_filledView = MemTableView::fullList();
-    std::vector<MemTableRow> m_rows;
+    ColumnStore m_rows;
+    FillPhases m_phases;
     QHash<int, int> m_rowOfId;
     std::vector<Deferred> m_deferred;
     MemTableProxy *m_proxy = nullptr;

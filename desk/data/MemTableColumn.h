@@ -31,6 +31,7 @@ struct MemTableColumn {
     Type type = Type::Text;
     int size = 0; // Text: characters
     bool hidden = false;
+    bool repeats = false; // Text: few distinct values (types, towns, flags), stored once each
     Display display = Display::Plain;
     Derivation derivation = Derivation::Stored;
     int sourceColumn = -1; // ShortDescription: the column it shortens

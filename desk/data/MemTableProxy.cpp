@@ -49,6 +49,11 @@ int compareValues(Type type, const QVariant &a, const QVariant &b, Qt::CaseSensi
     return 0;
 }
 
+bool isStored(const MemTableColumn &column)
+{
+    return column.derivation == MemTableColumn::Derivation::Stored;
+}
+
 } // namespace
 
 MemTableProxy::MemTableProxy(MemTable &table) : m_table(table)
@@ -60,28 +65,50 @@ MemTableProxy::MemTableProxy(MemTable &table) : m_table(table)
 void MemTableProxy::setRowFilter(const RowFilter &filter)
 {
     QList<int> columns;
+    QList<QVariant> probes;
     for (const RowFilter::Clause &clause : filter.clauses()) {
         const int c = m_table.columnIndex(clause.column);
         if (c < 0)
             throw std::invalid_argument("filter on a column the table lacks: " +
                                         clause.column.toStdString());
         columns.append(c);
+        const bool typed = isStored(m_table.columns()[c]) && clause.op != Op::Contains;
+        probes.append(typed && !isNull(clause.value) ? m_table.store().probe(c, clause.value)
+                                                     : QVariant(clause.value.toString()));
     }
     m_filter = filter;
     m_filterColumns = columns;
-    invalidateFilter();
+    m_probes = probes;
+    // The whole mapping at once: an incremental update moves rows one by one, which costs
+    // the square of the rows for a filter that leaves scattered ones.
+    invalidate();
 }
 
-bool MemTableProxy::accepts(int row, const RowFilter::Clause &clause, int column) const
+bool MemTableProxy::accepts(int row, const RowFilter::Clause &clause, int column,
+                            const QVariant &probe) const
 {
-    const QVariant v = m_table.value(row, column);
-    if (isNull(v) || isNull(clause.value))
+    if (isNull(clause.value))
         return false;
-    const Type type = m_table.columns()[column].type;
+    const MemTableColumn &col = m_table.columns()[column];
+    if (isStored(col)) {
+        const ColumnStore &store = m_table.store();
+        if (store.isNull(row, column))
+            return false;
+        if (clause.op == Op::Contains)
+            return store.contains(row, column, probe);
+        return holds(clause.op, store.compareWith(row, column, probe));
+    }
+    const QVariant v = m_table.value(row, column);
+    if (isNull(v))
+        return false;
     if (clause.op == Op::Contains)
         return v.toString().contains(clause.value.toString(), Qt::CaseSensitive);
-    const int c = compareValues(type, v, clause.value, Qt::CaseSensitive);
-    switch (clause.op) {
+    return holds(clause.op, compareValues(col.type, v, clause.value, Qt::CaseSensitive));
+}
+
+bool MemTableProxy::holds(RowFilter::Op op, int c)
+{
+    switch (op) {
     case Op::Equal:
         return c == 0;
     case Op::Greater:
@@ -100,7 +127,7 @@ bool MemTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
     const QList<RowFilter::Clause> &clauses = m_filter.clauses();
     for (int i = 0; i < clauses.size(); ++i)
-        if (!accepts(sourceRow, clauses[i], m_filterColumns[i]))
+        if (!accepts(sourceRow, clauses[i], m_filterColumns[i], m_probes[i]))
             return false;
     return true;
 }
@@ -108,6 +135,9 @@ bool MemTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 bool MemTableProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
     const int column = left.column();
+    if (isStored(m_table.columns()[column]))
+        return m_table.store().compareRows(column, left.row(), right.row(), Qt::CaseInsensitive) <
+               0;
     const QVariant a = m_table.value(left.row(), column);
     const QVariant b = m_table.value(right.row(), column);
     if (isNull(a) || isNull(b))

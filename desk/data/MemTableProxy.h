@@ -12,6 +12,10 @@ class MemTable;
 // Filter: a RowFilter (typed clauses, not an expression text). Sort: one column ascending or
 // descending; texts compare without regard to letter case, nulls come first, and rows that
 // compare equal keep the fill order. Without a sort the rows show in fill order.
+//
+// Filters and sorts read the table's typed columns directly. A new filter rebuilds the whole
+// mapping at once (one layout change), never row by row, so that filtering and clearing a
+// large table cost a pass over its rows.
 class MemTableProxy : public QSortFilterProxyModel {
     Q_OBJECT
 
@@ -27,11 +31,13 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
-    bool accepts(int row, const RowFilter::Clause &clause, int column) const;
+    bool accepts(int row, const RowFilter::Clause &clause, int column, const QVariant &probe) const;
+    static bool holds(RowFilter::Op op, int comparison);
 
     MemTable &m_table;
     RowFilter m_filter;
     QList<int> m_filterColumns; // column of each clause
+    QList<QVariant> m_probes;   // value of each clause, made ready for its column
 };
 
 } // namespace desk::data

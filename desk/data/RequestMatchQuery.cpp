@@ -1,6 +1,6 @@
 #include "desk/data/RequestMatchQuery.h"
 
-#include "desk/data/SqlSemantics.h"
+#include "desk/data/MatchSql.h"
 
 #include "platform/db/IdList.h"
 
@@ -8,9 +8,15 @@ namespace desk::data {
 
 namespace {
 
+using Bind = MatchStatement::Bind;
 using Form = MatchStatement::BindForm;
 
-// "and ID_COMUNE in (:COMUNE_1, ...)", split into several IN lists joined by "or" when the
+template <class T> QVariant orNull(const std::optional<T> &v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+// "and L.ID_COMUNE in (:COMUNE_1, ...)", split into several IN lists joined by "or" when the
 // list is longer than the engine takes in one.
 void addGivenList(MatchStatement &s, const QString &column, const QString &prefix,
                   const QList<int> &ids)
@@ -26,7 +32,7 @@ void addGivenList(MatchStatement &s, const QString &column, const QString &prefi
         for (int id : chunk) {
             const QString name = QStringLiteral("%1_%2").arg(prefix).arg(++n);
             names << QLatin1Char(':') + name;
-            s.binds << MatchStatement::Bind{name, Form::Integer, id};
+            s.binds << Bind{name, Form::Integer, id};
         }
         lists << QStringLiteral("%1 in (%2)").arg(column, names.join(QStringLiteral(",")));
     });
@@ -36,114 +42,78 @@ void addGivenList(MatchStatement &s, const QString &column, const QString &prefi
         s.lines << QStringLiteral("and (") + lists.join(QStringLiteral(" or ")) + u')';
 }
 
-void addBound(MatchStatement &s, const QString &column, const QString &parameter, bool lower,
-              Form form, const QVariant &value)
+// The two type lists read from their tables for the request of the given ID expression (the
+// town list is joined).
+void addStoredTypes(MatchStatement &s, const QString &request, const MatchSql::Listing &l)
 {
-    s.lines << QStringLiteral("and ((%1%2:%3) or (%1=0) or (%1 is null))")
-                   .arg(column, lower ? QStringLiteral(">=") : QStringLiteral("<="), parameter);
-    s.binds << MatchStatement::Bind{parameter, form, value};
+    s.lines << QStringLiteral("and ") + MatchSql::listHolds(QStringLiteral("RICHIESTE_TIP_ANNUNCI"),
+                                                            QStringLiteral("ID_TIP_ANNUNCIO"),
+                                                            request, l.listingType)
+            << QStringLiteral("and ") +
+                   MatchSql::listHolds(QStringLiteral("RICHIESTE_TIP_IMMOBILI"),
+                                       QStringLiteral("ID_TIP_IMMOBILE"), request, l.propertyType);
 }
 
-template <class T>
-void addRange(MatchStatement &s, const QString &column, const std::optional<T> &min,
-              const std::optional<T> &max, Form form)
-{
-    if (min.value_or(0) != 0)
-        addBound(s, column, column + QStringLiteral("_MIN"), true, form, *min);
-    if (max.value_or(0) != 0)
-        addBound(s, column, column + QStringLiteral("_MAX"), false, form, *max);
-}
-
-void addFlag(MatchStatement &s, const std::optional<QString> &flag, const QString &column)
-{
-    if (SqlSemantics::isExactly(flag, u"S"))
-        s.lines << QStringLiteral("and ((%1='S') or (%1 is null))").arg(column);
-}
-
-void addGarden(MatchStatement &s, const RequestCriteria &r)
-{
-    if (SqlSemantics::isExactly(r.garden, u"S"))
-        s.lines << QStringLiteral(
-            "and ((GIARDINO='privato') or (GIARDINO='comune') or (GIARDINO=''))");
-}
-
-void addOpenSpace(MatchStatement &s, const RequestCriteria &r)
-{
-    if (SqlSemantics::isExactly(r.openSpace, u"S"))
-        s.lines << QStringLiteral("and ((TERRAZZO='S') or (TERRAZZO is null) or "
-                                  "(GIARDINO='privato') or (GIARDINO='comune') or "
-                                  "(GIARDINO=''))");
-}
-
-void addCondition(MatchStatement &s, const RequestCriteria &r)
-{
-    if (r.condition && !r.condition->isEmpty()) {
-        s.lines << QStringLiteral("and ((CONDIZIONI=:CONDIZIONI) or (CONDIZIONI is null))");
-        s.binds << MatchStatement::Bind{QStringLiteral("CONDIZIONI"), Form::Text, *r.condition};
-    }
-}
+const QString kOrder = QStringLiteral("order by L.PREZZO, L.ID_ANNUNCIO_IMMOBILE");
 
 } // namespace
 
 MatchStatement RequestMatchQuery::build(const RequestCriteria &r, Lists lists)
 {
+    const MatchSql::Listing l = MatchSql::Listing::stored(QStringLiteral("L"));
     MatchStatement s;
     if (lists == Lists::Stored) {
-        s.lines << QStringLiteral(
-            "select distinct ID_ANNUNCIO_IMMOBILE from ANNUNCI_IMMOBILI where ELIMINATO='N' "
-            "and ID_COMUNE in (select ID_COMUNE from RICHIESTE_COMUNI where "
-            "ID_RICHIESTA=:ID_RICHIESTA) and ID_TIPOLOGIA_IMMOBILE in (select ID_TIP_IMMOBILE "
-            "from RICHIESTE_TIP_IMMOBILI where ID_RICHIESTA=:ID_RICHIESTA) and "
-            "ID_TIPOLOGIA_ANNUNCIO in (select ID_TIP_ANNUNCIO from RICHIESTE_TIP_ANNUNCI "
-            "where ID_RICHIESTA=:ID_RICHIESTA) ");
-        s.binds << MatchStatement::Bind{QStringLiteral("ID_RICHIESTA"), Form::Integer, r.id};
+        // A town listed twice joins twice: distinct, the order's column selected with it.
+        const QString request = QStringLiteral("cast(:ID_RICHIESTA as integer)");
+        s.lines << QStringLiteral("select distinct L.ID_ANNUNCIO_IMMOBILE, L.PREZZO from "
+                                  "RICHIESTE_COMUNI RC join ANNUNCI_IMMOBILI L on "
+                                  "L.ID_COMUNE=RC.ID_COMUNE where RC.ID_RICHIESTA=%1 and "
+                                  "L.ELIMINATO='N'")
+                       .arg(request);
+        addStoredTypes(s, request, l);
+        s.binds << Bind{QStringLiteral("ID_RICHIESTA"), Form::Integer, r.id};
     } else {
-        s.lines << QStringLiteral(
-            "select distinct ID_ANNUNCIO_IMMOBILE from ANNUNCI_IMMOBILI where ELIMINATO='N' ");
-        addGivenList(s, QStringLiteral("ID_COMUNE"), QStringLiteral("COMUNE"), r.townIds);
-        addGivenList(s, QStringLiteral("ID_TIPOLOGIA_IMMOBILE"), QStringLiteral("TIP_IMMOBILE"),
-                     r.propertyTypeIds);
-        addGivenList(s, QStringLiteral("ID_TIPOLOGIA_ANNUNCIO"), QStringLiteral("TIP_ANNUNCIO"),
-                     r.listingTypeIds);
+        s.lines << QStringLiteral("select L.ID_ANNUNCIO_IMMOBILE, L.PREZZO from "
+                                  "ANNUNCI_IMMOBILI L where L.ELIMINATO='N'");
+        addGivenList(s, l.town, QStringLiteral("COMUNE"), r.townIds);
+        addGivenList(s, l.propertyType, QStringLiteral("TIP_IMMOBILE"), r.propertyTypeIds);
+        addGivenList(s, l.listingType, QStringLiteral("TIP_ANNUNCIO"), r.listingTypeIds);
     }
+    s.lines << MatchSql::conditions(l, MatchSql::Request::given()) << kOrder;
+    s.binds << Bind{QStringLiteral("PREZZO_MIN"), Form::Double, orNull(r.priceMin)}
+            << Bind{QStringLiteral("PREZZO_MAX"), Form::Double, orNull(r.priceMax)}
+            << Bind{QStringLiteral("MQ_MIN"), Form::Double, orNull(r.areaMin)}
+            << Bind{QStringLiteral("MQ_MAX"), Form::Double, orNull(r.areaMax)}
+            << Bind{QStringLiteral("NR_LOCALI_MIN"), Form::Integer, orNull(r.roomsMin)}
+            << Bind{QStringLiteral("NR_LOCALI_MAX"), Form::Integer, orNull(r.roomsMax)}
+            << Bind{QStringLiteral("NR_SERVIZI_MIN"), Form::Integer, orNull(r.bathroomsMin)}
+            << Bind{QStringLiteral("NR_SERVIZI_MAX"), Form::Integer, orNull(r.bathroomsMax)}
+            << Bind{QStringLiteral("NR_CAMERE_MIN"), Form::Integer, orNull(r.bedroomsMin)}
+            << Bind{QStringLiteral("NR_CAMERE_MAX"), Form::Integer, orNull(r.bedroomsMax)}
+            << Bind{QStringLiteral("LOCALITA"), Form::Text, orNull(r.locality)}
+            << Bind{QStringLiteral("BOX_AUTO"), Form::Text, orNull(r.garage)}
+            << Bind{QStringLiteral("BALCONE"), Form::Text, orNull(r.balcony)}
+            << Bind{QStringLiteral("TERRAZZO"), Form::Text, orNull(r.terrace)}
+            << Bind{QStringLiteral("CANTINA"), Form::Text, orNull(r.cellar)}
+            << Bind{QStringLiteral("GIARDINO"), Form::Text, orNull(r.garden)}
+            << Bind{QStringLiteral("SPAZIO_APERTO"), Form::Text, orNull(r.openSpace)}
+            << Bind{QStringLiteral("CONDIZIONI"), Form::Text, orNull(r.condition)}
+            << Bind{QStringLiteral("ASCENSORE"), Form::Text, orNull(r.lift)}
+            << Bind{QStringLiteral("CONDIZIONATORE"), Form::Text, orNull(r.airConditioning)};
+    return s;
+}
 
-    addRange(s, QStringLiteral("PREZZO"), r.priceMin, r.priceMax, Form::Currency);
-    addRange(s, QStringLiteral("MQ"), r.areaMin, r.areaMax, Form::Double);
-    addRange(s, QStringLiteral("NR_LOCALI"), r.roomsMin, r.roomsMax, Form::Integer);
-    addRange(s, QStringLiteral("NR_SERVIZI"), r.bathroomsMin, r.bathroomsMax, Form::Integer);
-    addRange(s, QStringLiteral("NR_CAMERE"), r.bedroomsMin, r.bedroomsMax, Form::Integer);
-
-    if (r.locality && !SqlSemantics::trimmed(*r.locality).isEmpty()) {
-        s.lines << QStringLiteral(
-            "and ((LOCALITA=:LOCALITA) or (LOCALITA='') or (LOCALITA is null))");
-        s.binds << MatchStatement::Bind{QStringLiteral("LOCALITA"), Form::Text,
-                                        SqlSemantics::trimmed(*r.locality)};
-    }
-    if (SqlSemantics::isExactly(r.garage, u"box singolo"))
-        s.lines << QStringLiteral("and ((BOX_AUTO='singolo') or (BOX_AUTO=''))");
-    else if (SqlSemantics::isExactly(r.garage, u"box doppio"))
-        s.lines << QStringLiteral("and ((BOX_AUTO='doppio') or (BOX_AUTO=''))");
-    else if (SqlSemantics::isExactly(r.garage, u"posto auto"))
-        s.lines << QStringLiteral("and ((BOX_AUTO='singolo') or (BOX_AUTO='doppio') or "
-                                  "(BOX_AUTO='posto auto') or (BOX_AUTO=''))");
-
-    if (lists == Lists::Stored) {
-        addFlag(s, r.balcony, QStringLiteral("BALCONE"));
-        addFlag(s, r.terrace, QStringLiteral("TERRAZZO"));
-        addGarden(s, r);
-        addOpenSpace(s, r);
-        addFlag(s, r.cellar, QStringLiteral("CANTINA"));
-    } else {
-        addFlag(s, r.terrace, QStringLiteral("TERRAZZO"));
-        addGarden(s, r);
-        addOpenSpace(s, r);
-        addFlag(s, r.balcony, QStringLiteral("BALCONE"));
-        addFlag(s, r.cellar, QStringLiteral("CANTINA"));
-    }
-    addCondition(s, r);
-    addFlag(s, r.lift, QStringLiteral("ASCENSORE"));
-    addFlag(s, r.airConditioning, QStringLiteral("CONDIZIONATORE"));
-    s.lines << QStringLiteral("order by PREZZO");
+MatchStatement RequestMatchQuery::buildStored(int requestId)
+{
+    const MatchSql::Listing l = MatchSql::Listing::stored(QStringLiteral("L"));
+    MatchStatement s;
+    s.lines << QStringLiteral("select distinct L.ID_ANNUNCIO_IMMOBILE, L.PREZZO from RICHIESTE R "
+                              "join RICHIESTE_COMUNI RC on RC.ID_RICHIESTA=R.ID_RICHIESTA join "
+                              "ANNUNCI_IMMOBILI L on L.ID_COMUNE=RC.ID_COMUNE where "
+                              "R.ID_RICHIESTA=:ID_RICHIESTA and L.ELIMINATO='N'");
+    addStoredTypes(s, QStringLiteral("R.ID_RICHIESTA"), l);
+    s.lines << MatchSql::conditions(l, MatchSql::Request::stored(QStringLiteral("R"))) << kOrder;
+    s.binds << Bind{QStringLiteral("ID_RICHIESTA"), Form::Integer, requestId};
     return s;
 }
 

@@ -2,20 +2,15 @@
 
 #include "desk/data/ClientText.h"
 #include "desk/data/MatchDataLoader.h"
-#include "desk/data/RequestMatcher.h"
-#include "desk/data/SqlSemantics.h"
-
-#include "desk/common/ProgressScope.h"
+#include "desk/data/TextDecoder.h"
 
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
-
-#include <algorithm>
 
 namespace desk::data {
 
 using platform::db::Query;
-using platform::db::Transaction;
+using List = MatchDataLoader::List;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -110,6 +105,9 @@ QList<Column> makeColumns()
     c[cMatchIds].derivation = Column::Derivation::MatchIdLines;
     c[cChanged] = col("DATA_ULT_MODIFICA", QStringLiteral("Data Ult. Modifica"), Type::DateTime);
     c[cNotes] = col("NOTE", {}, Type::Memo);
+    for (int repeated : {cListingTypes, cLocality, cGarage, cBalcony, cTerrace, cCellar, cGarden,
+                         cOpenSpace, cCondition, cLift, cAirConditioning, cSource})
+        c[repeated].repeats = true;
     return c;
 }
 
@@ -119,123 +117,96 @@ const QList<Column> &requestColumns()
     return columns;
 }
 
-// The request query: the criteria columns first (MatchDataLoader), then the display ones. A
-// request without its client is not listed.
+// The request query: the criteria columns first (MatchDataLoader), then the display ones.
+// The client is left joined: a request without its client has no row, but the listings still
+// find it among their matches.
 QString requestSelect()
 {
-    return QStringLiteral("select %1, R.ID_CLIENTE, C.DESCR, C.EMAIL, C.TELEFONO1, "
-                          "C.TELEFONO2, C.TELEFONO3, C.TEL_X_SMS, R.FONTE, "
-                          "R.DATA_ULT_MODIFICA, R.NOTE "
-                          "from RICHIESTE R join CLIENTI C on C.ID_CLIENTE=R.ID_CLIENTE")
-        .arg(MatchDataLoader::requestColumns(QStringLiteral("R.")));
+    return QStringLiteral("select %1, C.ID_CLIENTE, C.DESCR, C.EMAIL, C.TELEFONO1, "
+                          "C.TELEFONO2, C.TELEFONO3, C.TEL_X_SMS, R.FONTE, %2, R.NOTE "
+                          "from RICHIESTE R left join CLIENTI C on C.ID_CLIENTE=R.ID_CLIENTE")
+        .arg(MatchDataLoader::requestColumns(QStringLiteral("R.")),
+             DayTime::sqlOf(QStringLiteral("R.DATA_ULT_MODIFICA")));
 }
 
-template <class T> QVariant optionalValue(const std::optional<T> &v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-
-struct Request {
-    RequestCriteria criteria;
-    QDateTime changed; // as stored, for the order of a match view
-    MemTableRow row;
-};
-
-Request readRequest(const Query &q)
+// One request of the result: its criteria, and its row when it has its client.
+void readRequest(const Query &q, TextDecoder &texts, MatchTableSource::Rows &rows)
 {
     constexpr int d = MatchDataLoader::kRequestColumns; // first display column
-    Request r;
-    r.criteria = MatchDataLoader::readRequest(q, 0);
-    const RequestCriteria &c = r.criteria;
-    QList<QVariant> &v = r.row.values;
-    v.resize(kColumns);
-    v[cId] = c.id;
-    v[cClientId] = q.value(d);
-    const QString email = q.asText(d + 2);
-    v[cClient] =
-        ClientText::of(q.asText(d + 1), email, q.asText(d + 3), q.asText(d + 4), q.asText(d + 5));
-    v[cClientEmail] = q.value(d + 2);
+    rows.requests.push_back(MatchDataLoader::readRequest(q, 0, texts));
+    if (q.isNull(d)) {
+        rows.rowOfRequest.push_back(-1);
+        return;
+    }
+    const RequestCriteria &c = rows.requests.back();
+    ColumnStore &s = rows.store;
+    const int r = s.appendRow();
+    rows.rowOfRequest.push_back(r);
+    s.setInt(r, cId, c.id);
+    s.setInt(r, cClientId, q.asInt(d));
+    const QString email = texts.text(q, d + 2);
+    const QString phone1 = texts.text(q, d + 3);
+    const QString phone2 = texts.text(q, d + 4);
+    const QString phone3 = texts.text(q, d + 5);
+    s.setText(r, cClient, ClientText::of(texts.text(q, d + 1), email, phone1, phone2, phone3));
+    s.setText(r, cClientEmail, email);
     // The phone that takes SMS; the empty text for any other choice.
     switch (q.isNull(d + 6) ? 0 : q.asInt(d + 6)) {
     case 1:
-        v[cClientSmsPhone] = q.asText(d + 3);
+        s.setText(r, cClientSmsPhone, phone1.isNull() ? QString(u""_s) : phone1);
         break;
     case 2:
-        v[cClientSmsPhone] = q.asText(d + 4);
+        s.setText(r, cClientSmsPhone, phone2.isNull() ? QString(u""_s) : phone2);
         break;
     case 3:
-        v[cClientSmsPhone] = q.asText(d + 5);
+        s.setText(r, cClientSmsPhone, phone3.isNull() ? QString(u""_s) : phone3);
         break;
     default:
-        v[cClientSmsPhone] = QString();
+        s.setText(r, cClientSmsPhone, QString(u""_s));
         break;
     }
-    v[cPriceMin] = optionalValue(c.priceMin);
-    v[cPriceMax] = optionalValue(c.priceMax);
-    v[cAreaMin] = optionalValue(c.areaMin);
-    v[cAreaMax] = optionalValue(c.areaMax);
-    v[cRoomsMin] = optionalValue(c.roomsMin);
-    v[cRoomsMax] = optionalValue(c.roomsMax);
-    v[cBathroomsMin] = optionalValue(c.bathroomsMin);
-    v[cBathroomsMax] = optionalValue(c.bathroomsMax);
-    v[cBedroomsMin] = optionalValue(c.bedroomsMin);
-    v[cBedroomsMax] = optionalValue(c.bedroomsMax);
-    v[cLocality] = optionalValue(c.locality);
-    v[cGarage] = optionalValue(c.garage);
-    v[cBalcony] = optionalValue(c.balcony);
-    v[cTerrace] = optionalValue(c.terrace);
-    v[cCellar] = optionalValue(c.cellar);
-    v[cGarden] = optionalValue(c.garden);
-    v[cOpenSpace] = optionalValue(c.openSpace);
-    v[cCondition] = optionalValue(c.condition);
-    v[cLift] = optionalValue(c.lift);
-    v[cAirConditioning] = optionalValue(c.airConditioning);
-    v[cSource] = q.value(d + 7);
+    s.setOptional(r, cPriceMin, c.priceMin);
+    s.setOptional(r, cPriceMax, c.priceMax);
+    s.setOptional(r, cAreaMin, c.areaMin);
+    s.setOptional(r, cAreaMax, c.areaMax);
+    s.setOptional(r, cRoomsMin, c.roomsMin);
+    s.setOptional(r, cRoomsMax, c.roomsMax);
+    s.setOptional(r, cBathroomsMin, c.bathroomsMin);
+    s.setOptional(r, cBathroomsMax, c.bathroomsMax);
+    s.setOptional(r, cBedroomsMin, c.bedroomsMin);
+    s.setOptional(r, cBedroomsMax, c.bedroomsMax);
+    s.setOptional(r, cLocality, c.locality);
+    s.setOptional(r, cGarage, c.garage);
+    s.setOptional(r, cBalcony, c.balcony);
+    s.setOptional(r, cTerrace, c.terrace);
+    s.setOptional(r, cCellar, c.cellar);
+    s.setOptional(r, cGarden, c.garden);
+    s.setOptional(r, cOpenSpace, c.openSpace);
+    s.setOptional(r, cCondition, c.condition);
+    s.setOptional(r, cLift, c.lift);
+    s.setOptional(r, cAirConditioning, c.airConditioning);
+    s.setText(r, cSource, texts.text(q, d + 7));
+    // "order by DATA_ULT_MODIFICA" as stored; the column shows a zero date as null.
+    std::optional<double> order;
     if (!q.isNull(d + 8)) {
-        r.changed = q.asTimestamp(d + 8);
-        if (!SqlSemantics::isZeroDate(r.changed))
-            v[cChanged] = r.changed;
+        const DayTime changed = DayTime::fromModifiedJulianDays(q.asDouble(d + 8));
+        order = changed.orderKey();
+        if (!changed.isZeroDate())
+            s.setDateTime(r, cChanged, changed);
     }
-    v[cNotes] = q.value(d + 9);
-    return r;
+    rows.viewOrder.push_back(order);
+    s.setText(r, cNotes, texts.unique(q, d + 9));
 }
 
-// The names in their order, each after ", " unless the summary is still empty.
-QString summary(const QStringList &names)
-{
-    QString s;
-    for (const QString &name : names) {
-        if (!s.isEmpty())
-            s += QStringLiteral(", ");
-        s += name;
-    }
-    return s;
-}
-
-void attachLists(Request &r, MatchDataLoader::RequestLists lists)
-{
-    r.row.values[cListingTypes] = summary(lists.listingTypeNames);
-    r.row.values[cPropertyTypes] = summary(lists.propertyTypeNames);
-    r.row.values[cTowns] = summary(lists.townNames);
-    r.criteria.townIds = std::move(lists.townIds);
-    r.criteria.listingTypeIds = std::move(lists.listingTypeIds);
-    r.criteria.propertyTypeIds = std::move(lists.propertyTypeIds);
-}
-
-void complete(MemTableRow &row, QList<int> matches, const SendStatistics &sends)
-{
-    row.values[cMatchCount] = int(matches.size());
-    row.matches = std::move(matches);
-    row.values[cSendCount] = sends.recipients;
-    // No message sent: the maximum is null (a zero date counts as none).
-    if (sends.lastSent.isValid() && !SqlSemantics::isZeroDate(sends.lastSent))
-        row.values[cLastSent] = sends.lastSent;
-    row.fitTo(requestColumns());
-}
+const List kLists[] = {List::Towns, List::ListingTypes, List::PropertyTypes};
+const int kSummaryColumns[] = {cTowns, cListingTypes, cPropertyTypes};
 
 } // namespace
 
-RequestTableSource::RequestTableSource(platform::db::Database &database) : m_database(database) {}
+RequestTableSource::RequestTableSource(platform::db::Database &database, MatchData *data)
+    : MatchTableSource(database, data, Kind::Requests)
+{
+}
 
 const QList<MemTableColumn> &RequestTableSource::columns() const
 {
@@ -247,60 +218,58 @@ QString RequestTableSource::fillCaption() const
     return QStringLiteral("Calcolo Incroci su Richieste");
 }
 
-std::vector<MemTableRow> RequestTableSource::fill(const MemTableView &view,
-                                                  desk::common::Progress &progress)
+std::vector<MatchTableSource::Read> RequestTableSource::rowReads(const QList<int> *ids, Rows &rows)
 {
-    Transaction t(m_database, platform::db::TransactionMode::ReadOnly);
-    const QList<int> *ids = view.isFullList() ? nullptr : &view.ids();
-    std::vector<Request> requests;
-    MatchDataLoader::forEachRow(t, requestSelect(), QStringLiteral("R.ID_RICHIESTA"), ids,
-                                [&](const Query &q) { requests.push_back(readRequest(q)); });
-    if (view.isFullList()) {
-        std::sort(requests.begin(), requests.end(),
-                  [](const Request &a, const Request &b) { return a.criteria.id < b.criteria.id; });
-    } else {
-        // "order by DATA_ULT_MODIFICA": no time first, equal times by ID.
-        std::sort(requests.begin(), requests.end(), [](const Request &a, const Request &b) {
-            if (a.changed.isValid() != b.changed.isValid())
-                return !a.changed.isValid();
-            if (a.changed != b.changed)
-                return a.changed < b.changed;
-            return a.criteria.id < b.criteria.id;
+    std::vector<Read> reads;
+    reads.push_back([ids, &rows](platform::db::Transaction &t, TextDecoder &texts) {
+        MatchDataLoader::forEachRow(t, requestSelect(), QStringLiteral("R.ID_RICHIESTA"), ids,
+                                    [&](const Query &q) { readRequest(q, texts, rows); });
+    });
+    // The lists with the names of their towns and types: joined for a few requests, from
+    // the reference tables for all of them.
+    for (int k = 0; k < 3; ++k) {
+        reads.push_back([ids, &rows, k](platform::db::Transaction &t, TextDecoder &texts) {
+            rows.lists[k] = MatchDataLoader::listRows(t, kLists[k], ids, true, texts);
+            if (!ids)
+                rows.names[k] = MatchDataLoader::names(t, kLists[k], rows.lists[k], texts);
         });
     }
-
-    desk::common::ProgressScope scope(progress, fillCaption(), int(requests.size()));
-    QHash<int, MatchDataLoader::RequestLists> lists = MatchDataLoader::requestLists(t, ids, true);
-    const RequestMatcher matcher(MatchDataLoader::activeListings(t));
-    const QHash<int, SendStatistics> sends = MatchDataLoader::sendsByRequest(t);
-    t.commit();
-
-    std::vector<MemTableRow> rows;
-    rows.reserve(requests.size());
-    for (Request &r : requests) {
-        attachLists(r, lists.take(r.criteria.id));
-        complete(r.row, matcher.matches(r.criteria), sends.value(r.criteria.id));
-        rows.push_back(std::move(r.row));
-        scope.step();
-    }
-    return rows;
+    return reads;
 }
 
-std::optional<MemTableRow> RequestTableSource::fillRow(int id)
+void RequestTableSource::completeRows(Rows &rows)
 {
-    Transaction t(m_database, platform::db::TransactionMode::ReadOnly);
-    std::optional<Request> request;
-    const QList<int> ids{id};
-    MatchDataLoader::forEachRow(t, requestSelect(), QStringLiteral("R.ID_RICHIESTA"), &ids,
-                                [&](const Query &q) { request = readRequest(q); });
-    if (!request)
-        return std::nullopt;
-    attachLists(*request, MatchDataLoader::requestLists(t, &ids, true).take(id));
-    const RequestMatcher matcher(MatchDataLoader::activeListingsFor(t, request->criteria));
-    const SendStatistics sends = MatchDataLoader::sendsOfRequest(t, id);
-    t.commit();
-    complete(request->row, matcher.matches(request->criteria), sends);
-    return std::move(request->row);
+    ColumnStore &s = rows.store;
+    QHash<int, int> rowOf;
+    rowOf.reserve(s.rowCount());
+    for (int r = 0; r < s.rowCount(); ++r)
+        rowOf.insert(s.intAt(r, cId), r);
+    for (int k = 0; k < 3; ++k) {
+        MatchDataLoader::attach(rows.requests, kLists[k], rows.lists[k]);
+        // The names in the lists' order, each after ", " unless the summary is still empty.
+        std::vector<QString> summaries(size_t(s.rowCount()));
+        const QHash<int, QString> &names = rows.names[k];
+        for (const MatchDataLoader::ListRow &l : rows.lists[k]) {
+            const auto at = rowOf.constFind(l.request);
+            if (at == rowOf.constEnd())
+                continue;
+            const QString name = names.isEmpty() ? l.name : names.value(l.value);
+            if (name.isNull())
+                continue; // a town or type that no longer exists
+            QString &summary = summaries[size_t(*at)];
+            if (!summary.isEmpty())
+                summary += QStringLiteral(", ");
+            summary += name;
+        }
+        for (int r = 0; r < s.rowCount(); ++r)
+            s.setText(r, kSummaryColumns[k],
+                      summaries[size_t(r)].isNull() ? QString(u""_s) : summaries[size_t(r)]);
+    }
+}
+
+MatchTableSource::OutputColumns RequestTableSource::outputColumns() const
+{
+    return {cMatchCount, cSendCount, cLastSent};
 }
 
 } // namespace desk::data

@@ -1,33 +1,25 @@
 #pragma once
 
-#include "desk/data/MemTableSource.h"
-
-namespace platform::db {
-class Database;
-}
+#include "desk/data/MatchTableSource.h"
 
 namespace desk::data {
 
 // The rows of MemTableRichieste: one per request of the view that has its client, with the
 // client's texts, the summaries of its three lists, its bounds and wishes, its matching
-// listings (RequestMatcher) and its send statistics.
-//
-// A whole fill reads the view's requests with their lists, every active listing and the send
-// statistics in a handful of statements, then computes the rows in memory. The full list is
-// ordered by request ID; a match view by the time of the last change (requests without one
-// first), then ID.
-class RequestTableSource : public MemTableSource {
+// listings and its send statistics (MatchTableSource). The full list is ordered by request
+// ID; a match view by the time of the last change (requests without one first), then ID.
+class RequestTableSource : public MatchTableSource {
 public:
-    explicit RequestTableSource(platform::db::Database &database);
+    // data: what the tables of the data module share; null for a table on its own.
+    explicit RequestTableSource(platform::db::Database &database, MatchData *data = nullptr);
 
     const QList<MemTableColumn> &columns() const override;
     QString fillCaption() const override;
-    std::vector<MemTableRow> fill(const MemTableView &view,
-                                  desk::common::Progress &progress) override;
-    std::optional<MemTableRow> fillRow(int id) override;
 
-private:
-    platform::db::Database &m_database;
+protected:
+    std::vector<Read> rowReads(const QList<int> *ids, Rows &rows) override;
+    void completeRows(Rows &rows) override;
+    OutputColumns outputColumns() const override;
 };
 
 } // namespace desk::data

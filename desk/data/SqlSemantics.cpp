@@ -23,43 +23,30 @@ bool SqlSemantics::textEquals(const std::optional<QString> &column, QStringView 
     return withoutTrailingBlanks(*column) == withoutTrailingBlanks(value);
 }
 
-SqlSemantics::PaddedText SqlSemantics::padded(const std::optional<QString> &column)
-{
-    if (!column)
-        return {};
-    return {false, withoutTrailingBlanks(*column).toString()};
-}
-
-bool SqlSemantics::isExactly(const std::optional<QString> &value, QStringView text)
-{
-    return value && *value == text;
-}
-
-bool SqlSemantics::isStated(const std::optional<QString> &value)
-{
-    return value && !trimmed(*value).isEmpty();
-}
-
-QString SqlSemantics::trimmed(QStringView text)
+QString SqlSemantics::trimmed(const QString &text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
+    while (begin < end && text[begin] == QLatin1Char(' '))
         ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
+    while (end > begin && text[end - 1] == QLatin1Char(' '))
         --end;
-    return text.sliced(begin, end - begin).toString();
+    // Most texts have no blank to trim: the same text, shared.
+    if (begin == 0 && end == text.size())
+        return text;
+    return text.sliced(begin, end - begin);
+}
+
+qint64 SqlSemantics::currencyUnits(double value)
+{
+    // The default floating-point rounding mode is to nearest, ties to even; the statements
+    // round "value * 10000" in the same double arithmetic (MatchSql::currencyUnits).
+    return qint64(std::nearbyint(value * 10000.0));
 }
 
 double SqlSemantics::currency(double value)
 {
-    return double(std::llround(value * 10000.0)) / 10000.0;
-}
-
-qint64 SqlSemantics::roundHalfEven(double value)
-{
-    // The default floating-point rounding mode is to nearest, ties to even.
-    return qint64(std::nearbyint(value));
+    return double(currencyUnits(value)) / 10000.0;
 }
 
 bool SqlSemantics::isZeroDate(const QDateTime &value)

@@ -1,6 +1,7 @@
 #include "desk/data/TDataModuleQueryComposte.h"
 
 #include "desk/data/ListingTableSource.h"
+#include "desk/data/MatchData.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/RequestTableSource.h"
 
@@ -23,9 +24,9 @@ TDataModuleQueryComposte *DataModuleQueryComposte()
 
 TDataModuleQueryComposte::TDataModuleQueryComposte(platform::db::Database &database,
                                                    QObject *parent)
-    : QObject(parent), m_database(database),
-      m_listingSource(std::make_unique<ListingTableSource>(database)),
-      m_requestSource(std::make_unique<RequestTableSource>(database))
+    : QObject(parent), m_database(database), m_matchData(std::make_unique<MatchData>()),
+      m_listingSource(std::make_unique<ListingTableSource>(database, m_matchData.get())),
+      m_requestSource(std::make_unique<RequestTableSource>(database, m_matchData.get()))
 {
     setObjectName(QStringLiteral("DataModuleQueryComposte"));
     // The progress window of a fill belongs to the main window (the module's parent when it

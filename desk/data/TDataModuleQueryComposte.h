@@ -13,6 +13,7 @@ namespace desk::data {
 class MemTable;
 class ListingTableSource;
 class RequestTableSource;
+struct MatchData;
 
 // The shared data module: the in-memory tables of listings (MemTableAnnunci) and requests
 // (MemTableRichieste), each row with its matches of the other kind and its send statistics.
@@ -25,8 +26,14 @@ class RequestTableSource;
 // here: they reach the caller (and its error boundary); a failed fill leaves its table closed.
 //
 // What each table holds is its view (MemTable::view()): the full list, or the records of a
-// list of IDs (a match view). The openers' protocol is MemTable::showView(): close, set the
-// view, clear the filter, open; the main window's full-list openings use resetToFullList().
+// list of IDs (a match view, MemTableView::matchesOf for the matches of one record). The
+// openers' protocol is MemTable::showView(): close, set the view, clear the filter, open; the
+// main window's full-list openings use resetToFullList().
+//
+// The two tables share the matching (MatchData): an index over every listing and request,
+// loaded by each full fill on two more attachments of the database at once, kept current by
+// the refreshes, and used by the match views and the refreshes without reading the other
+// kind again.
 class TDataModuleQueryComposte : public QObject {
     Q_OBJECT
 
@@ -40,13 +47,15 @@ public:
     MemTable &memTableRichieste() const { return *m_richieste; }
 
     // One listing's row (after a save), only while MemTableAnnunci is open: replaced when the
-    // table holds it, appended when it belongs to the view held; the view stays as it was.
+    // table holds it, appended when it belongs to the view held, taken out of a match view
+    // whose record it no longer matches; the view to fill next stays as it was.
     void RefreshListingRow(int listingId);
     // The same for one request in MemTableRichieste.
     void RefreshRequestRow(int requestId);
 
 private:
     platform::db::Database &m_database;
+    std::unique_ptr<MatchData> m_matchData;
     std::unique_ptr<ListingTableSource> m_listingSource;
     std::unique_ptr<RequestTableSource> m_requestSource;
     MemTable *m_annunci = nullptr;

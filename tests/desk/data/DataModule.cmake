@@ -1,7 +1,8 @@
 # Tests of the shared data module: the matching (both directions, checked against the
 # database running the records' own statements), the in-memory tables and their fills.
 add_library(zelk_test_match_records STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/MatchRecords.cpp ${CMAKE_CURRENT_LIST_DIR}/MatchRecords.h)
+  ${CMAKE_CURRENT_LIST_DIR}/MatchRecords.cpp ${CMAKE_CURRENT_LIST_DIR}/MatchRecords.h
+  ${CMAKE_CURRENT_LIST_DIR}/AwkwardAgency.cpp ${CMAKE_CURRENT_LIST_DIR}/AwkwardAgency.h)
 target_include_directories(zelk_test_match_records PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_test_match_records PUBLIC zelk_data zelk_test_support)
 
@@ -9,17 +10,31 @@ add_project_test(test_matching
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SqlSemanticsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MatchQueryTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MatchCasesTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MatchOracleTest.cpp
   LIBS zelk_data zelk_test_match_records
   NEEDS_DATABASE)
 
+# The matching of whole agencies through the data module and its tables (they show the
+# progress window, so these tests bring a QApplication).
+add_project_test(test_matching_tables
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/MatchCasesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MatchOracleTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MatchSymmetryTest.cpp
+  LIBS zelk_data zelk_test_match_records zelk_widget_test_main
+  NEEDS_DATABASE OWN_MAIN)
+
 add_project_test(test_mem_table
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MemTableTest.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/MemTableTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
+    ${CMAKE_CURRENT_LIST_DIR}/MatchIndexTest.cpp
   LIBS zelk_data)
 
 add_project_test(test_data_tables
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/TableRowsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/TableRowsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
+    ${CMAKE_CURRENT_LIST_DIR}/LoadWorkersTest.cpp
   LIBS zelk_data zelk_test_match_records
   NEEDS_DATABASE)
 

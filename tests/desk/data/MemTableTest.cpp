@@ -16,6 +16,7 @@
 
 #include <stdexcept>
 
+using desk::data::ColumnStore;
 using desk::data::MemTable;
 using desk::data::MemTableColumn;
 using desk::data::MemTableRow;
@@ -66,29 +67,35 @@ public:
     const QList<MemTableColumn> &columns() const override { return m_columns; }
     QString fillCaption() const override { return QStringLiteral("Calcolo di prova"); }
 
-    std::vector<MemTableRow> fill(const MemTableView &view,
-                                  desk::common::Progress &progress) override
+    ColumnStore fill(const MemTableView &view, desk::common::Progress &progress) override
     {
         ++fills;
-        std::vector<MemTableRow> out;
+        ColumnStore out(m_columns);
         for (const MemTableRow &r : rows)
             if (view.contains(r.values[0].toInt()))
-                out.push_back(r);
-        desk::common::ProgressScope scope(progress, fillCaption(), int(out.size()));
-        for (size_t i = 0; i < out.size(); ++i) {
-            if (failAtRow == int(i))
+                out.appendRow(r);
+        desk::common::ProgressScope scope(progress, fillCaption(), out.rowCount());
+        for (int i = 0; i < out.rowCount(); ++i) {
+            if (failAtRow == i)
                 throw std::runtime_error("errore di prova");
             scope.step();
         }
         return out;
     }
 
-    std::optional<MemTableRow> fillRow(int id) override
+    std::optional<ColumnStore> fillRow(int id) override
     {
         ++rowFills;
         if (!rows.contains(id))
             return std::nullopt;
-        return rows[id];
+        ColumnStore one(m_columns);
+        one.appendRow(rows[id]);
+        return one;
+    }
+
+    bool isMatchOf(int, const ColumnStore &row, int otherId) override
+    {
+        return row.matches(0).contains(otherId);
     }
 
     QMap<int, MemTableRow> rows;

@@ -31,18 +31,30 @@ TEST(SqlSemantics, TextEqualityIgnoresTrailingBlanksOnly)
     }
 }
 
-TEST(SqlSemantics, TrimmingAndRounding)
+// Regression: tabs and other control characters were trimmed too, so "\tCentro" matched
+// "Centro" although the database's trim keeps them.
+TEST(SqlSemantics, TrimmingRemovesBlanksOnly)
 {
-    EXPECT_EQ(SqlSemantics::trimmed(u" \t Centro \r\n"), QStringLiteral("Centro"));
+    EXPECT_EQ(SqlSemantics::trimmed(u"  Centro   "), QStringLiteral("Centro"));
+    EXPECT_EQ(SqlSemantics::trimmed(u" \t Centro \r\n"), QStringLiteral("\t Centro \r\n"));
+    EXPECT_EQ(SqlSemantics::trimmed(u"\t"), QStringLiteral("\t"));
     EXPECT_EQ(SqlSemantics::trimmed(u"   "), QString());
     // A no-break space is text, not a blank.
     EXPECT_EQ(SqlSemantics::trimmed(u"\u00A0x"), QStringLiteral("\u00A0x"));
+}
 
-    const std::pair<double, qint64> rooms[] = {{2.5, 2}, {3.5, 4},   {2.4, 2}, {2.6, 3},
-                                               {0.5, 0}, {-1.5, -2}, {4, 4}};
-    for (const auto &[value, rounded] : rooms)
-        EXPECT_EQ(SqlSemantics::roundHalfEven(value), rounded) << value;
-
-    EXPECT_EQ(SqlSemantics::currency(150000.00004), 150000.0);
-    EXPECT_EQ(SqlSemantics::currency(150000.00006), 150000.0001);
+// Regression: prices on the tie at four decimals were rounded away from zero.
+TEST(SqlSemantics, PricesRoundHalfToEvenAtFourDecimals)
+{
+    const std::pair<double, double> prices[] = {{150000.00004, 150000.0},
+                                                {150000.00006, 150000.0001},
+                                                {150000.00005, 150000.0},
+                                                {100000.00025, 100000.0002},
+                                                {200000.00015, 200000.0002},
+                                                {0.00005, 0.0},
+                                                {-0.00005, 0.0},
+                                                {-0.00025, -0.0002},
+                                                {250000.5, 250000.5}};
+    for (const auto &[value, rounded] : prices)
+        EXPECT_EQ(SqlSemantics::currency(value), rounded) << value;
 }

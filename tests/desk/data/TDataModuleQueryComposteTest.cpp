@@ -4,9 +4,11 @@
 #include "tests/support/TestDatabase.h"
 
 #include "desk/data/MemTable.h"
+#include "desk/data/MemTableView.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,9 @@
 
 using desk::data::DataModuleQueryComposte;
 using desk::data::MemTable;
+using desk::data::MemTableView;
 using desk::data::TDataModuleQueryComposte;
+using platform::db::executeStatement;
 
 namespace {
 
@@ -140,4 +144,80 @@ TEST_F(DataModule, RefreshOperationsActOnOpenTablesOnly)
     module.RefreshRequestRow(m_request);
     EXPECT_EQ(module.memTableRichieste().recordCount(), 1);
     EXPECT_EQ(module.memTableRichieste().currentId(), m_request);
+}
+
+// Regression: a listing whose price moved out of a request's bounds stayed in that request's
+// match view, where the sending windows would offer it.
+TEST_F(DataModule, RefreshKeepsAMatchViewToTheRecordsThatMatch)
+{
+    platform::db::Transaction t(m_db.db());
+    tests::MatchRecords records(t);
+    desk::data::ListingCriteria l;
+    l.townId = records.towns(1).first();
+    l.listingTypeId = 1;
+    l.propertyTypeId = 1;
+    l.inactive = QStringLiteral("N");
+    l.price = 150000;
+    const int cheap = records.listing(l);
+    l.price = 180000;
+    const int dear = records.listing(l);
+    desk::data::RequestCriteria r;
+    r.townIds = {l.townId};
+    r.listingTypeIds = {1};
+    r.propertyTypeIds = {1};
+    r.priceMax = 200000;
+    const int request = records.request(r);
+    const int other = records.request(r);
+    t.commitRetaining();
+
+    TDataModuleQueryComposte module(m_db.db());
+    MemTable &annunci = module.memTableAnnunci();
+    annunci.showView(MemTableView::matchesOf(request, {cheap, dear}));
+    ASSERT_EQ(annunci.visibleIds(), (QList<int>{cheap, dear}));
+
+    // Out of the bounds, then inactive: out of the view.
+    executeStatement(t,
+                     QStringLiteral("update ANNUNCI_IMMOBILI set PREZZO=250000 where "
+                                    "ID_ANNUNCIO_IMMOBILE=?"),
+                     {cheap});
+    t.commitRetaining();
+    module.RefreshListingRow(cheap);
+    EXPECT_EQ(annunci.findRecord(cheap), -1);
+    EXPECT_EQ(annunci.visibleIds(), QList<int>{dear});
+    EXPECT_EQ(annunci.filledView().ids(), QList<int>{dear});
+    executeStatement(t,
+                     QStringLiteral("update ANNUNCI_IMMOBILI set ELIMINATO='S' where "
+                                    "ID_ANNUNCIO_IMMOBILE=?"),
+                     {dear});
+    t.commitRetaining();
+    module.RefreshListingRow(dear);
+    EXPECT_EQ(annunci.recordCount(), 0);
+
+    // Back within the bounds: a match of the request again, so back in its view.
+    executeStatement(t,
+                     QStringLiteral("update ANNUNCI_IMMOBILI set PREZZO=120000 where "
+                                    "ID_ANNUNCIO_IMMOBILE=?"),
+                     {cheap});
+    t.commitRetaining();
+    module.RefreshListingRow(cheap);
+    EXPECT_EQ(annunci.visibleIds(), QList<int>{cheap});
+    EXPECT_EQ(annunci.currentId(), cheap);
+
+    // The other way: a request whose maximum fell below the listing's price.
+    MemTable &richieste = module.memTableRichieste();
+    richieste.showView(MemTableView::matchesOf(cheap, {request, other}));
+    ASSERT_EQ(richieste.recordCount(), 2);
+    executeStatement(t,
+                     QStringLiteral("update RICHIESTE set PREZZO_MAX=100000 where "
+                                    "ID_RICHIESTA=?"),
+                     {other});
+    t.commitRetaining();
+    module.RefreshRequestRow(other);
+    EXPECT_EQ(richieste.visibleIds(), QList<int>{request});
+
+    // A view of plain IDs has no record to match: its rows stay.
+    richieste.showView(MemTableView::ofRecords({request, other}));
+    module.RefreshRequestRow(other);
+    EXPECT_EQ(richieste.recordCount(), 2);
+    t.commit();
 }

@@ -5,6 +5,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include "desk/data/ListingTableSource.h"
+#include "desk/data/MatchData.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/RequestTableSource.h"
 
@@ -67,8 +68,9 @@ protected:
     tests::TestDatabase m_db;
     platform::db::Transaction m_t{m_db.db()};
     tests::MatchRecords m_records{m_t};
-    desk::data::ListingTableSource m_listingSource{m_db.db()};
-    desk::data::RequestTableSource m_requestSource{m_db.db()};
+    desk::data::MatchData m_data; // shared by the two tables, as in the data module
+    desk::data::ListingTableSource m_listingSource{m_db.db(), &m_data};
+    desk::data::RequestTableSource m_requestSource{m_db.db(), &m_data};
     MemTable m_annunci{m_listingSource, &TableRows::progress};
     MemTable m_richieste{m_requestSource, &TableRows::progress};
     int m_town = 0;
@@ -309,13 +311,16 @@ TEST_F(TableRows, RefreshingListingsAfterSaves)
     m_annunci.open();
     EXPECT_EQ(cell(m_annunci, kept, "N_INCROCI").toInt(), 1);
 
-    // A listing saved with a price the request refuses, and a new one.
+    // A request saved with a maximum the listing's price exceeds (its refresh, with its table
+    // closed, brings the matching up to date), and a new listing.
     executeStatement(m_t,
                      QStringLiteral("update RICHIESTE set PREZZO_MAX=120000 where "
                                     "ID_RICHIESTA=?"),
                      {request});
     const int added = m_records.listing(listing(110000));
     commit();
+    m_richieste.refreshRow(request);
+    EXPECT_FALSE(m_richieste.isOpen());
     m_annunci.refreshRow(kept);
     m_annunci.refreshRow(added);
     EXPECT_EQ(cell(m_annunci, kept, "N_INCROCI").toInt(), 0);

@@ -82,8 +82,12 @@ AgencyGenerator::AgencyGenerator(platform::db::Database &database, unsigned seed
 {
 }
 
-void AgencyGenerator::generate(const Size &size)
+void AgencyGenerator::generate(const Size &size, const std::function<void()> &checkpoint)
 {
+    const auto every = [&checkpoint](int i) {
+        if (checkpoint && i % 500 == 0)
+            checkpoint();
+    };
     Dice d(m_seed);
     platform::db::Transaction t(m_database);
 
@@ -127,7 +131,7 @@ void AgencyGenerator::generate(const Size &size)
     {
         Query q(t, QStringLiteral("insert into CLIENTI (ID_CLIENTE, DESCR, EMAIL, TELEFONO1, "
                                   "TEL_X_SMS, PROPRIETARIO) values (?, ?, ?, ?, 1, 'N')"));
-        for (int i = 0; i < clients; ++i)
+        for (int i = 0; i < clients; ++i, every(i))
             run(q, {firstClient + i, QStringLiteral("Cliente %1").arg(i),
                     QStringLiteral("cliente%1@example.org").arg(i),
                     QStringLiteral("3%1").arg(100000000 + i)});
@@ -145,6 +149,7 @@ void AgencyGenerator::generate(const Size &size)
                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const QDateTime start(QDate(2015, 1, 1), QTime(9, 0));
         for (int i = 0; i < size.listings; ++i) {
+            every(i);
             const int id = firstListing + i;
             const int listingType = d.chance(0.6) ? 1 : (d.chance(0.85) ? 2 : 3);
             const double rooms = d.between(1, 7) + (d.chance(0.1) ? 0.5 : 0.0);
@@ -201,6 +206,7 @@ void AgencyGenerator::generate(const Size &size)
             return d.chance(yes) ? QStringLiteral("S") : QStringLiteral("N");
         };
         for (int i = 0; i < size.requests; ++i) {
+            every(i);
             const int id = firstRequest + i;
             const QList<int> types = distinctSome(d, listingTypes, d.between(1, 2), true);
             const QVariant high = price(d, types.first());
@@ -242,10 +248,24 @@ void AgencyGenerator::generate(const Size &size)
                                   "ID_RICHIESTA, DATA_ORA, TIPO, EMAIL, OGGETTO, PREZZO) values "
                                   "(?, ?, ?, 'E', 'cliente@example.org', 'Proposta', 100000)"));
         const QDateTime start(QDate(2023, 1, 1), QTime(8, 0));
-        for (int i = 0; i < size.messages; ++i)
+        for (int i = 0; i < size.messages; ++i, every(i))
             run(q, {d.pick(m_listings), d.pick(m_requests),
                     start.addSecs(qint64(d.between(0, 365 * 24)) * 3600)});
     }
+    t.commit();
+}
+
+void AgencyGenerator::readIds()
+{
+    platform::db::Transaction t(m_database, platform::db::TransactionMode::ReadOnly);
+    const auto ids = [&t](const char *sql, QList<int> &out) {
+        Query q(t, QString::fromLatin1(sql));
+        q.execute();
+        while (q.next())
+            out.append(q.asInt(0));
+    };
+    ids("select ID_ANNUNCIO_IMMOBILE from ANNUNCI_IMMOBILI order by 1", m_listings);
+    ids("select ID_RICHIESTA from RICHIESTE order by 1", m_requests);
     t.commit();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace platform::db {
 class Database;
 }
@@ -24,7 +26,10 @@ public:
 
     AgencyGenerator(platform::db::Database &database, unsigned seed);
 
-    void generate(const Size &size);
+    // checkpoint runs every few hundred rows (it may throw to stop the run).
+    void generate(const Size &size, const std::function<void()> &checkpoint = {});
+    // The IDs of an agency generated before.
+    void readIds();
 
     const QList<int> &listingIds() const { return m_listings; }
     const QList<int> &requestIds() const { return m_requests; }

@@ -1,21 +1,27 @@
 // zelk-bench-matching: fills the in-memory tables of seeded agencies and prints how long each
-// step takes, next to the same work done with one matching statement and two statistics
-// statements per row. Run from the build folder:
-//   build/tools/zelk-bench-matching [--size realistic|large|all] [--seed N] [--sample N]
-//                                   [--keep FOLDER]
+// step takes and where the time of each fill goes, next to the same work done with one
+// matching statement and two statistics statements per row (sampled), whose matches must be
+// the tables' own. Run from the build folder:
+//   build/tools/zelk-bench-matching [--size realistic|large|all] [--scale N[,N...]]
+//                                   [--seed N] [--sample N] [--repeat N] [--keep FOLDER]
+// --scale runs N times the large agency with N times the towns (1, 2, 4, 8), to show that
+// the cost per record stays the same. --keep leaves the generated databases in FOLDER and
+// reuses them in the next runs. SIGTERM, SIGINT or SIGHUP stop it cleanly.
 #include "AgencyGenerator.h"
+#include "StopSignals.h"
 
 #include "BuildSettings.h"
 
 #include "desk/data/ListingMatchQuery.h"
 #include "desk/data/ListingTableSource.h"
-#include "desk/data/MatchDataLoader.h"
+#include "desk/data/MatchData.h"
 #include "desk/data/MemTable.h"
+#include "desk/data/MemTableProxy.h"
 #include "desk/data/RequestMatchQuery.h"
 #include "desk/data/RequestTableSource.h"
+#include "desk/data/TDataModuleQueryComposte.h"
 
 #include "desk/common/Progress.h"
-#include "desk/common/TFormAttesa.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -26,24 +32,19 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 using desk::data::MemTable;
 using desk::data::MemTableView;
 using platform::db::Query;
 using platform::db::Transaction;
+using tools::bench::StopSignals;
 
 namespace {
-
-class QuietProgress : public desk::common::Progress {
-public:
-    void start(const QString &, int) override {}
-    void step() override {}
-    void finish() noexcept override {}
-};
 
 double msSince(const QElapsedTimer &timer)
 {
@@ -61,14 +62,31 @@ long residentKb()
     return -1;
 }
 
-void print(const char *what, double ms)
+void print(const char *what, double value, const char *unit = "ms")
 {
-    std::printf("  %-58s %10.1f ms\n", what, ms);
+    std::printf("  %-62s %10.1f %s\n", what, value, unit);
+    std::fflush(stdout);
+}
+
+// The processor time of the process (every thread) in milliseconds.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void printPhases(const desk::data::FillPhases &p)
+{
+    std::printf("    database fetch %.0f (waited %.0f), text decoding %.0f, index build %.0f, "
+                "matching %.0f, statistics %.0f, model hand-over %.0f ms\n",
+                p.fetch, p.readWall, p.decoding, p.index, p.matching, p.statistics, p.handOver);
 }
 
 // One table opened whole, the time it took.
 double timeOpen(MemTable &table, const MemTableView &view)
 {
+    StopSignals::checkpoint();
     table.close();
     table.setView(view);
     QElapsedTimer timer;
@@ -77,36 +95,43 @@ double timeOpen(MemTable &table, const MemTableView &view)
     return msSince(timer);
 }
 
-// The rows computed as three statements per row do it (the matching statement and the two
-// statistics statements, each prepared afresh), over the first sample rows; the time for
-// all rows is extrapolated from them.
-template <class Criteria, class Build>
-double timeStatementsPerRow(platform::db::Database &db, const std::vector<Criteria> &records,
-                            int sample, const char *key, const char *other, Build build)
+// Full fills repeated (the machine is shared: the best is the figure of the code, the median
+// that of the moment), with the phases of the best.
+struct Fill {
+    double best = 0;
+    double median = 0;
+    double cpu = 0; // of the best
+    desk::data::FillPhases phases;
+};
+
+Fill timeFills(MemTable &table, int repeats)
 {
-    Transaction t(db, platform::db::TransactionMode::ReadOnly);
-    const int n = std::min<int>(sample, int(records.size()));
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < n; ++i) {
-        const Criteria &c = records[size_t(i)];
-        build(c).run(t);
-        Query last(t, QStringLiteral("select max(DATA_ORA) DATA_ULT_INVIO from RICHIESTE_EMAIL "
-                                     "where %1=:ID")
-                          .arg(QString::fromLatin1(key)));
-        last.bindInt(QStringLiteral("ID"), c.id);
-        last.execute();
-        last.next();
-        Query count(t, QStringLiteral("select count(distinct %1) N_INVII from RICHIESTE_EMAIL "
-                                      "where %2=:ID")
-                           .arg(QString::fromLatin1(other), QString::fromLatin1(key)));
-        count.bindInt(QStringLiteral("ID"), c.id);
-        count.execute();
-        count.next();
+    std::vector<double> times;
+    Fill f;
+    for (int i = 0; i < repeats; ++i) {
+        const double cpu = cpuMs();
+        const double ms = timeOpen(table, MemTableView::fullList());
+        times.push_back(ms);
+        if (i == 0 || ms < f.best) {
+            f.best = ms;
+            f.cpu = cpuMs() - cpu;
+            f.phases = table.lastFillPhases();
+        }
     }
-    const double ms = msSince(timer);
-    t.commit();
-    return n == 0 ? 0 : ms * double(records.size()) / n;
+    std::sort(times.begin(), times.end());
+    f.median = times[times.size() / 2];
+    return f;
+}
+
+void printFill(const char *table, const Fill &f, int repeats)
+{
+    std::printf(
+        "  %-62s %10.1f ms\n",
+        qPrintable(
+            QStringLiteral("full fill of %1 (best of %2)").arg(QLatin1String(table)).arg(repeats)),
+        f.best);
+    std::printf("    median %.0f ms; processor time of the best %.0f ms\n", f.median, f.cpu);
+    printPhases(f.phases);
 }
 
 QList<int> sampleOf(const QList<int> &ids, int count, std::mt19937 &engine)
@@ -116,61 +141,124 @@ QList<int> sampleOf(const QList<int> &ids, int count, std::mt19937 &engine)
     return out.mid(0, count);
 }
 
-struct Figures {
-    double listingFill = 0, requestFill = 0, withWindow = 0;
-    double listingRefresh = 0, requestRefresh = 0;
-    double listingView = 0, requestView = 0;
-    double listingPart = 0, requestPart = 0;
-    long residentTables = 0;
+// The rows computed as three statements per row do it (the matching statement and the two
+// statistics statements, each prepared afresh), over sample rows of the table; the time for
+// all rows is extrapolated from them. Counts the rows whose statement finds the table's
+// matches.
+struct PerRow {
+    double ms = 0;
+    int rows = 0;
+    int identical = 0;
 };
 
-void runSize(const QString &name, const tools::bench::AgencyGenerator::Size &size, unsigned seed,
-             int sample, const QString &keepIn)
+template <class Build>
+PerRow timeStatementsPerRow(platform::db::Database &db, const MemTable &table, int sample,
+                            const char *key, const char *other, Build build)
+{
+    PerRow out;
+    Transaction t(db, platform::db::TransactionMode::ReadOnly);
+    const int n = std::min(sample, table.recordCount());
+    QElapsedTimer timer;
+    double ms = 0;
+    for (int i = 0; i < n; ++i) {
+        StopSignals::checkpoint();
+        const int row = int(qint64(i) * table.recordCount() / n);
+        const int id = table.recordId(row);
+        timer.start();
+        const QList<int> matches = build(id).run(t);
+        Query last(t, QStringLiteral("select max(DATA_ORA) DATA_ULT_INVIO from RICHIESTE_EMAIL "
+                                     "where %1=:ID")
+                          .arg(QString::fromLatin1(key)));
+        last.bindInt(QStringLiteral("ID"), id);
+        last.execute();
+        last.next();
+        Query count(t, QStringLiteral("select count(distinct %1) N_INVII from RICHIESTE_EMAIL "
+                                      "where %2=:ID")
+                           .arg(QString::fromLatin1(other), QString::fromLatin1(key)));
+        count.bindInt(QStringLiteral("ID"), id);
+        count.execute();
+        count.next();
+        ms += msSince(timer);
+        out.identical += matches == table.matchIds(row) ? 1 : 0;
+    }
+    t.commit();
+    out.rows = n;
+    out.ms = n == 0 ? 0 : ms * double(table.recordCount()) / n;
+    return out;
+}
+
+class QuietProgress : public desk::common::Progress {
+public:
+    void start(const QString &, int) override {}
+    void step() override {}
+    void finish() noexcept override {}
+};
+
+struct Scenario {
+    QString name;
+    QString file; // the kept database's name
+    tools::bench::AgencyGenerator::Size size;
+    int sample = 0; // rows measured three statements per row; 0: none
+};
+
+void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
 {
     QTemporaryDir dir;
-    const QString path = keepIn.isEmpty()
-                             ? dir.filePath(QStringLiteral("Zelk.fdb"))
-                             : keepIn + QStringLiteral("/") + name.section(u' ', 0, 0).toLower() +
-                                   QStringLiteral(".fdb");
-    if (!QFile::copy(QStringLiteral(ZELK_SHIPPED_DATABASE), path)) {
+    const QString path = keepIn.isEmpty() ? dir.filePath(QStringLiteral("Zelk.fdb"))
+                                          : keepIn + u'/' + s.file + QStringLiteral(".fdb");
+    const bool reuse = !keepIn.isEmpty() && QFile::exists(path);
+    if (!reuse && !QFile::copy(QStringLiteral(ZELK_SHIPPED_DATABASE), path)) {
         std::fprintf(stderr, "Impossibile copiare il database %s\n", ZELK_SHIPPED_DATABASE);
         std::exit(1);
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     platform::db::Database db;
     db.open({path, QString::fromLatin1(build::databaseUser), QString()});
+    StopSignals::install();
 
-    std::printf("\n%s: %d listings (%.0f %% inactive), %d requests, %d messages sent\n",
-                qPrintable(name), size.listings, size.inactiveShare * 100, size.requests,
-                size.messages);
+    const tools::bench::AgencyGenerator::Size &size = s.size;
+    const int records = size.listings + size.requests;
+    std::printf("\n%s: %d listings (%.0f %% inactive), %d requests, %d messages sent, "
+                "%d towns\n",
+                qPrintable(s.name), size.listings, size.inactiveShare * 100, size.requests,
+                size.messages, size.towns);
     QElapsedTimer timer;
     timer.start();
     tools::bench::AgencyGenerator generator(db, seed);
-    generator.generate(size);
-    print("generating the agency", msSince(timer));
-
-    Figures f;
-    desk::data::ListingTableSource listingSource(db);
-    desk::data::RequestTableSource requestSource(db);
-    const auto quiet = [] { return std::make_unique<QuietProgress>(); };
-    const auto window = [] { return std::make_unique<desk::common::TFormAttesa>(); };
+    if (reuse) {
+        generator.readIds();
+        std::printf("  reusing %s\n", qPrintable(path));
+    } else {
+        generator.generate(size, &StopSignals::checkpoint);
+        print("generating the agency", msSince(timer));
+    }
 
     const long before = residentKb();
+    double listingFill = 0, requestFill = 0;
     {
+        // The tables as the data module makes them, sharing their match data, with a progress
+        // that shows nothing.
+        desk::data::MatchData data;
+        desk::data::ListingTableSource listingSource(db, &data);
+        desk::data::RequestTableSource requestSource(db, &data);
+        const auto quiet = [] { return std::make_unique<QuietProgress>(); };
         MemTable annunci(listingSource, quiet);
         MemTable richieste(requestSource, quiet);
         // The first fill after the agency is written meets a cold page cache; the second is
         // the one a user waits for when reopening a table.
-        const double coldListings = timeOpen(annunci, MemTableView::fullList());
-        const double coldRequests = timeOpen(richieste, MemTableView::fullList());
-        f.listingFill = timeOpen(annunci, MemTableView::fullList());
-        f.requestFill = timeOpen(richieste, MemTableView::fullList());
-        f.residentTables = residentKb() - before;
-        print("first full fill of MemTableAnnunci", coldListings);
-        print("first full fill of MemTableRichieste", coldRequests);
-        print("full fill of MemTableAnnunci", f.listingFill);
-        print("full fill of MemTableRichieste", f.requestFill);
-        print("both full fills", f.listingFill + f.requestFill);
+        print("first full fill of MemTableAnnunci", timeOpen(annunci, MemTableView::fullList()));
+        print("first full fill of MemTableRichieste",
+              timeOpen(richieste, MemTableView::fullList()));
+        const Fill listings = timeFills(annunci, repeats);
+        const Fill requests = timeFills(richieste, repeats);
+        listingFill = listings.best;
+        requestFill = requests.best;
+        printFill("MemTableAnnunci", listings, repeats);
+        printFill("MemTableRichieste", requests, repeats);
+        const long tables = residentKb() - before;
+        print("both full fills", listingFill + requestFill);
+        std::printf("    median %.0f ms\n", listings.median + requests.median);
+        print("both full fills per 1,000 records", (listingFill + requestFill) * 1000 / records);
 
         std::mt19937 engine(seed);
         const int refreshes = 100;
@@ -178,68 +266,81 @@ void runSize(const QString &name, const tools::bench::AgencyGenerator::Size &siz
         r.start();
         for (int id : sampleOf(generator.listingIds(), refreshes, engine))
             annunci.refreshRow(id);
-        f.listingRefresh = msSince(r) / refreshes;
+        print("single-row refresh of a listing (mean of 100)", msSince(r) / refreshes);
         r.restart();
         for (int id : sampleOf(generator.requestIds(), refreshes, engine))
             richieste.refreshRow(id);
-        f.requestRefresh = msSince(r) / refreshes;
-        print("single-row refresh of a listing (mean of 100)", f.listingRefresh);
-        print("single-row refresh of a request (mean of 100)", f.requestRefresh);
+        print("single-row refresh of a request (mean of 100)", msSince(r) / refreshes);
 
-        f.listingView = timeOpen(
-            annunci, MemTableView::ofRecords(sampleOf(generator.listingIds(), 1000, engine)));
-        f.requestView = timeOpen(
-            richieste, MemTableView::ofRecords(sampleOf(generator.requestIds(), 1000, engine)));
-        print("opening a 1,000-ID match view of listings", f.listingView);
-        print("opening a 1,000-ID match view of requests", f.requestView);
+        // A filter that leaves scattered rows of a sorted grid, then its clearing.
+        annunci.sortBy(QStringLiteral("PREZZO"), Qt::AscendingOrder);
+        desk::data::RowFilter filter;
+        filter.add(QStringLiteral("PRIORITA"), desk::data::RowFilter::Op::Equal, 3);
+        r.restart();
+        annunci.setFilter(filter);
+        const int shown = annunci.visibleCount();
+        const double filtered = msSince(r);
+        r.restart();
+        annunci.clearFilter();
+        const int all = annunci.visibleCount();
+        const double cleared = msSince(r);
+        std::printf("  %-62s %10.1f ms\n",
+                    qPrintable(QStringLiteral("filter of MemTableAnnunci to %1 of %2 sorted rows")
+                                   .arg(shown)
+                                   .arg(all)),
+                    filtered);
+        print("clearing that filter", cleared);
+        annunci.removeSort();
+
+        // Each time from the full list, as a search's "Mostra Incroci" opens it.
+        const auto view = [&](MemTable &table, const QList<int> &ids, const char *what) {
+            std::vector<double> times;
+            desk::data::FillPhases best;
+            for (int i = 0; i < repeats; ++i) {
+                timeOpen(table, MemTableView::fullList());
+                times.push_back(
+                    timeOpen(table, MemTableView::ofRecords(sampleOf(ids, 1000, engine))));
+                if (times.back() <= *std::min_element(times.begin(), times.end()))
+                    best = table.lastFillPhases();
+            }
+            std::sort(times.begin(), times.end());
+            std::printf(
+                "  %-62s %10.1f ms\n",
+                qPrintable(QStringLiteral("opening a 1,000-ID match view of %1 (best of %2)")
+                               .arg(QLatin1String(what))
+                               .arg(repeats)),
+                times.front());
+            std::printf("    median %.0f ms\n", times[times.size() / 2]);
+            printPhases(best);
+        };
+        view(annunci, generator.listingIds(), "listings");
+        view(richieste, generator.requestIds(), "requests");
+        print("resident memory of both open tables", double(tables) / 1024.0, "MB");
+
+        if (s.sample > 0) {
+            timeOpen(annunci, MemTableView::fullList());
+            timeOpen(richieste, MemTableView::fullList());
+            const PerRow l = timeStatementsPerRow(
+                db, annunci, s.sample, "ID_ANNUNCIO_IMMOBILE", "ID_RICHIESTA",
+                [](int id) { return desk::data::ListingMatchQuery::buildStored(id); });
+            const PerRow q = timeStatementsPerRow(
+                db, richieste, s.sample, "ID_RICHIESTA", "ID_ANNUNCIO_IMMOBILE",
+                [](int id) { return desk::data::RequestMatchQuery::buildStored(id); });
+            std::printf("  three statements per row (%d rows each, extrapolated):\n", l.rows);
+            print("  MemTableAnnunci", l.ms);
+            print("  MemTableRichieste", q.ms);
+            print("  ratio, both", (l.ms + q.ms) / (listingFill + requestFill), "x");
+            std::printf("  %-62s %6d of %d\n", "  rows whose statement finds the table's matches",
+                        l.identical + q.identical, l.rows + q.rows);
+        }
     }
     {
-        MemTable annunci(listingSource, window);
-        MemTable richieste(requestSource, window);
-        f.withWindow = timeOpen(annunci, MemTableView::fullList()) +
-                       timeOpen(richieste, MemTableView::fullList());
-        print("both full fills with the progress window stepping per row", f.withWindow);
+        desk::data::TDataModuleQueryComposte module(db);
+        print("both full fills with the progress window stepping per row",
+              timeOpen(module.memTableAnnunci(), MemTableView::fullList()) +
+                  timeOpen(module.memTableRichieste(), MemTableView::fullList()));
     }
-
-    std::vector<desk::data::ListingCriteria> listings;
-    std::vector<desk::data::RequestCriteria> requests;
-    {
-        Transaction t(db, platform::db::TransactionMode::ReadOnly);
-        Query q(t, QStringLiteral("select %1 from ANNUNCI_IMMOBILI AI order by 1")
-                       .arg(desk::data::MatchDataLoader::listingColumns(QStringLiteral("AI."))));
-        q.execute();
-        while (q.next())
-            listings.push_back(desk::data::MatchDataLoader::readListing(q, 0));
-        requests = desk::data::MatchDataLoader::allRequests(t);
-        t.commit();
-    }
-    if (sample == 0) {
-        db.close();
-        return;
-    }
-    const int rows = sample > 0 ? sample : int(std::max(listings.size(), requests.size()));
-    f.listingPart =
-        timeStatementsPerRow(db, listings, rows, "ID_ANNUNCIO_IMMOBILE", "ID_RICHIESTA",
-                             [](const auto &l) { return desk::data::ListingMatchQuery::build(l); });
-    f.requestPart =
-        timeStatementsPerRow(db, requests, rows, "ID_RICHIESTA", "ID_ANNUNCIO_IMMOBILE",
-                             [](const auto &r) { return desk::data::RequestMatchQuery::build(r); });
-    const bool extrapolated =
-        sample > 0 && (sample < int(listings.size()) || sample < int(requests.size()));
-    std::printf("  three statements per row%s:\n",
-                extrapolated
-                    ? qPrintable(QStringLiteral(" (%1 rows each, extrapolated)").arg(sample))
-                    : "");
-    print("  MemTableAnnunci", f.listingPart);
-    print("  MemTableRichieste", f.requestPart);
-    std::printf("  %-58s %10.0f x\n", "ratio, MemTableAnnunci", f.listingPart / f.listingFill);
-    std::printf("  %-58s %10.0f x\n", "ratio, MemTableRichieste", f.requestPart / f.requestFill);
-    std::printf("  %-58s %10.0f x\n", "ratio, both",
-                (f.listingPart + f.requestPart) / (f.listingFill + f.requestFill));
-    std::printf("  %-58s %10.1f MB\n", "resident memory of both open tables",
-                double(f.residentTables) / 1024.0);
-    std::printf("  %-58s %10.1f MB\n", "resident memory of the process",
-                double(residentKb()) / 1024.0);
+    print("resident memory of the process", double(residentKb()) / 1024.0, "MB");
     db.close();
 }
 
@@ -250,34 +351,72 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    StopSignals::install();
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Tempi del calcolo degli incroci su agenzie generate"));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("size"), QStringLiteral("realistic, large o all"),
                       QStringLiteral("size"), QStringLiteral("all")});
+    parser.addOption({QStringLiteral("scale"),
+                      QStringLiteral("N volte l'agenzia grande con N volte i comuni (anche "
+                                     "più valori separati da virgole: 1,2,4,8)"),
+                      QStringLiteral("N")});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("seme dei dati generati"),
                       QStringLiteral("seed"), QStringLiteral("20240315")});
     parser.addOption({QStringLiteral("sample"),
-                      QStringLiteral("righe misurate a tre istruzioni per riga sulla dimensione "
-                                     "grande (il resto è stimato); 0: nessuna"),
+                      QStringLiteral("righe misurate a tre istruzioni per riga sulle agenzie "
+                                     "grandi (il resto è stimato); 0: nessuna"),
                       QStringLiteral("rows"), QStringLiteral("100")});
+    parser.addOption({QStringLiteral("repeat"),
+                      QStringLiteral("riempimenti completi misurati per tabella (il migliore e "
+                                     "il mediano)"),
+                      QStringLiteral("N"), QStringLiteral("3")});
     parser.addOption({QStringLiteral("keep"),
-                      QStringLiteral("cartella dove lasciare i database generati"),
+                      QStringLiteral("cartella dove lasciare i database generati e "
+                                     "riprenderli"),
                       QStringLiteral("folder")});
     parser.process(app);
     const QString keep = parser.value(QStringLiteral("keep"));
     const QString size = parser.value(QStringLiteral("size"));
     const unsigned seed = parser.value(QStringLiteral("seed")).toUInt();
     const int sample = parser.value(QStringLiteral("sample")).toInt();
+    const int repeats = std::max(1, parser.value(QStringLiteral("repeat")).toInt());
+
+    using Size = tools::bench::AgencyGenerator::Size;
+    const Size large{20000, 30000, 10000, 0.3, 40};
+    std::vector<Scenario> scenarios;
+    if (parser.isSet(QStringLiteral("scale"))) {
+        for (const QString &n : parser.value(QStringLiteral("scale")).split(u',')) {
+            const int k = std::max(1, n.toInt());
+            scenarios.push_back(
+                {QStringLiteral("Large agency x%1").arg(k),
+                 k == 1 ? QStringLiteral("large") : QStringLiteral("large-x%1").arg(k),
+                 {large.listings * k, large.requests * k, large.messages * k, large.inactiveShare,
+                  large.towns * k},
+                 sample});
+        }
+    } else {
+        // The realistic agency is measured three statements per row whole.
+        if (size == u"realistic" || size == u"all")
+            scenarios.push_back({QStringLiteral("Realistic agency"),
+                                 QStringLiteral("realistic"),
+                                 {2000, 3000, 1000, 0.3, 40},
+                                 sample == 0 ? 0 : 3000});
+        if (size == u"large" || size == u"all")
+            scenarios.push_back(
+                {QStringLiteral("Large agency"), QStringLiteral("large"), large, sample});
+    }
 
     QFile load(QStringLiteral("/proc/loadavg"));
     if (load.open(QIODevice::ReadOnly))
         std::printf("load average: %s\n", load.readAll().trimmed().constData());
-    if (size == u"realistic" || size == u"all")
-        runSize(QStringLiteral("Realistic agency"), {2000, 3000, 1000, 0.3, 40}, seed,
-                sample == 0 ? 0 : -1, keep);
-    if (size == u"large" || size == u"all")
-        runSize(QStringLiteral("Large agency"), {20000, 30000, 10000, 0.3, 40}, seed, sample, keep);
+    try {
+        for (const Scenario &s : scenarios)
+            run(s, seed, keep, repeats);
+    } catch (const StopSignals::Stopped &stopped) {
+        std::printf("\nstopped by signal %d\n", stopped.signal);
+        return 128 + stopped.signal;
+    }
     return 0;
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace desk::data {
+
+// Where the time of one fill of an in-memory table went, in milliseconds. The reads run on
+// several attachments at once: their phases are summed over the workers, and readWall is
+// the time the fill waited for them.
+struct FillPhases {
+    double fetch = 0;      // database reads, texts aside
+    double decoding = 0;   // CP1252 texts (each distinct repeated text once)
+    double index = 0;      // the matching index brought up to date
+    double matching = 0;   // the rows' matches
+    double statistics = 0; // send statistics, read and set
+    double handOver = 0;   // ordering the rows and handing them to the table's model
+    double readWall = 0;
+    int rows = 0;
+};
+
+} // namespace desk::data

@@ -1,0 +1,114 @@
+#include "desk/data/LoadWorkers.h"
+
+#include "platform/db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <chrono>
+
+namespace desk::data {
+
+namespace {
+
+bool sameSettings(const platform::db::ConnectionSettings &a,
+                  const platform::db::ConnectionSettings &b)
+{
+    return a.connectionString == b.connectionString && a.user == b.user && a.password == b.password;
+}
+
+} // namespace
+
+LoadWorkers::LoadWorkers(int count)
+{
+    for (int i = 0; i < count; ++i)
+        m_threads.emplace_back([this] { work(); });
+}
+
+LoadWorkers::~LoadWorkers()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (std::thread &t : m_threads)
+        t.join();
+}
+
+void LoadWorkers::run(const platform::db::ConnectionSettings &settings, std::vector<Task> tasks)
+{
+    std::vector<Job> jobs(tasks.size());
+    {
+        std::lock_guard lock(m_mutex);
+        m_settings = settings;
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            jobs[i].task = std::move(tasks[i]);
+            m_queue.push_back(&jobs[i]);
+        }
+    }
+    m_wake.notify_all();
+
+    QCoreApplication *app = QCoreApplication::instance();
+    const bool onAppThread = app && QThread::currentThread() == app->thread();
+    std::unique_lock lock(m_mutex);
+    const auto allDone = [&jobs] {
+        for (const Job &j : jobs)
+            if (!j.done)
+                return false;
+        return true;
+    };
+    while (!allDone()) {
+        m_done.wait_for(lock, std::chrono::milliseconds(15));
+        if (onAppThread && !allDone()) {
+            lock.unlock();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            lock.lock();
+        }
+    }
+    lock.unlock();
+    for (const Job &j : jobs)
+        if (j.error)
+            std::rethrow_exception(j.error);
+}
+
+void LoadWorkers::work()
+{
+    std::unique_ptr<platform::db::Database> db;
+    platform::db::ConnectionSettings attached;
+    for (;;) {
+        Job *job = nullptr;
+        platform::db::ConnectionSettings settings;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping)
+                return;
+            job = m_queue.front();
+            m_queue.pop_front();
+            settings = m_settings;
+        }
+        std::exception_ptr error;
+        try {
+            if (!db || !db->isOpen() || !sameSettings(attached, settings)) {
+                db = std::make_unique<platform::db::Database>();
+                db->open(settings);
+                attached = settings;
+            }
+            platform::db::Transaction t(*db, platform::db::TransactionMode::ReadOnly);
+            job->task(t);
+            t.commit();
+        } catch (...) {
+            error = std::current_exception();
+            db.reset(); // attach again at the next task
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            job->error = error;
+            job->done = true;
+        }
+        m_done.notify_all();
+    }
+}
+
+} // namespace desk::data

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform::db {
+class Transaction;
+}
+
+namespace desk::data {
+
+// Worker threads that read from the database at the same time as each other, each on an
+// attachment of its own (a platform::db::Database belongs to the thread that opens it). A
+// worker attaches at its first task, with the settings of that run, and keeps the
+// attachment until it is destroyed or the settings change; after a failed task it attaches
+// again at the next one.
+//
+// run() is called from one thread at a time (the GUI thread); the tasks must not touch what
+// that thread uses meanwhile. While it waits, the calling thread lets its timers and paint
+// events run, never user input.
+class LoadWorkers {
+public:
+    // A read of its own, in a read-only transaction on the worker's attachment.
+    using Task = std::function<void(platform::db::Transaction &)>;
+
+    explicit LoadWorkers(int count = 2);
+    ~LoadWorkers(); // stops the workers; their attachments are closed
+    LoadWorkers(const LoadWorkers &) = delete;
+    LoadWorkers &operator=(const LoadWorkers &) = delete;
+
+    // Runs the tasks, each on the next free worker (give the longest first), and returns when
+    // all have ended. The first error a task threw is thrown again here, after the others
+    // have ended.
+    void run(const platform::db::ConnectionSettings &settings, std::vector<Task> tasks);
+
+private:
+    struct Job {
+        Task task;
+        std::exception_ptr error;
+        bool done = false;
+    };
+
+    void work();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::deque<Job *> m_queue;
+    platform::db::ConnectionSettings m_settings;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace desk::data

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "desk/data/LoadWorkers.h"
+#include "desk/data/MatchIndex.h"
+
+namespace desk::data {
+
+// What the two in-memory tables share of the matching: the live index over every listing
+// and every request (loaded whole by each full fill, and when a match view or a refresh needs
+// it and it is not loaded; kept current record by record by the refreshes), and the workers
+// that read from the database at the same time. GUI thread only.
+struct MatchData {
+    explicit MatchData(int readers = 2);
+
+    MatchIndex index;
+    bool loaded = false; // the index holds every listing and every request
+    LoadWorkers workers;
+};
+
+} // namespace desk::data

@@ -1,0 +1,400 @@
+#include "desk/data/MatchTableSource.h"
+
+#include "desk/data/MatchData.h"
+#include "desk/data/TextDecoder.h"
+
+#include "desk/common/ProgressScope.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+#include <QElapsedTimer>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+#include <thread>
+
+namespace desk::data {
+
+using platform::db::Transaction;
+
+namespace {
+
+using List = MatchDataLoader::List;
+constexpr List kLists[] = {List::Towns, List::ListingTypes, List::PropertyTypes};
+
+double msOf(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+void requireOpen(const platform::db::Database &database)
+{
+    // The reads run on attachments of their own: a closed module attachment must still fail.
+    if (!database.isOpen())
+        throw platform::db::DbError(QStringLiteral("Il database non è aperto."));
+}
+
+} // namespace
+
+MatchTableSource::MatchTableSource(platform::db::Database &database, MatchData *data, Kind kind)
+    : m_database(database), m_ownData(data ? nullptr : std::make_unique<MatchData>()),
+      m_data(data ? *data : *m_ownData), m_kind(kind)
+{
+}
+
+MatchTableSource::~MatchTableSource() = default;
+
+void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
+                               QHash<int, SendStatistics> &sends)
+{
+    const bool full = view.isFullList();
+    const QList<int> *ids = full ? nullptr : &view.ids();
+    const bool reload = full || !m_data.loaded;
+    const bool listings = m_kind == Kind::Listings;
+
+    // Room for as many records as the last time.
+    const int listingCount = m_data.index.listingCount();
+    const int requestCount = m_data.index.requestCount();
+    const int own = listings ? listingCount : requestCount;
+    rows.store.reserve(ids ? int(ids->size()) : own);
+    if (listings)
+        rows.listings.reserve(size_t(ids ? int(ids->size()) : own));
+    else
+        rows.requests.reserve(size_t(ids ? int(ids->size()) : own));
+    // The reads, the longest first: the workers take them in turn.
+    std::vector<Read> reads = rowReads(ids, rows);
+    std::vector<ListingCriteria> allListings;
+    std::vector<RequestCriteria> allRequests;
+    MatchDataLoader::ListRows allLists[3];
+    if (reload && !(listings && full))
+        reads.push_back([&allListings, listingCount](Transaction &t, TextDecoder &texts) {
+            allListings = MatchDataLoader::listings(t, texts, listingCount);
+        });
+    if (reload && !(!listings && full)) {
+        reads.insert(reads.begin() + 1, [&allLists](Transaction &t, TextDecoder &texts) {
+            allLists[0] = MatchDataLoader::listRows(t, List::Towns, nullptr, false, texts);
+        });
+        reads.push_back([&allRequests, requestCount](Transaction &t, TextDecoder &texts) {
+            allRequests = MatchDataLoader::requests(t, texts, requestCount);
+        });
+        for (int k = 1; k < 3; ++k)
+            reads.push_back([&allLists, k](Transaction &t, TextDecoder &texts) {
+                allLists[k] = MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts);
+            });
+    }
+    const size_t sendsRead = reads.size();
+    reads.push_back([this, &sends, ids](Transaction &t, TextDecoder &) {
+        sends = MatchDataLoader::sends(t,
+                                       m_kind == Kind::Listings ? MatchDataLoader::SentBy::Listing
+                                                                : MatchDataLoader::SentBy::Request,
+                                       ids);
+    });
+
+    std::vector<double> took(reads.size());
+    std::vector<double> decoding(reads.size());
+    std::vector<LoadWorkers::Task> tasks;
+    for (size_t i = 0; i < reads.size(); ++i)
+        tasks.push_back([&, i](Transaction &t) {
+            const auto start = std::chrono::steady_clock::now();
+            TextDecoder texts;
+            reads[i](t, texts);
+            took[i] = msSince(start);
+            decoding[i] = texts.milliseconds();
+        });
+    QElapsedTimer wall;
+    wall.start();
+    m_data.workers.run(m_database.settings(), std::move(tasks));
+    m_phases.readWall = msOf(wall);
+    for (size_t i = 0; i < reads.size(); ++i) {
+        if (i == sendsRead) {
+            m_phases.statistics += took[i];
+            continue;
+        }
+        m_phases.fetch += took[i] - decoding[i];
+        m_phases.decoding += decoding[i];
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    completeRows(rows);
+    m_phases.fetch += msOf(timer);
+
+    timer.restart();
+    if (reload) {
+        // A full fill reads every record of its own kind: its rows' criteria are all of them.
+        if (listings && full)
+            allListings = std::move(rows.listings);
+        if (!listings && full) {
+            allRequests = std::move(rows.requests);
+        } else {
+            for (int k = 0; k < 3; ++k)
+                MatchDataLoader::attach(allRequests, kLists[k], allLists[k]);
+        }
+        loadIndex(std::move(allListings), std::move(allRequests));
+        // A match view's own records as they were just read.
+        if (!full)
+            putRows(rows);
+    } else {
+        putRows(rows);
+    }
+    m_phases.index += msOf(timer);
+}
+
+void MatchTableSource::loadIndex(std::vector<ListingCriteria> listings,
+                                 std::vector<RequestCriteria> requests)
+{
+    m_data.loaded = false;
+    m_data.index.load(listings, requests);
+    m_data.loaded = true;
+}
+
+void MatchTableSource::putRows(const Rows &rows)
+{
+    for (const ListingCriteria &l : rows.listings)
+        m_data.index.putListing(l);
+    for (const RequestCriteria &r : rows.requests)
+        m_data.index.putRequest(r);
+}
+
+std::vector<int> MatchTableSource::orderOf(const Rows &rows, bool fullList) const
+{
+    const ColumnStore &store = rows.store;
+    std::vector<int> order(size_t(store.rowCount()));
+    std::iota(order.begin(), order.end(), 0);
+    const auto id = [&store](int row) { return store.intAt(row, 0); };
+    if (fullList) {
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return id(a) < id(b); });
+        return order;
+    }
+    // The view's order: no key first (the engine's place for nulls), equal keys by ID.
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const std::optional<double> &ka = rows.viewOrder[size_t(a)];
+        const std::optional<double> &kb = rows.viewOrder[size_t(b)];
+        if (ka.has_value() != kb.has_value())
+            return !ka.has_value();
+        if (ka && *ka != *kb)
+            return *ka < *kb;
+        return id(a) < id(b);
+    });
+    return order;
+}
+
+void MatchTableSource::matchAll(ColumnStore &store) const
+{
+    // The index is only read meanwhile: half the rows on a second thread, each half into one
+    // buffer; the lists are then made here, on the thread that keeps them.
+    struct Part {
+        std::vector<int> ids;
+        std::vector<size_t> ends; // per row, where its matches end in ids
+    };
+    const auto match = [this, &store](int from, int to, Part &part) {
+        part.ends.reserve(size_t(to - from));
+        for (int row = from; row < to; ++row) {
+            const int id = store.intAt(row, 0);
+            if (m_kind == Kind::Listings)
+                m_data.index.requestsMatching(id, part.ids);
+            else
+                m_data.index.listingsMatching(id, part.ids);
+            part.ends.push_back(part.ids.size());
+        }
+    };
+    const int n = store.rowCount();
+    const int half = n < 1000 ? n : n / 2;
+    Part parts[2];
+    {
+        std::thread other;
+        if (half < n)
+            other = std::thread(match, half, n, std::ref(parts[1]));
+        match(0, half, parts[0]);
+        if (other.joinable())
+            other.join();
+    }
+    int row = 0;
+    for (const Part &part : parts) {
+        size_t begin = 0;
+        for (size_t end : part.ends) {
+            store.matches(row++) =
+                QList<int>(part.ids.begin() + qsizetype(begin), part.ids.begin() + qsizetype(end));
+            begin = end;
+        }
+    }
+}
+
+void MatchTableSource::complete(ColumnStore &store, int row,
+                                const QHash<int, SendStatistics> &sends, FillPhases &phases) const
+{
+    const OutputColumns out = outputColumns();
+    const int id = store.intAt(row, 0);
+    const auto start = std::chrono::steady_clock::now();
+    store.setInt(row, out.matchCount, int(store.matches(row).size()));
+    const SendStatistics s = sends.value(id);
+    store.setInt(row, out.sendCount, s.recipients);
+    // No message sent: the maximum is null (a zero date counts as none).
+    if (s.lastSent && !s.lastSent->isZeroDate())
+        store.setDateTime(row, out.lastSent, *s.lastSent);
+    phases.statistics += msSince(start);
+}
+
+ColumnStore MatchTableSource::fill(const MemTableView &view, desk::common::Progress &progress)
+{
+    requireOpen(m_database);
+    m_phases = {};
+    // A busy bar while the rows are read, a step per row as each is completed.
+    desk::common::ProgressScope scope(progress, fillCaption(), -1);
+    Rows rows(columns());
+    QHash<int, SendStatistics> sends;
+    readAll(view, rows, sends);
+
+    QElapsedTimer timer;
+    timer.start();
+    rows.store.reorder(orderOf(rows, view.isFullList()));
+    // What was read for the index is in it now: its memory goes back before the matching.
+    rows.listings = {};
+    rows.requests = {};
+    for (int k = 0; k < 3; ++k) {
+        rows.lists[k] = {};
+        rows.names[k] = {};
+    }
+    rows.viewOrder = {};
+    // After a full fill, what was read for the index goes back to the system; trimming costs
+    // a walk over the whole heap, more than a match view frees.
+    if (view.isFullList())
+        malloc_trim(0);
+    m_phases.handOver += msOf(timer);
+
+    ColumnStore &store = rows.store;
+    progress.start(fillCaption(), store.rowCount());
+    timer.restart();
+    matchAll(store);
+    m_phases.matching += msOf(timer);
+    for (int row = 0; row < store.rowCount(); ++row) {
+        complete(store, row, sends, m_phases);
+        scope.step();
+    }
+    m_phases.rows = store.rowCount();
+    return std::move(rows.store);
+}
+
+void MatchTableSource::ensureIndexLoaded()
+{
+    if (m_data.loaded)
+        return;
+    std::vector<ListingCriteria> listings;
+    std::vector<RequestCriteria> requests;
+    MatchDataLoader::ListRows lists[3];
+    std::vector<LoadWorkers::Task> tasks;
+    tasks.push_back([&](Transaction &t) {
+        TextDecoder texts;
+        requests = MatchDataLoader::requests(t, texts);
+    });
+    tasks.push_back([&](Transaction &t) {
+        TextDecoder texts;
+        listings = MatchDataLoader::listings(t, texts);
+    });
+    for (int k = 0; k < 3; ++k)
+        tasks.push_back([&lists, k](Transaction &t) {
+            TextDecoder texts;
+            lists[k] = MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts);
+        });
+    m_data.workers.run(m_database.settings(), std::move(tasks));
+    for (int k = 0; k < 3; ++k)
+        MatchDataLoader::attach(requests, kLists[k], lists[k]);
+    loadIndex(std::move(listings), std::move(requests));
+}
+
+std::optional<ColumnStore> MatchTableSource::fillRow(int id)
+{
+    requireOpen(m_database);
+    ensureIndexLoaded();
+    Rows rows(columns());
+    const QList<int> ids{id};
+    QHash<int, SendStatistics> sends;
+    {
+        Transaction t(m_database, platform::db::TransactionMode::ReadOnly);
+        TextDecoder texts;
+        for (const Read &read : rowReads(&ids, rows))
+            read(t, texts);
+        sends = MatchDataLoader::sends(t,
+                                       m_kind == Kind::Listings ? MatchDataLoader::SentBy::Listing
+                                                                : MatchDataLoader::SentBy::Request,
+                                       &ids);
+        t.commit();
+    }
+    completeRows(rows);
+    putRows(rows);
+    if (rows.listings.empty() && rows.requests.empty()) {
+        // Gone: no longer a match of anything.
+        if (m_kind == Kind::Listings)
+            m_data.index.removeListing(id);
+        else
+            m_data.index.removeRequest(id);
+    }
+    if (rows.store.rowCount() == 0)
+        return std::nullopt;
+    FillPhases phases;
+    matchAll(rows.store);
+    complete(rows.store, 0, sends, phases);
+    return std::move(rows.store);
+}
+
+bool MatchTableSource::isMatchOf(int id, const ColumnStore &, int otherId)
+{
+    // The index holds the record as fillRow() just read it.
+    if (m_kind == Kind::Listings)
+        return m_data.index.isActiveListing(id) && m_data.index.matches(id, otherId);
+    return m_data.index.matches(otherId, id);
+}
+
+void MatchTableSource::recordSaved(int id)
+{
+    if (!m_data.loaded || !m_database.isOpen())
+        return;
+    Transaction t(m_database, platform::db::TransactionMode::ReadOnly);
+    TextDecoder texts;
+    const QList<int> ids{id};
+    if (m_kind == Kind::Listings) {
+        std::optional<ListingCriteria> listing;
+        MatchDataLoader::forEachRow(
+            t,
+            QStringLiteral("select %1 from ANNUNCI_IMMOBILI AI")
+                .arg(MatchDataLoader::listingColumns(QStringLiteral("AI."))),
+            QStringLiteral("AI.ID_ANNUNCIO_IMMOBILE"), &ids, [&](const platform::db::Query &q) {
+                listing = MatchDataLoader::readListing(q, 0, texts);
+            });
+        t.commit();
+        if (listing)
+            m_data.index.putListing(*listing);
+        else
+            m_data.index.removeListing(id);
+        return;
+    }
+    std::vector<RequestCriteria> request;
+    MatchDataLoader::forEachRow(t,
+                                QStringLiteral("select %1 from RICHIESTE R")
+                                    .arg(MatchDataLoader::requestColumns(QStringLiteral("R."))),
+                                QStringLiteral("R.ID_RICHIESTA"), &ids,
+                                [&](const platform::db::Query &q) {
+                                    request.push_back(MatchDataLoader::readRequest(q, 0, texts));
+                                });
+    for (List list : kLists)
+        MatchDataLoader::attach(request, list,
+                                MatchDataLoader::listRows(t, list, &ids, false, texts));
+    t.commit();
+    if (request.empty())
+        m_data.index.removeRequest(id);
+    else
+        m_data.index.putRequest(request.front());
+}
+
+} // namespace desk::data
