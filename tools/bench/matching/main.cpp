@@ -8,7 +8,6 @@
 // the cost per record stays the same. --keep leaves the generated databases in FOLDER and
 // reuses them in the next runs. SIGTERM, SIGINT or SIGHUP stop it cleanly.
 #include "AgencyGenerator.h"
-#include "StopSignals.h"
 
 #include "BuildSettings.h"
 
@@ -25,6 +24,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/StopSignals.h"
 #include "platform/db/Transaction.h"
 
 #include <QApplication>
@@ -41,10 +41,23 @@
 using desk::data::MemTable;
 using desk::data::MemTableView;
 using platform::db::Query;
+using platform::db::StopSignals;
 using platform::db::Transaction;
-using tools::bench::StopSignals;
 
 namespace {
+
+// The first SIGTERM, SIGINT or SIGHUP makes the next checkpoint throw Stopped, which unwinds to
+// main() (the generated databases are closed and removed on the way); a second ends the
+// process at once.
+struct Stopped {
+    int signal = 0;
+};
+
+void checkpoint()
+{
+    if (StopSignals::received())
+        throw Stopped{StopSignals::receivedSignal()};
+}
 
 double msSince(const QElapsedTimer &timer)
 {
@@ -86,7 +99,7 @@ void printPhases(const desk::data::FillPhases &p)
 // One table opened whole, the time it took.
 double timeOpen(MemTable &table, const MemTableView &view)
 {
-    StopSignals::checkpoint();
+    checkpoint();
     table.close();
     table.setView(view);
     QElapsedTimer timer;
@@ -161,7 +174,7 @@ PerRow timeStatementsPerRow(platform::db::Database &db, const MemTable &table, i
     QElapsedTimer timer;
     double ms = 0;
     for (int i = 0; i < n; ++i) {
-        StopSignals::checkpoint();
+        checkpoint();
         const int row = int(qint64(i) * table.recordCount() / n);
         const int id = table.recordId(row);
         timer.start();
@@ -214,7 +227,6 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     platform::db::Database db;
     db.open({path, QString::fromLatin1(build::databaseUser), QString()});
-    StopSignals::install();
 
     const tools::bench::AgencyGenerator::Size &size = s.size;
     const int records = size.listings + size.requests;
@@ -229,7 +241,7 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
         generator.readIds();
         std::printf("  reusing %s\n", qPrintable(path));
     } else {
-        generator.generate(size, &StopSignals::checkpoint);
+        generator.generate(size, &checkpoint);
         print("generating the agency", msSince(timer));
     }
 
@@ -414,7 +426,7 @@ int main(int argc, char **argv)
     try {
         for (const Scenario &s : scenarios)
             run(s, seed, keep, repeats);
-    } catch (const StopSignals::Stopped &stopped) {
+    } catch (const Stopped &stopped) {
         std::printf("\nstopped by signal %d\n", stopped.signal);
         return 128 + stopped.signal;
     }
