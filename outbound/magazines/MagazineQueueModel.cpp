@@ -14,8 +14,8 @@ struct ColumnInfo {
 };
 
 const ColumnInfo kColumns[] = {
-    {"Riferimento", 148}, {"N° Locali", 79},   {"Comune", 242},
-    {"Prezzo", 0},        {"Prz Visibile", 0}, {"Foto S/N", 0},
+    {"Riferimento", 148}, {"N° Locali", 79},    {"Comune", 242},
+    {"Prezzo", 90},       {"Prz Visibile", 70}, {"Foto S/N", 60},
 };
 
 QString priceText(double price)

@@ -126,7 +126,8 @@ TFormInvioAnnunciARiviste::TFormInvioAnnunciARiviste(QWidget *parent)
     m_note->viewport()->setAcceptDrops(false);
 
     setMinimumSize(671, 363);
-    resize(671, 363);
+    // Wide enough for every column of the queue in the program's font.
+    resize(720, 390);
 }
 
 TFormInvioAnnunciARiviste::~TFormInvioAnnunciARiviste()
@@ -169,10 +170,12 @@ QWidget *TFormInvioAnnunciARiviste::buildTopPanel()
     first->addWidget(link);
     first->addStretch();
     hints->addLayout(first);
-    hints->addWidget(new QLabel(
+    auto *check = new QLabel(
         QStringLiteral("Verificare che gli annunci scelti abbiano la Descrizione Vetrina "
                        "valorizzata"),
-        panel));
+        panel);
+    check->setWordWrap(true); // the window at its smallest still shows all of it
+    hints->addWidget(check);
     row->addLayout(hints, 1);
     return panel;
 }
@@ -210,6 +213,10 @@ QWidget *TFormInvioAnnunciARiviste::buildMagazinePanel()
         grid->addWidget(edit, f.row, f.column * 2 + 1, 1, f.span * 2 - 1);
         m_fields << edit;
     }
+    // "Data Ult. Invio" shows the time of the sending as well.
+    m_fields.at(6)->setMinimumWidth(
+        m_fields.at(6)->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) +
+        12);
     auto *noteLabel = new QLabel(QStringLiteral("Note (vanno su EMail):"), panel);
     m_note = new QPlainTextEdit(panel);
     m_note->setObjectName(QStringLiteral("DBMemoNote"));
@@ -346,6 +353,7 @@ void TFormInvioAnnunciARiviste::chooseMagazine(int index)
     // A pending edit of the note belongs to the magazine shown until now.
     postNote();
     m_magazineIndex = index >= 0 && index < m_magazines.size() ? index : -1;
+    m_magazineChoice->setCurrentIndex(m_magazineIndex);
     showMagazine();
 }
 

@@ -121,6 +121,9 @@ int main(int argc, char **argv)
     const QDeadlineTimer ready(20000);
     while (sending && !sending->isReady() && !ready.hasExpired())
         settle(100);
+    // The magazine with a queue: CASA OGGI, second in name order.
+    if (sending)
+        sending->chooseMagazine(1);
     settle(500);
     ok = sending && save(window, out + QStringLiteral("/magazine-sending.png")) && ok;
     return ok ? 0 : 1;
