@@ -30,7 +30,8 @@ target_sources(zelk_dialogs PRIVATE
 target_link_libraries(zelk_dialogs PUBLIC zelk_text zelk_exchange)
 
 # What more than one kind of record uses: the registries of the forms that follow client and
-# listing saves, the grids' column chooser and the upper-case entry of the capitals columns.
+# listing saves, the hand-over of listings to the magazine-sending form, the grids' column
+# chooser and the upper-case entry of the capitals columns.
 target_sources(zelk_dialogs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ClientSaveReceiver.h
   ${CMAKE_CURRENT_LIST_DIR}/ClientSaveReceivers.cpp ${CMAKE_CURRENT_LIST_DIR}/ClientSaveReceivers.h
@@ -38,4 +39,5 @@ target_sources(zelk_dialogs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ListingSaveReceiver.h
   ${CMAKE_CURRENT_LIST_DIR}/ListingSaveReceivers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListingSaveReceivers.h
+  ${CMAKE_CURRENT_LIST_DIR}/MagazineHandOver.cpp ${CMAKE_CURRENT_LIST_DIR}/MagazineHandOver.h
   ${CMAKE_CURRENT_LIST_DIR}/UpperCaseValidator.cpp ${CMAKE_CURRENT_LIST_DIR}/UpperCaseValidator.h)

@@ -113,6 +113,15 @@ void MagazineQueue::setPhoto(const QList<int> &rowIds, bool photo)
     });
 }
 
+QString MagazineQueue::photoFlag(int listingId)
+{
+    const QVariant flag = platform::db::selectValue(
+        m_transaction,
+        QStringLiteral("select FOTOSN from ANNUNCI_IMMOBILI where ID_ANNUNCIO_IMMOBILE=?"),
+        {listingId});
+    return flag.toString() == u"S" ? QStringLiteral("S") : QStringLiteral("N");
+}
+
 QString MagazineQueue::mainPhoto(int listingId)
 {
     Query q(m_transaction, QStringLiteral("select PATH_IMAGE from PHOTOGALLERY\n"

@@ -53,6 +53,10 @@ public:
     // FOTO := "S" or "N" for the rows.
     void setPhoto(const QList<int> &rowIds, bool photo);
 
+    // The listing's FOTOSN as a photo flag: "S" when it has photos, else "N" (also when the
+    // listing is gone).
+    QString photoFlag(int listingId);
+
     // PATH_IMAGE of the listing's main photo (the first by PRINCIPALE, then by ID), as
     // stored; empty when it has none.
     QString mainPhoto(int listingId);

@@ -516,14 +516,60 @@ void TFormInvioAnnunciARiviste::dropListingText(const QString &text)
     if (drag.listingId == 0 || m_running)
         return;
     desk::common::mainWindowServices().raiseChildForm(this);
-    const MagazineRecord *m = currentMagazine();
-    QueueAdd added = QueueAdd::Full; // no magazine: nothing may be queued
     int rowId = 0;
-    if (m) {
-        MagazineQueue queue(*m_transaction);
-        added = commitWrite([&] { return queue.add(m->id, drag.listingId, drag.photo, &rowId); });
+    const QueueAdd added = queueListing(drag.listingId, drag.photo, &rowId);
+    if (added != QueueAdd::Added) {
+        tellNotQueued(added);
+        return;
     }
-    switch (added) {
+    reloadMagazineQueue();
+    locateQueueRow(rowId);
+}
+
+void TFormInvioAnnunciARiviste::handOverListings(const QList<int> &listingIds)
+{
+    if (m_running)
+        return;
+    desk::common::mainWindowServices().raiseChildForm(this);
+    int lastRowId = 0;
+    QList<QueueAdd> leftOut;
+    for (const int listingId : listingIds) {
+        if (listingId <= 0)
+            continue;
+        int rowId = 0;
+        const QString photo = MagazineQueue(*m_transaction).photoFlag(listingId);
+        const QueueAdd added = queueListing(listingId, photo, &rowId);
+        if (added == QueueAdd::Added) {
+            lastRowId = rowId;
+            continue;
+        }
+        if (!leftOut.contains(added))
+            leftOut << added;
+        // The rest cannot be queued either.
+        if (added == QueueAdd::Full || added == QueueAdd::MagazineGone)
+            break;
+    }
+    if (!leftOut.contains(QueueAdd::MagazineGone)) {
+        reloadMagazineQueue();
+        if (lastRowId != 0)
+            locateQueueRow(lastRowId);
+    }
+    for (const QueueAdd reason : leftOut)
+        tellNotQueued(reason);
+}
+
+QueueAdd TFormInvioAnnunciARiviste::queueListing(int listingId, const QString &photo, int *rowId)
+{
+    const MagazineRecord *m = currentMagazine();
+    if (!m)
+        return QueueAdd::Full; // no magazine: nothing may be queued
+    MagazineQueue queue(*m_transaction);
+    return commitWrite([&] { return queue.add(m->id, listingId, photo, rowId); });
+}
+
+void TFormInvioAnnunciARiviste::tellNotQueued(QueueAdd reason)
+{
+    switch (reason) {
     case QueueAdd::Full:
         prompter().error(windowTitle(), QStringLiteral("Impossibile aggiungere altri Annunci. Il "
                                                        "Numero Massimo è già stato raggiunto"));
@@ -545,10 +591,8 @@ void TFormInvioAnnunciARiviste::dropListingText(const QString &text)
         loadMagazines(0);
         return;
     case QueueAdd::Added:
-        break;
+        return;
     }
-    reloadMagazineQueue();
-    locateQueueRow(rowId);
 }
 
 void TFormInvioAnnunciARiviste::buttonEliminaClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "outbound/magazines/MagazineQueue.h"
 #include "outbound/magazines/MagazineRecord.h"
 
 #include "outbound/messaging/MessagingOptions.h"
@@ -7,6 +8,7 @@
 #include "desk/common/ChildForm.h"
 #include "desk/common/ListingSaveReceiver.h"
 #include "desk/common/ListingSaveReceivers.h"
+#include "desk/common/MagazineHandOver.h"
 
 #include <QList>
 
@@ -33,8 +35,9 @@ class MagazineQueueModel;
 // dropping listings dragged from the listing search, and "Esegui Invio", which mails the whole
 // queue to the magazine (MagazineSending).
 //
-// While it is open it is the listing saves' receiver of the role MagazineSending: the listing
-// search starts drags only then, and every listing save reloads the queue. Works in its own
+// While it is open it is the listing saves' receiver of the role MagazineSending (the listing
+// search starts drags only then, and every listing save reloads the queue) and takes the
+// listings handed over with handOverListingsToMagazine(). Works in its own
 // read-committed transaction; each change of the queue, of its photo flags, of the note and of
 // the date of the last sending is committed as soon as it is made. While a sending runs the
 // window cannot be closed and nothing can be started again.
@@ -56,6 +59,10 @@ public:
 
     // The drop of a listing's drag text (ListingDragText).
     void dropListingText(const QString &text);
+    // Listings handed over by the listing search (handOverListingsToMagazine): queued in
+    // their order as drops would be, each with its listing's FOTOSN as photo flag, until the
+    // queue is full; listings queued already or gone are left out and told once.
+    void handOverListings(const QList<int> &listingIds);
     // "Esegui Invio", "Elimina Invio", "Elimina Tutto", "Vai all'Annuncio" (and the grid's
     // double click), a click on "Foto per Tutti".
     void buttonInvioClick();
@@ -98,6 +105,10 @@ private:
     // Stores the note as edited, when it was; false when it could not be stored.
     bool postNote();
     void setPhoto(int row, bool photo);
+    // Appends one listing to the current magazine's queue and commits it.
+    QueueAdd queueListing(int listingId, const QString &photo, int *rowId);
+    // The message of a listing left out of the queue.
+    void tellNotQueued(QueueAdd reason);
     void locateQueueRow(int queueRowId);
     void setRunning(bool running);
     // Runs one write of the window and commits it; on an error nothing of it stays.
@@ -132,6 +143,8 @@ private:
     // Last: registered once the window is built, gone before anything else is freed.
     desk::common::ListingSaveReceivers::Registration m_listingSaves{
         desk::common::ListingSaveReceiver::Role::MagazineSending, this};
+    desk::common::MagazineHandOver::Registration m_handOver{
+        [this](const QList<int> &listingIds) { handOverListings(listingIds); }};
 };
 
 } // namespace outbound::magazines

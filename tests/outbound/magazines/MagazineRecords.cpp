@@ -71,6 +71,11 @@ void MagazineRecords::photo(int listingId, const QString &path, int width, int h
                      QStringLiteral("insert into PHOTOGALLERY (ID_ANNUNCIO_IMMOBILE, PATH_IMAGE, "
                                     "PRINCIPALE) values (?, ?, ?)"),
                      {listingId, path, main ? QStringLiteral("S") : QStringLiteral("N")});
+    // As the listing editor keeps it when it saves.
+    executeStatement(m_t,
+                     QStringLiteral("update ANNUNCI_IMMOBILI set FOTOSN='S' where "
+                                    "ID_ANNUNCIO_IMMOBILE=?"),
+                     {listingId});
 }
 
 } // namespace tests

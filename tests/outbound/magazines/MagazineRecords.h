@@ -25,7 +25,8 @@ public:
                 const QString &showcase = {});
     int queue(int magazineId, int listingId, const QString &photo = QStringLiteral("N"));
     // A photo of width × height pixels written to `path` (its format by the suffix) as a
-    // gallery row of the listing, the main photo when `main` is set.
+    // gallery row of the listing, the main photo when `main` is set; the listing's FOTOSN
+    // becomes 'S'.
     void photo(int listingId, const QString &path, int width, int height, bool main = true);
 
 private:

@@ -8,6 +8,7 @@
 #include "outbound/magazines/TFormInvioAnnunciARiviste.h"
 
 #include "desk/common/ListingSaveReceivers.h"
+#include "desk/common/MagazineHandOver.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/RecordOpeners.h"
 #include "desk/common/SystemPaths.h"
@@ -109,6 +110,38 @@ TEST_F(MagazineSending, DropsFillTheQueueUpToItsLimitAndNeverTwice)
     EXPECT_EQ(stored[0]["ID_ANNUNCIO_IMMOBILE"].toInt(), listings[0]);
     EXPECT_EQ(stored[0]["FOTO"].toString(), QStringLiteral("S"));
     EXPECT_EQ(stored[1]["FOTO"].toString(), QStringLiteral("N"));
+}
+
+TEST_F(MagazineSending, HandedOverListingsAreQueuedWithTheirPhotosUpToTheLimit)
+{
+    const auto [magazine, listings] = records([this](MagazineRecords &r) {
+        const int m = r.magazine("CASA OGGI", "redazione@casaoggi.it", 3);
+        QList<int> ids;
+        for (int i = 1; i <= 4; ++i)
+            ids << r.listing(QStringLiteral("BOLOGNA"), QStringLiteral("B%1").arg(i));
+        r.photo(ids[0], photoPath(QStringLiteral("b1.jpg")), 40, 30);
+        return std::pair{m, ids};
+    });
+    EXPECT_FALSE(desk::common::handOverListingsToMagazine({listings[0]}));
+    TFormInvioAnnunciARiviste *form = openSending();
+    const std::size_t before = m_prompter->prompts().size();
+
+    EXPECT_TRUE(desk::common::handOverListingsToMagazine(
+        {listings[0], listings[1], listings[0], 0, listings[2], listings[3]}));
+    EXPECT_EQ(references(form), (QStringList{"B1", "B2", "B3"}));
+    EXPECT_EQ(form->currentQueueRowId(), form->queueModel()->rows().at(2).id);
+    const auto stored = queueSeenElsewhere(magazine);
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored[0]["FOTO"].toString(), QStringLiteral("S"));
+    EXPECT_EQ(stored[1]["FOTO"].toString(), QStringLiteral("N"));
+    // The duplicate and the listing beyond the limit are told once each.
+    ASSERT_EQ(m_prompter->prompts().size(), before + 2);
+    EXPECT_EQ(m_prompter->prompts().at(before).text, kTwice);
+    EXPECT_EQ(m_prompter->prompts().at(before + 1).text, kFull);
+
+    form->close();
+    tests::TestMainWindowServices::processDeletions();
+    EXPECT_FALSE(desk::common::handOverListingsToMagazine({listings[3]}));
 }
 
 TEST_F(MagazineSending, AMagazineWithoutALimitTakesNoListing)
