@@ -1,6 +1,5 @@
 #include "outbound/magazines/TFormInvioAnnunciARiviste.h"
 
-#include "outbound/magazines/ListingDragText.h"
 #include "outbound/magazines/MagazineChecks.h"
 #include "outbound/magazines/MagazineListModel.h"
 #include "outbound/magazines/MagazineQueue.h"
@@ -12,6 +11,7 @@
 #include "outbound/messaging/BackgroundCall.h"
 
 #include "desk/common/ExceptionBoundary.h"
+#include "desk/common/ListingDragText.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/Prompter.h"
 #include "desk/common/RecordOpeners.h"
@@ -512,7 +512,7 @@ void TFormInvioAnnunciARiviste::dropEvent(QDropEvent *event)
 
 void TFormInvioAnnunciARiviste::dropListingText(const QString &text)
 {
-    const ListingDragText drag = ListingDragText::parse(text);
+    const auto drag = desk::common::ListingDragText::parse(text);
     if (drag.listingId == 0 || m_running)
         return;
     desk::common::mainWindowServices().raiseChildForm(this);

@@ -1,16 +1,18 @@
 // The plain parts of the magazine windows: the drag text, the list's sort, the checks, the
 // mail's texts and the photo names.
-#include "outbound/magazines/ListingDragText.h"
 #include "outbound/magazines/MagazineChecks.h"
 #include "outbound/magazines/MagazineMailText.h"
 #include "outbound/magazines/MagazineRecord.h"
 #include "outbound/magazines/MagazineSort.h"
+
+#include "desk/common/ListingDragText.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
+using desk::common::ListingDragText;
 using namespace outbound::magazines;
 
 namespace {

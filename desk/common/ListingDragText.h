@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace outbound::magazines {
+namespace desk::common {
 
 // The text the listing search drags onto the magazine-sending window: five fields joined by
 // "|": listing ID | reference | number of rooms | town | photo flag ("152|A123|3|Bologna|S";
@@ -22,4 +22,4 @@ struct ListingDragText {
     static ListingDragText parse(const QString &text);
 };
 
-} // namespace outbound::magazines
+} // namespace desk::common

@@ -1,9 +1,9 @@
-#include "outbound/magazines/ListingDragText.h"
+#include "desk/common/ListingDragText.h"
 
 #include <QLocale>
 #include <QStringList>
 
-namespace outbound::magazines {
+namespace desk::common {
 
 namespace {
 
@@ -63,4 +63,4 @@ ListingDragText ListingDragText::parse(const QString &text)
     return drag;
 }
 
-} // namespace outbound::magazines
+} // namespace desk::common
