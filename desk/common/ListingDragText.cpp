@@ -63,4 +63,10 @@ ListingDragText ListingDragText::parse(const QString &text)
     return drag;
 }
 
+QString ListingDragText::compose(const QString &listingId, const QString &reference,
+                                 const QString &rooms, const QString &town, const QString &photo)
+{
+    return QStringList{listingId, reference, rooms, town, photo}.join(QLatin1Char('|'));
+}
+
 } // namespace desk::common

@@ -20,6 +20,12 @@ struct ListingDragText {
     QString photo = QStringLiteral("N"); // "S" or "N": anything but "S" is "N"
 
     static ListingDragText parse(const QString &text);
+
+    // The text the listing search drags for its current row: the display texts of
+    // ID_ANNUNCIO_IMMOBILE, RIFERIMENTO, NR_LOCALI, COMUNE and FOTOSN joined by "|", as they
+    // stand (a missing value as an empty text).
+    static QString compose(const QString &listingId, const QString &reference, const QString &rooms,
+                           const QString &town, const QString &photo);
 };
 
 } // namespace desk::common

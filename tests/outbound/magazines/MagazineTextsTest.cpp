@@ -68,6 +68,20 @@ INSTANTIATE_TEST_SUITE_P(
         return "Text" + std::to_string(info.index);
     });
 
+TEST(ListingDragTextTest, WhatTheListingSearchComposesIsReadBack)
+{
+    const QString text = ListingDragText::compose(QStringLiteral("152"), QStringLiteral("AB|12"),
+                                                  QStringLiteral("3"), QStringLiteral("Bologna"),
+                                                  QStringLiteral("S"));
+    EXPECT_EQ(text, QStringLiteral("152|AB|12|3|Bologna|S"));
+    const ListingDragText drag = ListingDragText::parse(text);
+    EXPECT_EQ(drag.listingId, 152);
+    EXPECT_EQ(drag.reference, QStringLiteral("AB|12"));
+    EXPECT_EQ(drag.rooms, 3);
+    EXPECT_EQ(drag.town, QStringLiteral("Bologna"));
+    EXPECT_EQ(drag.photo, QStringLiteral("S"));
+}
+
 TEST(MagazineSortTest, TitleClicksGoAscendingDescendingAndBackToNameOrder)
 {
     MagazineSort sort({"DESCRIZIONE", "TELEFONO", "FAX", "NOTE"});
