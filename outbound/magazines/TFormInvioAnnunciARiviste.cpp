@@ -8,7 +8,7 @@
 #include "outbound/magazines/MagazineStore.h"
 #include "outbound/magazines/MinimiseOnlyFrame.h"
 
-#include "outbound/messaging/BackgroundCall.h"
+#include "outbound/messaging/SmtpReadiness.h"
 
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/ListingDragText.h"
@@ -18,7 +18,6 @@
 #include "desk/common/TFormAttesa.h"
 #include "desk/media/MediaNavigator.h"
 #include "platform/db/Transaction.h"
-#include "platform/net/SmtpSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -308,25 +307,10 @@ void TFormInvioAnnunciARiviste::formShow()
 
 bool TFormInvioAnnunciARiviste::testSmtp()
 {
-    if (m_options.smtpServer.isEmpty()) {
-        prompter().error(windowTitle(), QStringLiteral("Opzioni per l'Invio non definite"));
-        return false;
-    }
+    // Nothing can be closed or started while the test runs.
     setRunning(true);
     const auto done = qScopeGuard([this] { setRunning(false); });
-    try {
-        const platform::net::SmtpSettings settings = m_options.smtpSettings();
-        outbound::messaging::runInBackground(
-            [settings] { platform::net::SmtpSession::test(settings); });
-    } catch (const std::exception &) {
-        prompter().error(
-            windowTitle(),
-            QStringLiteral("Impossibile collegarsi al server SMTP per l'invio dei messaggi.\r\r"
-                           "Verificare le impostazioni su Strumenti->Opzioni nella scheda "
-                           "\"Configurazione Posta in Uscita\"."));
-        return false;
-    }
-    return true;
+    return outbound::messaging::checkSmtpReady(m_options, windowTitle());
 }
 
 void TFormInvioAnnunciARiviste::loadMagazines(int magazineId)
