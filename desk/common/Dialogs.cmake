@@ -30,15 +30,17 @@ target_sources(zelk_dialogs PRIVATE
 target_link_libraries(zelk_dialogs PUBLIC zelk_text zelk_exchange)
 
 # What more than one kind of record uses: the registries of the forms that follow client,
-# listing and request saves, the grids' column chooser and the upper-case entry of the
-# capitals columns.
+# listing and request saves, the listings dragged or handed over to the magazine-sending form,
+# the grids' column chooser and the upper-case entry of the capitals columns.
 target_sources(zelk_dialogs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ClientSaveReceiver.h
   ${CMAKE_CURRENT_LIST_DIR}/ClientSaveReceivers.cpp ${CMAKE_CURRENT_LIST_DIR}/ClientSaveReceivers.h
   ${CMAKE_CURRENT_LIST_DIR}/ColumnChooserDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/ColumnChooserDialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/ListingDragText.cpp ${CMAKE_CURRENT_LIST_DIR}/ListingDragText.h
   ${CMAKE_CURRENT_LIST_DIR}/ListingSaveReceiver.h
   ${CMAKE_CURRENT_LIST_DIR}/ListingSaveReceivers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListingSaveReceivers.h
+  ${CMAKE_CURRENT_LIST_DIR}/MagazineHandOver.cpp ${CMAKE_CURRENT_LIST_DIR}/MagazineHandOver.h
   ${CMAKE_CURRENT_LIST_DIR}/RequestSaveReceiver.h
   ${CMAKE_CURRENT_LIST_DIR}/RequestSaveReceivers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RequestSaveReceivers.h

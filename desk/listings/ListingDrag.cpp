@@ -1,19 +1,20 @@
 #include "desk/listings/ListingDrag.h"
 
+#include "desk/common/ListingDragText.h"
+
 #include "desk/data/MemTable.h"
 
 namespace desk::listings {
 
 QString ListingDrag::text(const desk::data::MemTable &table, int row)
 {
-    static const char *const fields[] = {"ID_ANNUNCIO_IMMOBILE", "RIFERIMENTO", "NR_LOCALI",
-                                         "COMUNE", "FOTOSN"};
-    QStringList parts;
-    for (const char *field : fields) {
+    const auto cell = [&](const char *field) {
         const int column = table.columnIndex(QString::fromLatin1(field));
-        parts << (column < 0 ? QString() : table.displayText(row, column));
-    }
-    return parts.join(QLatin1Char('|'));
+        return column < 0 ? QString() : table.displayText(row, column);
+    };
+    return desk::common::ListingDragText::compose(cell("ID_ANNUNCIO_IMMOBILE"),
+                                                  cell("RIFERIMENTO"), cell("NR_LOCALI"),
+                                                  cell("COMUNE"), cell("FOTOSN"));
 }
 
 bool ListingDrag::starts(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int rowsShown,

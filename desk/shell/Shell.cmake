@@ -5,6 +5,7 @@ add_library(zelk_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ChildWindows.cpp ${CMAKE_CURRENT_LIST_DIR}/ChildWindows.h
   ${CMAKE_CURRENT_LIST_DIR}/ClientArea.cpp ${CMAKE_CURRENT_LIST_DIR}/ClientArea.h
   ${CMAKE_CURRENT_LIST_DIR}/ListingsMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/ListingsMenu.h
+  ${CMAKE_CURRENT_LIST_DIR}/MagazinesMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/MagazinesMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/MainMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/MainMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/MenuWiring.cpp ${CMAKE_CURRENT_LIST_DIR}/MenuWiring.h
   ${CMAKE_CURRENT_LIST_DIR}/OptionsMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/OptionsMenu.h
@@ -20,9 +21,9 @@ add_library(zelk_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ZelkProgram.cpp ${CMAKE_CURRENT_LIST_DIR}/ZelkProgram.h)
 target_include_directories(zelk_shell PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_shell
-  PUBLIC zelk_shell_export zelk_updates zelk_options zelk_messaging zelk_sheets zelk_agenda
-    zelk_requests zelk_listings zelk_clients zelk_data zelk_dialogs zelk_common zelk_db
-    Qt6::Widgets)
+  PUBLIC zelk_shell_export zelk_updates zelk_options zelk_magazines zelk_messaging zelk_sheets
+    zelk_agenda zelk_requests zelk_listings zelk_clients zelk_data zelk_dialogs zelk_common
+    zelk_db Qt6::Widgets)
 
 add_executable(Zelk ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(Zelk PRIVATE zelk_shell)

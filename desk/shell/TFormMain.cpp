@@ -16,6 +16,7 @@
 #include "desk/shell/GridExport.h"
 #include "desk/shell/HelpServices.h"
 #include "desk/shell/ListingsMenu.h"
+#include "desk/shell/MagazinesMenu.h"
 #include "desk/shell/MainMenu.h"
 #include "desk/shell/MenuWiring.h"
 #include "desk/shell/OptionsMenu.h"
@@ -231,6 +232,7 @@ void TFormMain::connectMenu()
     wiring.connect(m.info, [this] { showInfo(this); });
     wiring.connect(m.altriServizi, [] { openOtherServices(); });
     wireOptionsMenu(wiring, m);
+    wireMagazinesMenu(wiring, m);
     wiring.connect(m.chiudiTutto, [this] { closeAllFromMenu(); });
     wiring.connect(m.uscita, [this] { close(); });
     wireUpdatesMenu(wiring, m, *m_exchange);

@@ -1,10 +1,10 @@
 #include "outbound/messaging/MailingForm.h"
 
-#include "outbound/messaging/BackgroundCall.h"
 #include "outbound/messaging/GatewayChannel.h"
 #include "outbound/messaging/MessageTexts.h"
 #include "outbound/messaging/SendLog.h"
 #include "outbound/messaging/SmtpChannel.h"
+#include "outbound/messaging/SmtpReadiness.h"
 
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/MainWindowServices.h"
@@ -18,7 +18,6 @@
 #include "platform/db/Transaction.h"
 #include "platform/net/MailAddress.h"
 #include "platform/net/NetError.h"
-#include "platform/net/SmtpSession.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -405,23 +404,7 @@ bool MailingForm::loadOptionsAndTestSmtp()
     m_emailText->setPlainText(
         MessageTexts::withAgency(m_options.emailTemplate, m_options.agencyName));
     m_smsText->setPlainText(MessageTexts::withAgency(m_options.smsTemplate, m_options.agencyName));
-    if (m_options.smtpServer.isEmpty()) {
-        desk::common::prompter().error(windowTitle(),
-                                       QStringLiteral("Opzioni per l'Invio non definite"));
-        return false;
-    }
-    try {
-        const platform::net::SmtpSettings settings = m_options.smtpSettings();
-        runInBackground([settings] { platform::net::SmtpSession::test(settings); });
-    } catch (const std::exception &) {
-        desk::common::prompter().error(
-            windowTitle(),
-            QStringLiteral("Impossibile collegarsi al server SMTP per l'invio dei messaggi.\r\r"
-                           "Verificare le impostazioni su Strumenti->Opzioni nella scheda "
-                           "\"Configurazione Posta in Uscita\"."));
-        return false;
-    }
-    return true;
+    return checkSmtpReady(m_options, windowTitle());
 }
 
 void MailingForm::enableSendButtons(bool email, bool sms)

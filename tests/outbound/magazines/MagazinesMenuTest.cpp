@@ -1,0 +1,55 @@
+// Strumenti → Gestione Riviste and Strumenti → Invio Annunci a Riviste over the main window.
+#include "tests/desk/shell/MainWindowFixture.h"
+#include "tests/support/EventLoop.h"
+
+#include "outbound/magazines/TFormGestioneRiviste.h"
+#include "outbound/magazines/TFormInvioAnnunciARiviste.h"
+
+#include "desk/common/ListingSaveReceivers.h"
+#include "desk/common/OpenChildForm.h"
+#include "desk/shell/MainMenu.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+
+using outbound::magazines::TFormGestioneRiviste;
+using outbound::magazines::TFormInvioAnnunciARiviste;
+
+namespace {
+
+class MagazinesMenu : public tests::MainWindowFixture {};
+
+TEST_F(MagazinesMenu, TheToolsItemsOpenTheListAndTheSendingWindowOnce)
+{
+    const desk::shell::MainMenu &menu = window->menu();
+    ASSERT_TRUE(menu.gestioneRiviste->isEnabled());
+    ASSERT_TRUE(menu.invioAnnunciRiviste->isEnabled());
+    menu.gestioneRiviste->trigger();
+    menu.gestioneRiviste->trigger();
+    settle();
+    auto *list = desk::common::findChildForm<TFormGestioneRiviste>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->objectName(), QStringLiteral("FormGestioneRiviste"));
+    auto *frame = qobject_cast<QMdiSubWindow *>(list->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    using Role = desk::common::ListingSaveReceiver::Role;
+    EXPECT_FALSE(desk::common::ListingSaveReceivers::isOpen(Role::MagazineSending));
+    menu.invioAnnunciRiviste->trigger();
+    auto *sending = desk::common::findChildForm<TFormInvioAnnunciARiviste>();
+    ASSERT_NE(sending, nullptr);
+    tests::runUntil([sending] { return sending->isReady(); });
+    EXPECT_TRUE(desk::common::ListingSaveReceivers::isOpen(Role::MagazineSending));
+    // The fresh database has no mail server.
+    EXPECT_EQ(prompter.last().text, QStringLiteral("Opzioni per l'Invio non definite"));
+    // The whole window lies inside the main window's client area.
+    auto *sendingFrame = qobject_cast<QMdiSubWindow *>(sending->parentWidget());
+    ASSERT_NE(sendingFrame, nullptr);
+    EXPECT_TRUE(sendingFrame->parentWidget()->rect().contains(sendingFrame->geometry()));
+    sending->close();
+    settle();
+    EXPECT_FALSE(desk::common::ListingSaveReceivers::isOpen(Role::MagazineSending));
+}
+
+} // namespace
