@@ -82,6 +82,8 @@ void TFormRichiestaAssistenza::showEvent(QShowEvent *event)
 
 void TFormRichiestaAssistenza::FormShow()
 {
+    if (m_busy)
+        return;
     platform::db::Transaction transaction(desk::common::mainWindowServices().database());
     const SupportAgency agency = SupportAgency::read(transaction);
     transaction.commit();
