@@ -64,7 +64,8 @@ TFormPubblicazioneAnnunci::TFormPubblicazioneAnnunci(QWidget *parent)
     m_remember->setObjectName(QStringLiteral("CheckBoxRicordaPwd"));
     buildLayout(notice, {m_remember});
     connect(m_remember, &QCheckBox::toggled, this, [this](bool on) { rememberToggled(on); });
-    resize(426, 379);
+    // Wide enough for the notice's longest line in the desk's font.
+    resize(520, 400);
 }
 
 void TFormPubblicazioneAnnunci::saveProperties(desk::common::FormStorage &storage)
