@@ -1,5 +1,8 @@
 #include "tests/outbound/portal/PortalFixture.h"
 
+#include "outbound/portal/PortalCommands.h"
+#include "outbound/portal/TFormImportazioneAnnunci.h"
+#include "outbound/portal/TFormInfoPubblicazione.h"
 #include "outbound/portal/TFormPubblicazioneAnnunci.h"
 
 #include "desk/common/FormStorage.h"
@@ -9,13 +12,16 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QImage>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 
 using desk::common::Reply;
 using outbound::portal::TFormPubblicazioneAnnunci;
@@ -290,6 +296,115 @@ TEST_F(PublicationTest, MoreListingsThanTheContractAllowsAreRefused)
     EXPECT_TRUE(m_prompter->last().text.startsWith(
         QStringLiteral("Il Numero degli Annunci da pubblicare supera il massimo contrattuale")));
     EXPECT_EQ(commandNames(), QStringList{QStringLiteral("LoginAgenzia")});
+}
+
+// Before: the window could be closed, or the run started again, while it exchanged.
+TEST_F(PublicationTest, ARunningPublicationCanNeitherBeClosedNorStartedAgain)
+{
+    startPeer(tests::ExchangeScript()
+                  .portal(portal({}))
+                  .faultOn(QStringLiteral("ElencoAnnunci"), 1, QStringLiteral("delay"),
+                           {{"seconds", 2}}));
+    QPointer<TFormPubblicazioneAnnunci> form = open();
+    bool tried = false;
+    bool busy = false;
+    QTimer::singleShot(500, [&] {
+        tried = true;
+        busy = form->isBusy();
+        form->close();
+        form->ButtonConfermaClick();
+    });
+    m_prompter->queueReply(Reply::Yes);
+    form->ButtonConfermaClick();
+    tests::TestMainWindowServices::processDeletions();
+
+    ASSERT_TRUE(tried);
+    EXPECT_TRUE(busy);
+    EXPECT_TRUE(form.isNull()) << "the run ended and closed the form";
+    EXPECT_EQ(commandNames().count(QStringLiteral("LoginAgenzia")), 1);
+    EXPECT_EQ(m_prompter->last().text, QStringLiteral("Pubblicazione Annunci effettuata!"));
+}
+
+// Before: a damaged list emptied IMPORTAZIONE_ANNUNCI and the run went on with nothing.
+TEST_F(PublicationTest, ADamagedListIsRefusedAndTheStoredOneKept)
+{
+    {
+        platform::db::Transaction t(m_db.db());
+        platform::db::executeStatement(
+            t, QStringLiteral("insert into IMPORTAZIONE_ANNUNCI(ID_ANNUNCIO_IMMOBILE,RIFERIMENTO,"
+                              "N_FOTO,STATO) values (77,'V-77',0,3)"));
+        t.commit();
+    }
+    const QString damaged = m_files.file(QStringLiteral("elenco.csv"));
+    tests::writeFile(damaged, "ID_ANNUNCIO_IMMOBILE,RIFERIMENTO\r\nabc,\"V-1\"\r\n");
+    startPeer(tests::ExchangeScript()
+                  .portal(portal({}))
+                  .reply(QStringLiteral("ElencoAnnunci"), {"0|elenco.csv"})
+                  .file(QStringLiteral("elenco.csv"), damaged));
+
+    const auto form = publish();
+
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(m_prompter->last().text.startsWith(
+        QStringLiteral("Impossibile scaricare l'Elenco degli Annunci dal Server di Zelk")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from IMPORTAZIONE_ANNUNCI where "
+                                   "ID_ANNUNCIO_IMMOBILE=77")),
+              1);
+    EXPECT_FALSE(commandNames().contains(QStringLiteral("AggiornamentoAnnuncio")));
+}
+
+TEST_F(PublicationTest, TheMenuShowsTheInformationUntilItIsTurnedOff)
+{
+    using outbound::portal::PortalCommands;
+    const QString key = QString::fromLatin1(PortalCommands::kShowInfoValue);
+    // Annulla: nothing opens, nothing is kept.
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    PortalCommands::openPublication(nullptr);
+    EXPECT_EQ(desk::common::findChildForm<TFormPubblicazioneAnnunci>(), nullptr);
+    EXPECT_FALSE(desk::common::FormStorage::openSettings()->contains(key));
+    EXPECT_TRUE(m_services->calls().isEmpty());
+
+    // Conferma with the box unchecked: the update check, the form, and no dialog next time.
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<outbound::portal::TFormInfoPubblicazione *>(
+            QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->showNextTimeBox()->setChecked(false);
+        dialog->accept();
+    });
+    PortalCommands::openPublication(nullptr);
+    EXPECT_NE(desk::common::findChildForm<TFormPubblicazioneAnnunci>(), nullptr);
+    EXPECT_EQ(m_services->calls(), QStringList{QStringLiteral("checkForUpdates")});
+    EXPECT_FALSE(desk::common::FormStorage::openSettings()->value(key).toBool());
+
+    desk::common::findChildForm<TFormPubblicazioneAnnunci>()->close();
+    tests::TestMainWindowServices::processDeletions();
+    PortalCommands::openPublication(nullptr); // no dialog: it would block here
+    EXPECT_NE(desk::common::findChildForm<TFormPubblicazioneAnnunci>(), nullptr);
+}
+
+TEST_F(PublicationTest, TheImportItemAsksFirstAndChecksForUpdates)
+{
+    using outbound::portal::PortalCommands;
+    using outbound::portal::TFormImportazioneAnnunci;
+    m_prompter->queueReply(Reply::Cancel);
+    PortalCommands::openImport(nullptr);
+    EXPECT_EQ(desk::common::findChildForm<TFormImportazioneAnnunci>(), nullptr);
+    EXPECT_TRUE(m_prompter->last().text.startsWith(
+        QStringLiteral("Zelk Immobiliare ha stretto un accordo in esclusiva con Vetrinova.")));
+
+    m_services->setUpdateCheckResult(false); // the updater was started
+    m_prompter->queueReply(Reply::Ok);
+    PortalCommands::openImport(nullptr);
+    EXPECT_EQ(desk::common::findChildForm<TFormImportazioneAnnunci>(), nullptr);
+
+    m_services->setUpdateCheckResult(true);
+    m_prompter->queueReply(Reply::Ok);
+    PortalCommands::openImport(nullptr);
+    EXPECT_NE(desk::common::findChildForm<TFormImportazioneAnnunci>(), nullptr);
 }
 
 } // namespace
