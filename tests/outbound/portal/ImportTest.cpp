@@ -388,4 +388,34 @@ TEST_F(ImportTest, AnImportAlreadyDoneIsRefusedAtLogin)
     EXPECT_EQ(commandNames(), QStringList{QStringLiteral("LoginAgenzia")});
 }
 
+// Before: a listing that could not be written was marked as done and its photos were stored
+// under no listing.
+TEST_F(ImportTest, AListingThatCannotBeWrittenStaysAtItsStartWithoutMedia)
+{
+    QJsonObject p = portal(2);
+    const QString broken = m_files.file(QStringLiteral("annuncio7001.csv"));
+    tests::writeFile(broken,
+                     listingFile(7001, QStringLiteral("P-1"), 501)
+                         .replace("42," + QByteArray::number(town()) + ",", "42,987654321,"));
+
+    startPeer(tests::ExchangeScript().portal(p));
+    // Go on after the write error; then No to the flag.
+    import({Reply::Yes, Reply::No}, false, false, true);
+
+    const auto &prompts = m_prompter->prompts();
+    ASSERT_GE(prompts.size(), 3u);
+    EXPECT_TRUE(prompts[1].text.startsWith(
+        QStringLiteral("Impossibile scrivere un annuncio (id=7001 rif=P-1) per il seguente "
+                       "errore:")))
+        << qPrintable(prompts[1].text);
+    EXPECT_EQ(localListing(7001), 0);
+    EXPECT_GT(localListing(7002), 0);
+    EXPECT_EQ(value(QStringLiteral("select STATO from IMPORTAZIONE_ANNUNCI where "
+                                   "ID_ANNUNCIO_IMMOBILE=7001"))
+                  .toInt(),
+              0);
+    EXPECT_TRUE(photoCommands().isEmpty());
+    EXPECT_FALSE(flagSent());
+}
+
 } // namespace
