@@ -14,12 +14,15 @@
 
 #include "BuildSettings.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +197,38 @@ TEST_F(SupportRequestTest, EmptySubjectOrMessageIsRefused)
     form->confirmButton()->click();
     EXPECT_EQ(m_prompter.last().text, QStringLiteral("Immettere un Messaggio"));
     EXPECT_EQ(m_peer->commandCount(), 0);
+}
+
+TEST_F(SupportRequestTest, WithoutTheAgencysNameTheOptionsOpenAndConfermaWaits)
+{
+    setOptions({{"AZ_RAGSOC", QString()}});
+    QString opened;
+    // The options window is modal: closed as soon as it shows.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened = modal->objectName();
+            modal->close();
+            closer.stop();
+        }
+    });
+    closer.start(50);
+    QPointer<TFormRichiestaAssistenza> form =
+        desk::common::openChildForm<TFormRichiestaAssistenza>();
+    for (int i = 0; i < 200 && closer.isActive(); ++i)
+        QTest::qWait(50);
+
+    EXPECT_EQ(m_prompter.last().text,
+              QStringLiteral("Per inviare una Richiesta di Assistenza, è necessario compilare i "
+                             "dati anagrafici aziendali"));
+    EXPECT_EQ(opened, QStringLiteral("FormOpzioni"));
+    ASSERT_FALSE(form.isNull());
+    EXPECT_FALSE(form->confirmButton()->isEnabled());
+
+    // The options saved with a name: the window reads it again.
+    setOptions({{"AZ_RAGSOC", QStringLiteral("Agenzia Rossi")}});
+    form->FormShow();
+    EXPECT_TRUE(form->confirmButton()->isEnabled());
 }
 
 } // namespace
