@@ -21,6 +21,8 @@ set(ZELK_SQL_CONSOLE_CODE "11jDKl9n" CACHE STRING
 set(ZELK_EXCHANGE_HOST "scambio.zelk.invalid" CACHE STRING "Exchange server host")
 set(ZELK_MAKER_WEBSITE "https://www.zelk.invalid" CACHE STRING "Maker's web site")
 set(ZELK_SUPPORT_EMAIL "assistenza@zelk.invalid" CACHE STRING "Support mailbox")
+set(ZELK_PORTAL_WEBSITE "https://www.vetrinova.invalid" CACHE STRING
+    "Web address of the listings portal, shown by the publication's links")
 set(ZELK_MAP_SERVICE_URL "http://maps.zelk.invalid" CACHE STRING "Map service base address")
 set(ZELK_AGENCY_GROUP "zelk" CACHE STRING
     "Group of the agency's users, given the file rights at installation (ZELK_AGENCY_GROUP in Allestor's environment overrides it)")

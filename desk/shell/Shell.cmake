@@ -9,6 +9,7 @@ add_library(zelk_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MainMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/MainMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/MenuWiring.cpp ${CMAKE_CURRENT_LIST_DIR}/MenuWiring.h
   ${CMAKE_CURRENT_LIST_DIR}/OptionsMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/OptionsMenu.h
+  ${CMAKE_CURRENT_LIST_DIR}/PortalMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/PortalMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/RecordOpenerWiring.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordOpenerWiring.h
   ${CMAKE_CURRENT_LIST_DIR}/ReportsMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/ReportsMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/RequestsMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/RequestsMenu.h
@@ -21,9 +22,9 @@ add_library(zelk_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ZelkProgram.cpp ${CMAKE_CURRENT_LIST_DIR}/ZelkProgram.h)
 target_include_directories(zelk_shell PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_shell
-  PUBLIC zelk_shell_export zelk_updates zelk_options zelk_magazines zelk_messaging zelk_sheets
-    zelk_agenda zelk_requests zelk_listings zelk_clients zelk_data zelk_dialogs zelk_common
-    zelk_db Qt6::Widgets)
+  PUBLIC zelk_shell_export zelk_portal zelk_support zelk_updates zelk_options zelk_magazines
+    zelk_messaging zelk_sheets zelk_agenda zelk_requests zelk_listings zelk_clients zelk_data
+    zelk_dialogs zelk_common zelk_db Qt6::Widgets)
 
 add_executable(Zelk ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(Zelk PRIVATE zelk_shell)

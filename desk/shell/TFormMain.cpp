@@ -20,6 +20,7 @@
 #include "desk/shell/MainMenu.h"
 #include "desk/shell/MenuWiring.h"
 #include "desk/shell/OptionsMenu.h"
+#include "desk/shell/PortalMenu.h"
 #include "desk/shell/RecordOpenerWiring.h"
 #include "desk/shell/ReportsMenu.h"
 #include "desk/shell/RequestsMenu.h"
@@ -236,6 +237,7 @@ void TFormMain::connectMenu()
     wiring.connect(m.chiudiTutto, [this] { closeAllFromMenu(); });
     wiring.connect(m.uscita, [this] { close(); });
     wireUpdatesMenu(wiring, m, *m_exchange);
+    wirePortalMenu(wiring, m);
     connect(m.finestre, &QMenu::aboutToShow, this, guarded([this] {
                 m_childWindows->fillWindowList(*m_menu->finestre, m_menu->windowListSeparator);
             }));

@@ -34,7 +34,8 @@ the key; each byte is XORed with the state's high byte, then the state becomes
       "files": {"a6.sql": "/path/of/the/file/to/send"},
       "send_file_ack": "0|",
       "send_file_reply": "0|",
-      "faults": [{"at": 2, "kind": "close"}, {"on": "RiceviFile", "nth": 1, "kind": "stall"}]
+      "faults": [{"at": 2, "kind": "close"}, {"on": "RiceviFile", "nth": 1, "kind": "stall"}],
+      "portal": {...}
     }
 
   replies      reply texts by whole command text or, failing that, by command name. The n-th
@@ -57,10 +58,55 @@ the key; each byte is XORed with the state's high byte, then the state becomes
                  huge-length    "RiceviFile": the length 0xFFFFFFF0, a few bytes, then close
                  length         "RiceviFile": the length "value", the real bytes, then close
 
+  portal       the listings portal behind the server (below); without it, portal commands get
+               "9|" like any command nobody scripted. "replies" and "faults" go first.
+
+The portal answers the publication's, the import's and the support request's commands from a
+state that its commands change, as the real one does:
+
+    "portal": {
+      "agencies": [{"user": "rossi", "password": "segreta", "id": 42, "import_flag": "S",
+                    "name": "Agenzia Rossi", "maximum": 10}],
+      "listings": [{"ID_ANNUNCIO_IMMOBILE": 1234, "RIFERIMENTO": "V-1",
+                    "DATA_AGGIORNAMENTO": "25/03/2009 17:45:00", "NFOTO": 2, "NVIDEO": 0,
+                    "ELIMINATO": "N"}],
+      "next_listing_id": 5000,
+      "clients_file": "/path/clienti.csv", "requests_file": "/path/richieste.csv",
+      "listing_files": {"1234": "/path/annuncio.csv"},
+      "photos": {"1234": [{"server": "foto\\1234\\a.jpg", "file": "/path/a.jpg",
+                           "caption": "Sala", "bytes": 2048, "height": 480, "width": 640,
+                           "sent": "S", "floor_plan": "N", "main": "S"}]},
+      "videos": {"1234": [{"server": "video\\1234\\v.jpg", "file": "/path/v.jpg",
+                           "title": "Tour", "link": "http://v.example/1", "embedded": "",
+                           "sent": "N"}]}
+    }
+
+  LoginAgenzia|user§password|        "0|id|import flag|name|maximum", "0|0|||0" when unknown
+  ElencoAnnunci|id§mode§|            "0|" + the server name of a CSV file of "listings"
+  EliminaAnnuncio|id§listing§|       "0|" and the listing's ELIMINATO becomes "S"; "3|" when
+                                     it is not there or already deleted
+  AggiornamentoAnnuncio|id§listing§xml§|
+                                     reads the XML file sent before to «agency\\listing\\xml»
+                                     (listing "00000000" when new) and applies it: a new
+                                     listing gets "next_listing_id"; "0|" + the listing's id;
+                                     "4|" without the file, "7|" when it is no XML
+  ImportaClienti|id|, ImportaRichieste|id|, ImportaAnnuncio|id§listing§|
+                                     "0|" + the server name of the file named above
+  ImportaFoto|id§listing§n§|, ImportaVideo|id§listing§n§|
+                                     "0|" + the n-th photo's or video's fields joined by "§";
+                                     its "server" name then serves its "file"; "6|" when none
+  AggiornaFlagAgenzia|id§N|          "0|"; the agency's import flag becomes "N"
+  RichiestaAssistenza|...|           "0|"
+A command for an agency id that no agency has gets "2|". The portal's text is Windows-1252.
+
 --record-dir receives:
   commands.txt  every command received, decoded, one per line (UTF-8)
+  commands.hex  the same commands as the exact bytes received, in hexadecimal, one per line
   counts.json   {"connections": n, "commands": n}, rewritten after every event
   uploads/      what "SendFile" received, inflated, under the file name part of the server name
+  sent.json     every "SendFile" in order: {"server": server name, "local": local name,
+                "file": "sent/<n>"}, its content in sent/<n>
+  portal.json   the portal's listings and agencies, rewritten after every change
 """
 
 import argparse
@@ -68,10 +114,13 @@ import base64
 import binascii
 import json
 import os
+import re
 import socketserver
 import struct
 import sys
 import threading
+import time
+import xml.etree.ElementTree as ElementTree
 import zlib
 
 END = b"\xf0"
@@ -85,6 +134,14 @@ def unscramble(data, key, a, b):
         out[i] = c ^ (state >> 8)
         state = (a - (state + c) * b) % 65536
     return bytes(out)
+
+
+def decode_cp1252(data):
+    """Windows' reading: the five bytes the code page leaves undefined stand for themselves."""
+    try:
+        return data.decode("cp1252")
+    except UnicodeDecodeError:
+        return "".join(bytes([b]).decode("cp1252", errors="ignore") or chr(b) for b in data)
 
 
 def leaf(name):
@@ -108,7 +165,10 @@ class State:
         self.commands = 0
         self.per_name = {}
         self.per_list = {}
+        self.sent = []
         os.makedirs(os.path.join(record_dir, "uploads"), exist_ok=True)
+        os.makedirs(os.path.join(record_dir, "sent"), exist_ok=True)
+        self.portal = Portal(script["portal"], self) if "portal" in script else None
         self.write_counts()
 
     def write_counts(self):
@@ -121,7 +181,7 @@ class State:
             self.connections += 1
             self.write_counts()
 
-    def received(self, command):
+    def received(self, command, raw):
         """Records the command; returns its number and the fault that it cues, if any."""
         name = command.split("|", 1)[0]
         with self.lock:
@@ -130,6 +190,9 @@ class State:
             with open(os.path.join(self.record_dir, "commands.txt"), "a",
                       encoding="utf-8") as log:
                 log.write(command + "\n")
+            with open(os.path.join(self.record_dir, "commands.hex"), "a",
+                      encoding="ascii") as log:
+                log.write(raw.hex() + "\n")
             self.write_counts()
             for fault in self.script.get("faults", []):
                 if fault.get("at") == self.commands:
@@ -150,7 +213,223 @@ class State:
                     values = entries[key]
                     value = values[min(index, len(values) - 1)]
                     return binascii.unhexlify(value) if raw else reply_bytes(value)
+        if self.portal is not None:
+            text = self.portal.answer(command)
+            if text is not None:
+                return reply_bytes(text)
         return reply_bytes("9|")
+
+    def file_for(self, name):
+        path = self.script.get("files", {}).get(name)
+        if path is None and self.portal is not None:
+            path = self.portal.file_for(name)
+        return path
+
+    def store_sent(self, command_fields, content):
+        with self.lock:
+            number = len(self.sent) + 1
+            relative = "sent/%04d" % number
+            with open(os.path.join(self.record_dir, relative), "wb") as out:
+                out.write(content)
+            self.sent.append({"server": command_fields[2] if len(command_fields) > 2 else "",
+                              "local": command_fields[1] if len(command_fields) > 1 else "",
+                              "file": relative})
+            write_atomically(os.path.join(self.record_dir, "sent.json"), json.dumps(self.sent))
+
+    def sent_file(self, server_name):
+        """The content of the last file sent under that server name, or None."""
+        with self.lock:
+            for entry in reversed(self.sent):
+                if entry["server"].lower() == server_name.lower():
+                    with open(os.path.join(self.record_dir, entry["file"]), "rb") as source:
+                        return source.read()
+        return None
+
+
+LIST_COLUMNS = ("ID_ANNUNCIO_IMMOBILE", "RIFERIMENTO", "DATA_AGGIORNAMENTO", "NFOTO", "NVIDEO",
+                "ELIMINATO")
+
+
+def csv_field(value):
+    if value is None:
+        return ""
+    if isinstance(value, int):
+        return str(value)
+    text = str(value).replace("%", "%%").replace("\r", "%c").replace("\n", "%n")
+    return '"' + text.replace('"', '""') + '"'
+
+
+def xml_text(element, name):
+    child = element.find(name)
+    return "" if child is None or child.text is None else child.text
+
+
+class Portal:
+    """The listings portal behind the exchange server; see the module's description."""
+
+    def __init__(self, config, state):
+        self.config = config
+        self.state = state
+        self.lock = threading.Lock()
+        self.agencies = [dict(a) for a in config.get("agencies", [])]
+        self.listings = [dict(row) for row in config.get("listings", [])]
+        self.next_id = int(config.get("next_listing_id", 5000))
+        self.files = {}
+        self.list_number = 0
+        self.folder = os.path.join(state.record_dir, "portal-files")
+        os.makedirs(self.folder, exist_ok=True)
+        self.save()
+
+    def save(self):
+        write_atomically(os.path.join(self.state.record_dir, "portal.json"),
+                         json.dumps({"listings": self.listings, "agencies": self.agencies}))
+
+    def file_for(self, name):
+        with self.lock:
+            return self.files.get(name)
+
+    def agency(self, field):
+        try:
+            wanted = int(field)
+        except ValueError:
+            return None
+        for agency in self.agencies:
+            if int(agency["id"]) == wanted:
+                return agency
+        return None
+
+    def listing(self, listing_id):
+        for row in self.listings:
+            if int(row["ID_ANNUNCIO_IMMOBILE"]) == listing_id:
+                return row
+        return None
+
+    def serve(self, name, path):
+        self.files[name] = path
+        return "0|" + name
+
+    def answer(self, command):
+        fields = command.split("|")
+        name = fields[0]
+        values = fields[1].split("\u00a7") if len(fields) > 1 else []
+        with self.lock:
+            handler = getattr(self, "cmd_" + name, None)
+            if handler is None:
+                return None
+            if name not in ("LoginAgenzia", "RichiestaAssistenza"):
+                agency = self.agency(values[0] if values else "")
+                if agency is None:
+                    return "2|"
+                values = values[1:]
+            else:
+                agency = None
+            text = handler(agency, values)
+            self.save()
+            return text
+
+    def cmd_LoginAgenzia(self, _agency, values):
+        user, password = (values + ["", ""])[:2]
+        for agency in self.agencies:
+            if agency["user"] == user and agency["password"] == password:
+                return "0|%d|%s|%s|%d" % (int(agency["id"]), agency.get("import_flag", "S"),
+                                          agency.get("name", ""), int(agency.get("maximum", 0)))
+        return "0|0|||0"
+
+    def cmd_ElencoAnnunci(self, agency, values):
+        self.list_number += 1
+        server = "elenchi\\%04d_%d.csv" % (int(agency["id"]), self.list_number)
+        path = os.path.join(self.folder, "elenco-%d.csv" % self.list_number)
+        lines = [",".join(LIST_COLUMNS)]
+        for row in self.listings:
+            lines.append(",".join(csv_field(row.get(c)) for c in LIST_COLUMNS))
+        with open(path, "wb") as out:
+            out.write(("\r\n".join(lines) + "\r\n").encode("cp1252"))
+        return self.serve(server, path)
+
+    def cmd_EliminaAnnuncio(self, _agency, values):
+        try:
+            row = self.listing(int(values[0]))
+        except (ValueError, IndexError):
+            row = None
+        if row is None or row.get("ELIMINATO") != "N":
+            return "3|"
+        row["ELIMINATO"] = "S"
+        return "0|"
+
+    def cmd_AggiornamentoAnnuncio(self, agency, values):
+        listing_field, xml_name = (values + ["", ""])[:2]
+        folder = "%08d" % (int(listing_field) if listing_field else 0)
+        content = self.state.sent_file("%04d\\%s\\%s" % (int(agency["id"]), folder, xml_name))
+        if content is None:
+            return "4|"
+        try:
+            root = ElementTree.fromstring(content)
+        except ElementTree.ParseError:
+            return "7|"
+        element = root.find("Annuncio")
+        if element is None:
+            return "7|"
+        stamp = time.strftime("%d/%m/%Y %H:%M:%S")
+        if listing_field:
+            row = self.listing(int(listing_field))
+            if row is None:
+                return "3|"
+        else:
+            row = {"ID_ANNUNCIO_IMMOBILE": self.next_id}
+            self.next_id += 1
+            self.listings.append(row)
+        row.update({"RIFERIMENTO": xml_text(element, "riferimento"), "DATA_AGGIORNAMENTO": stamp,
+                    "NFOTO": len(element.findall("images/image")),
+                    "NVIDEO": len(element.findall("videos/video")), "ELIMINATO": "N"})
+        return "0|%d" % int(row["ID_ANNUNCIO_IMMOBILE"])
+
+    def cmd_ImportaClienti(self, agency, _values):
+        return self.serve("import\\%04d\\clienti.csv" % int(agency["id"]),
+                          self.config.get("clients_file", ""))
+
+    def cmd_ImportaRichieste(self, agency, _values):
+        return self.serve("import\\%04d\\richieste.csv" % int(agency["id"]),
+                          self.config.get("requests_file", ""))
+
+    def cmd_ImportaAnnuncio(self, agency, values):
+        listing = values[0] if values else ""
+        path = self.config.get("listing_files", {}).get(listing)
+        if path is None:
+            return "5|"
+        return self.serve("import\\%04d\\annuncio_%s.csv" % (int(agency["id"]), listing), path)
+
+    def media(self, kind, values):
+        listing, number = (values + ["", ""])[:2]
+        entries = self.config.get(kind, {}).get(listing, [])
+        try:
+            entry = entries[int(number) - 1]
+        except (ValueError, IndexError):
+            return None
+        if int(number) < 1:
+            return None
+        self.files[entry["server"]] = entry.get("file", "")
+        return entry
+
+    def cmd_ImportaFoto(self, _agency, values):
+        photo = self.media("photos", values)
+        if photo is None:
+            return "6|"
+        return "0|" + "\u00a7".join(str(photo.get(k, "")) for k in (
+            "server", "caption", "bytes", "height", "width", "sent", "floor_plan", "main"))
+
+    def cmd_ImportaVideo(self, _agency, values):
+        video = self.media("videos", values)
+        if video is None:
+            return "6|"
+        return "0|" + "\u00a7".join(str(video.get(k, "")) for k in (
+            "server", "title", "link", "embedded", "sent"))
+
+    def cmd_AggiornaFlagAgenzia(self, agency, _values):
+        agency["import_flag"] = "N"
+        return "0|"
+
+    def cmd_RichiestaAssistenza(self, _agency, _values):
+        return "0|"
 
 
 def reply_bytes(text):
@@ -170,8 +449,9 @@ class Handler(socketserver.StreamRequestHandler):
                 scrambled = base64.b64decode(line.rstrip(b"\r\n"), validate=True)
             except binascii.Error:
                 return
-            command = unscramble(scrambled, *state.scrambler).decode("cp1252")
-            fault = state.received(command)
+            raw = unscramble(scrambled, *state.scrambler)
+            command = decode_cp1252(raw)
+            fault = state.received(command, raw)
             kind = fault["kind"] if fault else None
             if kind == "close":
                 return
@@ -195,9 +475,9 @@ class Handler(socketserver.StreamRequestHandler):
     def send_file(self, command, fault):
         fields = command.split("|")
         name = fields[1] if len(fields) > 1 else ""
-        path = self.server.state.script.get("files", {}).get(name)
+        path = self.server.state.file_for(name)
         body = b""
-        if path is not None:
+        if path:
             with open(path, "rb") as source:
                 body = zlib.compress(source.read())
         kind = fault["kind"] if fault else None
@@ -229,10 +509,12 @@ class Handler(socketserver.StreamRequestHandler):
         body = self.rfile.read(length)
         if len(body) != length:
             return False
+        content = zlib.decompress(body)
         name = leaf(fields[2]) if len(fields) > 2 else ""
         if name not in ("", ".", ".."):
             with open(os.path.join(self.server.state.record_dir, "uploads", name), "wb") as out:
-                out.write(zlib.decompress(body))
+                out.write(content)
+        self.server.state.store_sent(fields, content)
         self.wfile.write(reply_bytes(script.get("send_file_reply", "0|")))
         self.wfile.flush()
         return True

@@ -69,6 +69,12 @@ ExchangeScript &ExchangeScript::faultOn(const QString &name, int nth, const QStr
     return *this;
 }
 
+ExchangeScript &ExchangeScript::portal(const QJsonObject &portal)
+{
+    m_portal = portal;
+    return *this;
+}
+
 QJsonObject ExchangeScript::json() const
 {
     QJsonObject script{{QStringLiteral("replies"), m_replies},
@@ -80,6 +86,8 @@ QJsonObject ExchangeScript::json() const
     script.insert(QStringLiteral("faults"), faults);
     if (!m_sendFileReply.isNull())
         script.insert(QStringLiteral("send_file_reply"), m_sendFileReply);
+    if (!m_portal.isEmpty())
+        script.insert(QStringLiteral("portal"), m_portal);
     return script;
 }
 
@@ -123,6 +131,16 @@ QStringList ExchangePeer::commands() const
     return lines;
 }
 
+QList<QByteArray> ExchangePeer::commandBytes() const
+{
+    QList<QByteArray> commands;
+    for (const QByteArray &line : readFile(m_dir.file(QStringLiteral("commands.hex"))).split('\n')) {
+        if (!line.isEmpty())
+            commands << QByteArray::fromHex(line);
+    }
+    return commands;
+}
+
 int ExchangePeer::connections() const
 {
     const QJsonObject counts =
@@ -140,6 +158,25 @@ int ExchangePeer::commandCount() const
 QByteArray ExchangePeer::upload(const QString &name) const
 {
     return readFile(m_dir.file(QStringLiteral("uploads/") + name));
+}
+
+QList<ExchangePeer::SentFile> ExchangePeer::sentFiles() const
+{
+    QList<SentFile> files;
+    const QJsonArray entries =
+        QJsonDocument::fromJson(readFile(m_dir.file(QStringLiteral("sent.json")))).array();
+    for (const QJsonValue &entry : entries) {
+        const QJsonObject e = entry.toObject();
+        files << SentFile{e.value(QStringLiteral("server")).toString(),
+                          e.value(QStringLiteral("local")).toString(),
+                          readFile(m_dir.file(e.value(QStringLiteral("file")).toString()))};
+    }
+    return files;
+}
+
+QJsonObject ExchangePeer::portalState() const
+{
+    return QJsonDocument::fromJson(readFile(m_dir.file(QStringLiteral("portal.json")))).object();
 }
 
 } // namespace tests

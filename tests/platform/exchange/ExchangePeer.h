@@ -31,10 +31,14 @@ public:
     ExchangeScript &faultAt(int n, const QString &kind, const QJsonObject &more = {});
     ExchangeScript &faultOn(const QString &name, int nth, const QString &kind,
                             const QJsonObject &more = {});
+    // The listings portal behind the server, which answers the portal's and the support
+    // request's commands from its own state (see the script for its entries).
+    ExchangeScript &portal(const QJsonObject &portal);
 
     QJsonObject json() const;
 
 private:
+    QJsonObject m_portal;
     QJsonObject m_replies;
     QJsonObject m_rawReplies;
     QJsonObject m_files;
@@ -59,10 +63,22 @@ public:
 
     // The commands received so far, decoded, in order.
     QStringList commands() const;
+    // The same commands as the bytes received (Windows-1252, unscrambled).
+    QList<QByteArray> commandBytes() const;
     int connections() const;
     int commandCount() const;
     // What a "SendFile" delivered under the file name part of its server name.
     QByteArray upload(const QString &name) const;
+
+    // Every "SendFile" in order, with the whole server name it named.
+    struct SentFile {
+        QString serverName;
+        QString localName;
+        QByteArray content;
+    };
+    QList<SentFile> sentFiles() const;
+    // The portal's state as it stands: {"listings": [...], "agencies": [...]}.
+    QJsonObject portalState() const;
 
 private:
     TempDir m_dir;

@@ -1,0 +1,396 @@
+#include "outbound/portal/ListingImport.h"
+
+#include "outbound/portal/ImportedListingWriter.h"
+#include "outbound/portal/PortalExchange.h"
+#include "outbound/portal/PortalLimits.h"
+
+#include "desk/common/Prompter.h"
+#include "desk/media/ListingMediaFolder.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/exchange/PortalCommand.h"
+#include "platform/exchange/PortalCsv.h"
+#include "platform/exchange/PortalMediaReply.h"
+#include "platform/exchange/SafeFileName.h"
+
+#include <QFileInfo>
+
+namespace outbound::portal {
+
+using desk::common::MessageIcon;
+using desk::common::Reply;
+using platform::db::executeStatement;
+using platform::db::selectValue;
+using platform::exchange::PortalCommand;
+
+namespace {
+
+const QString kCatchAllName = QStringLiteral("IMPORTAZIONE ANNUNCI");
+
+QString idText(const ImportRow &row)
+{
+    return QString::number(row.portalId);
+}
+
+QString errorQuestion(const QString &head, const QString &message)
+{
+    return head + QStringLiteral(" per il seguente errore:\r\r") + message +
+           QStringLiteral("\r\rContinuare?");
+}
+
+QString textOf(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+QString fittedMediaPath(const QString &folder, const QString &name, int maxLength)
+{
+    if (folder.size() + name.size() <= maxLength)
+        return folder + name;
+    const QFileInfo info(name);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString base = info.completeBaseName();
+    const qsizetype room = maxLength - folder.size() - suffix.size();
+    if (room < 1 || base.isEmpty())
+        return QString();
+    return folder + base.left(room) + suffix;
+}
+
+ListingImport::ListingImport(platform::db::Transaction &transaction, qint64 agencyId, QString title,
+                             QString photoFolder)
+    : m_transaction(transaction), m_rows(transaction), m_agencyId(agencyId),
+      m_title(std::move(title)), m_photoFolder(std::move(photoFolder))
+{
+}
+
+bool ListingImport::askToGoOn(const QString &text)
+{
+    return desk::common::prompter().askYesNo(m_title, text, Reply::Yes, MessageIcon::Error);
+}
+
+void ListingImport::prepareCatchAllClient()
+{
+    const QVariant found = selectValue(
+        m_transaction, QStringLiteral("select ID_CLIENTE from CLIENTI where upper(DESCR)=?"),
+        {kCatchAllName});
+    if (found.isValid()) {
+        m_catchAll = found.toInt();
+        return;
+    }
+    m_catchAll =
+        qint32(platform::db::generatorValue(m_transaction, QStringLiteral("GEN_CLIENTI_ID")));
+    executeStatement(m_transaction,
+                     QStringLiteral("insert into CLIENTI(ID_CLIENTE,DESCR,PROPRIETARIO) values "
+                                    "(?,?,?)"),
+                     {m_catchAll, kCatchAllName, QStringLiteral("S")});
+    m_transaction.commitRetaining();
+}
+
+ListingImport::Result ListingImport::importRow(ImportRow row)
+{
+    qint32 localId = selectValue(m_transaction,
+                                 QStringLiteral("select first 1 ID_ANNUNCIO_IMMOBILE from "
+                                                "ANNUNCI_IMMOBILI where ID_STORICO=?"),
+                                 {row.portalId})
+                         .toInt();
+    m_clearPhotos = false;
+    m_clearVideos = false;
+    while (row.state < ImportRow::Complete) {
+        Step step = Step::Again;
+        switch (row.state) {
+        case ImportRow::Listed:
+            step = listingStep(row, localId);
+            break;
+        case ImportRow::ListingWritten:
+            step = photoStep(row, localId);
+            break;
+        default:
+            step = videoStep(row, localId);
+            break;
+        }
+        if (step == Step::Stop)
+            return Result::Stop;
+        if (step == Step::Skip)
+            return Result::Next;
+    }
+    return Result::Next;
+}
+
+ListingImport::Step ListingImport::overwriteAnswer(const ImportRow &row, qint32 localId)
+{
+    if (m_answer == Overwrite::YesToAll)
+        return Step::Advanced;
+    if (m_answer == Overwrite::NoToAll)
+        return Step::Skip;
+    platform::db::Query q(m_transaction, QStringLiteral("select ESPORTATO, RIFERIMENTO from "
+                                                        "ANNUNCI_IMMOBILI where "
+                                                        "ID_ANNUNCIO_IMMOBILE=?"));
+    q.bindInt(0, localId);
+    q.execute();
+    if (!q.next() || q.asText(0) != QLatin1String("N"))
+        return Step::Advanced;
+    const QString local = q.asText(1);
+    q.close();
+    QString question =
+        QStringLiteral("Sovrascrivere l'Annuncio con riferimento \"") + local + QLatin1Char('"');
+    if (local.trimmed().toUpper() != row.reference.trimmed().toUpper())
+        question += QStringLiteral(" sostituendolo con \"") + row.reference + QLatin1Char('"');
+    question += QLatin1Char('?');
+    const int button = desk::common::prompter().showMessageBox(
+        m_title, question, QStringLiteral("Sì;No;Sì per tutti;No per tutti;Annulla"), 48);
+    switch (button) {
+    case 1:
+        m_answer = Overwrite::Yes;
+        return Step::Advanced;
+    case 2:
+        m_answer = Overwrite::No;
+        return Step::Skip;
+    case 3:
+        m_answer = Overwrite::YesToAll;
+        return Step::Advanced;
+    case 4:
+        m_answer = Overwrite::NoToAll;
+        return Step::Skip;
+    default:
+        break;
+    }
+    desk::common::prompter().error(m_title, QStringLiteral("Importazione Interrotta"));
+    return Step::Stop;
+}
+
+ListingImport::Step ListingImport::listingStep(ImportRow &row, qint32 &localId)
+{
+    desk::common::Prompter &ask = desk::common::prompter();
+    if (localId == 0) {
+        localId = selectValue(m_transaction,
+                              QStringLiteral("select first 1 ID_ANNUNCIO_IMMOBILE from "
+                                             "ANNUNCI_IMMOBILI where upper(RIFERIMENTO)=?"),
+                              {row.reference.toUpper()})
+                      .toInt();
+    }
+    const bool replaces = localId >= 1;
+    if (replaces) {
+        const Step answer = overwriteAnswer(row, localId);
+        if (answer == Step::Skip)
+            ++m_skips;
+        if (answer != Step::Advanced)
+            return answer;
+    }
+    const auto reply =
+        PortalExchange::send(PortalCommand::importaAnnuncio(m_agencyId, row.portalId));
+    if (!reply.succeeded()) {
+        ask.error(m_title, QStringLiteral("Impossibile leggere un Annuncio dal Server di Zelk"));
+        return Step::Stop;
+    }
+    const PortalTempFile file(QStringLiteral(".csv"));
+    if (!PortalExchange::receive(reply.text, file.path(), kMaxListingFileBytes)) {
+        ask.error(m_title, QStringLiteral("Impossibile trasferire un Annuncio dal Server di Zelk"));
+        return Step::Stop;
+    }
+    const QString which = QStringLiteral("(id=") + idText(row) + QStringLiteral(" rif=") +
+                          row.reference + QLatin1Char(')');
+    try {
+        const auto csv = platform::exchange::PortalCsv::read(file.path(), kMaxListingFileBytes);
+        csv.require({QStringLiteral("ID_COMUNE"), QStringLiteral("ID_TIPOLOGIA_IMMOBILE"),
+                     QStringLiteral("ID_TIPOLOGIA_ANNUNCIO")},
+                    {QStringLiteral("RIFERIMENTO")});
+        if (csv.size() < 1)
+            throw platform::exchange::PortalFileError(
+                QStringLiteral("Il file ricevuto dal server non contiene l'annuncio"));
+        try {
+            platform::db::SavepointScope save(m_transaction, QStringLiteral("ZELK_ANNUNCIO"));
+            localId = writeImportedListing(m_transaction, csv.record(0), replaces ? localId : 0,
+                                           row.portalId, m_catchAll);
+            m_rows.setState(row.portalId, ImportRow::ListingWritten);
+            save.release();
+        } catch (const platform::db::DbError &error) {
+            if (!askToGoOn(errorQuestion(
+                    QStringLiteral("Impossibile scrivere un annuncio ") + which, error.message())))
+                return Step::Stop;
+            // Not written: no photos or videos for it, and the row waits at its start.
+            failed();
+            return Step::Skip;
+        }
+    } catch (const std::exception &error) {
+        if (!askToGoOn(errorQuestion(
+                QStringLiteral("Errore durante l'elaborazione di un annuncio ") + which,
+                textOf(error))))
+            return Step::Stop;
+        failed();
+        return Step::Skip;
+    }
+    m_transaction.commitRetaining();
+    row.state = ImportRow::ListingWritten;
+    m_clearPhotos = replaces;
+    m_clearVideos = replaces;
+    return Step::Advanced;
+}
+
+QString ListingImport::downloadMedia(const QString &serverFile, qint32 localId,
+                                     const QString &failure, bool *stop)
+{
+    *stop = false;
+    const QString name = platform::exchange::safeLeafName(serverFile);
+    const QString local =
+        name.isEmpty() ? QString()
+                       : fittedMediaPath(desk::media::listingMediaFolder(m_photoFolder, localId),
+                                         name, kMaxMediaPathLength);
+    // A name that is no plain file name (a path that climbs out, a control character) never
+    // chooses where a file goes: the photo is refused like one that cannot be transferred.
+    if (local.isEmpty() || !PortalExchange::receive(serverFile, local, kMaxMediaFileBytes)) {
+        failed();
+        if (!askToGoOn(failure))
+            *stop = true;
+        return QString();
+    }
+    return local;
+}
+
+ListingImport::Step ListingImport::photoStep(ImportRow &row, qint32 localId)
+{
+    try {
+        if (m_clearPhotos) {
+            executeStatement(m_transaction,
+                             QStringLiteral("delete from PHOTOGALLERY where "
+                                            "ID_ANNUNCIO_IMMOBILE=?"),
+                             {localId});
+            m_transaction.commitRetaining();
+            m_clearPhotos = false;
+        }
+        for (int n = row.photosDone + 1; n <= row.photos; ++n) {
+            const auto reply =
+                PortalExchange::send(PortalCommand::importaFoto(m_agencyId, row.portalId, n));
+            if (!reply.succeeded()) {
+                failed();
+                if (!askToGoOn(QStringLiteral("Impossibile leggere le Foto di un Annuncio dal "
+                                              "Server di Zelk\r\rContinuare?")))
+                    return Step::Stop;
+                continue;
+            }
+            const auto photo = platform::exchange::PortalPhotoReply::parse(reply.text);
+            bool stop = false;
+            const QString local = downloadMedia(
+                photo.serverFile, localId,
+                QStringLiteral("Impossibile trasferire le Foto di un Annuncio dal Server di "
+                               "Zelk\r\rContinuare?"),
+                &stop);
+            if (stop)
+                return Step::Stop;
+            if (local.isEmpty())
+                continue;
+            try {
+                platform::db::SavepointScope save(m_transaction, QStringLiteral("ZELK_FOTO"));
+                executeStatement(
+                    m_transaction,
+                    QStringLiteral(
+                        "INSERT INTO PHOTOGALLERY (ID_ANNUNCIO_IMMOBILE,PATH_IMAGE,DIDASCALIA,"
+                        "PESO_KB,HEIGHT_PX,WIDTH_PX,INVIATA,PLANIMETRIA,PRINCIPALE) VALUES "
+                        "(?,?,?,?,?,?,?,?,?)"),
+                    {localId, local.left(kMaxMediaPathLength), photo.caption.left(255),
+                     qint32(photo.bytes), qint32(photo.height), qint32(photo.width),
+                     photo.sent.left(1), photo.floorPlan.left(1), photo.main.left(1)});
+                save.release();
+            } catch (const platform::db::DbError &error) {
+                failed();
+                if (!askToGoOn(errorQuestion(QStringLiteral("Impossibile scrivere una foto (id=") +
+                                                 idText(row) + QStringLiteral(" foto n.=") +
+                                                 QString::number(n) + QLatin1Char(')'),
+                                             error.message())))
+                    return Step::Stop;
+            }
+            m_rows.setPhotosDone(row.portalId, n);
+            m_transaction.commitRetaining();
+            row.photosDone = n;
+        }
+        m_rows.setState(row.portalId, ImportRow::PhotosDone);
+        m_transaction.commitRetaining();
+        row.state = ImportRow::PhotosDone;
+        return Step::Advanced;
+    } catch (const std::exception &error) {
+        failed();
+        if (!askToGoOn(errorQuestion(QStringLiteral("Errore durante l'elaborazione di una foto "
+                                                    "(id=") +
+                                         idText(row) + QLatin1Char(')'),
+                                     textOf(error))))
+            return Step::Stop;
+        return Step::Again;
+    }
+}
+
+ListingImport::Step ListingImport::videoStep(ImportRow &row, qint32 localId)
+{
+    try {
+        if (m_clearVideos) {
+            executeStatement(m_transaction,
+                             QStringLiteral("delete from VIDEOGALLERY where "
+                                            "ID_ANNUNCIO_IMMOBILE=?"),
+                             {localId});
+            m_transaction.commitRetaining();
+            m_clearVideos = false;
+        }
+        for (int n = row.videosDone + 1; n <= row.videos; ++n) {
+            const auto reply =
+                PortalExchange::send(PortalCommand::importaVideo(m_agencyId, row.portalId, n));
+            if (!reply.succeeded()) {
+                failed();
+                if (!askToGoOn(QStringLiteral("Impossibile leggere i Video di un Annuncio dal "
+                                              "Server di Zelk\r\rContinuare?")))
+                    return Step::Stop;
+                continue;
+            }
+            const auto video = platform::exchange::PortalVideoReply::parse(reply.text);
+            QString preview;
+            // A video without a preview image has nothing to download.
+            if (!video.serverFile.isEmpty()) {
+                bool stop = false;
+                preview = downloadMedia(
+                    video.serverFile, localId,
+                    QStringLiteral("Impossibile trasferire i Video di un Annuncio dal Server di "
+                                   "Zelk\r\rContinuare?"),
+                    &stop);
+                if (stop)
+                    return Step::Stop;
+                if (preview.isEmpty())
+                    continue;
+            }
+            try {
+                platform::db::SavepointScope save(m_transaction, QStringLiteral("ZELK_VIDEO"));
+                executeStatement(
+                    m_transaction,
+                    QStringLiteral("INSERT INTO VIDEOGALLERY (ID_ANNUNCIO_IMMOBILE,TITOLO,"
+                                   "PATH_IMAGE,LINK_VIDEO,CODICE_EMBEDDED,INVIATA) VALUES "
+                                   "(?,?,?,?,?,?)"),
+                    {localId, video.title.left(100), preview.left(kMaxMediaPathLength),
+                     video.link.left(255), video.embeddedCode, video.sent.left(1)});
+                save.release();
+            } catch (const platform::db::DbError &error) {
+                failed();
+                if (!askToGoOn(errorQuestion(QStringLiteral("Impossibile scrivere un video (id=") +
+                                                 idText(row) + QStringLiteral(" foto n.=") +
+                                                 QString::number(n) + QLatin1Char(')'),
+                                             error.message())))
+                    return Step::Stop;
+            }
+            m_rows.setVideosDone(row.portalId, n);
+            m_transaction.commitRetaining();
+            row.videosDone = n;
+        }
+        m_rows.setState(row.portalId, ImportRow::Complete);
+        m_transaction.commitRetaining();
+        row.state = ImportRow::Complete;
+        return Step::Advanced;
+    } catch (const std::exception &error) {
+        failed();
+        if (!askToGoOn(errorQuestion(QStringLiteral("Errore durante l'elaborazione di un video "
+                                                    "(id=") +
+                                         idText(row) + QLatin1Char(')'),
+                                     textOf(error))))
+            return Step::Stop;
+        return Step::Again;
+    }
+}
+
+} // namespace outbound::portal

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/exchange/ExchangeReply.h"
+
+#include <QString>
+
+namespace outbound::portal {
+
+// The portal's exchanges, through the main window's RemoteTransaction (behind the network
+// wait window that the run keeps open), with the checks every transfer of the portal needs.
+// A command whose values cannot be sent (PortalCommand) never leaves: it fails like an
+// exchange that failed. GUI thread only.
+class PortalExchange {
+public:
+    static platform::exchange::ExchangeReply send(const QString &command);
+
+    // "RiceviFile" of `serverFile` into `localFile`; false when the transfer failed or the
+    // file received is larger than `maxBytes` (then it is deleted).
+    static bool receive(const QString &serverFile, const QString &localFile, qint64 maxBytes);
+    // "SendFile" of `localFile` to `serverFile`.
+    static bool upload(const QString &localFile, const QString &serverFile);
+};
+
+// A file of the user's private temporary folder for one download or upload, deleted when this
+// goes. Throws desk::common::SystemPathError when it cannot be made.
+class PortalTempFile {
+public:
+    explicit PortalTempFile(const QString &suffix);
+    ~PortalTempFile();
+    PortalTempFile(const PortalTempFile &) = delete;
+    PortalTempFile &operator=(const PortalTempFile &) = delete;
+
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+} // namespace outbound::portal

@@ -1,0 +1,421 @@
+#include "tests/outbound/portal/PortalFixture.h"
+
+#include "outbound/portal/TFormImportazioneAnnunci.h"
+
+#include "desk/common/OpenChildForm.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+using desk::common::Reply;
+using outbound::portal::TFormImportazioneAnnunci;
+
+namespace {
+
+const QString kPhotoQuestion =
+    QStringLiteral("Impossibile leggere le Foto di un Annuncio dal Server di Zelk\r\rContinuare?");
+const QString kPhotoTransfer = QStringLiteral(
+    "Impossibile trasferire le Foto di un Annuncio dal Server di Zelk\r\rContinuare?");
+const QString kDone = QStringLiteral("Importazione completata con successo!");
+
+class ImportTest : public tests::PortalFixture {
+protected:
+    ImportTest()
+    {
+        const QList<QVariant> towns = {
+            value(QStringLiteral("select min(ID_COMUNE) from COMUNI")),
+            value(QStringLiteral("select min(ID_COMUNE) from COMUNI where ID_COMUNE>?"), {town()})};
+        m_town2 = towns[1].toInt();
+        m_town3 =
+            value(QStringLiteral("select min(ID_COMUNE) from COMUNI where ID_COMUNE>?"), {m_town2})
+                .toInt();
+        // A client the portal gave before: updated, its fax and SMS phone kept.
+        m_known = addClient(QStringLiteral("VECCHIO NOME"), 501);
+        tests::writeFile(m_files.file(QStringLiteral("clienti.csv")),
+                         "ID_STORICO,DESCR,TELEFONO1,EMAIL,WEB,PROPRIETARIO,NOTE\r\n"
+                         "501,\"Rossi Anna\",\"0612\",\"anna@rossi.it\",\"www.rossi.it\",\"S\","
+                         "\"riga1%nriga2\"\r\n"
+                         "502,\"" +
+                             QByteArray(200, 'X') + "\",,,,\"N\",\r\n");
+        // One request with three towns, one whose client the portal did not give.
+        const QByteArray types =
+            QByteArray::number(propertyType()) + "," + QByteArray::number(listingType());
+        tests::writeFile(
+            m_files.file(QStringLiteral("richieste.csv")),
+            "ID_RICHIESTA_GENERICA,FONTE,ID_TIPOLOGIA_IMMOBILE,ID_TIPOLOGIA_ANNUNCIO,ID_COMUNE,"
+            "PREZZO_MIN,PREZZO_MAX,MQ_MIN,MQ_MAX,NR_LOCALI,NR_SERVIZI,CHIAVE_TEMP,"
+            "DATA_AGGIORNAMENTO,ID_CLIENTE\r\n"
+            "900,\"web\"," +
+                types + "," + QByteArray::number(town()) +
+                ",1000.5,2000,50,90,\"3\",\"3+\",77,25/03/2009 17:45:00,502\r\n"
+                "900,\"web\"," +
+                types + "," + QByteArray::number(m_town2) +
+                ",1000.5,2000,50,90,\"3\",\"3+\",77,25/03/2009 17:45:00,502\r\n"
+                "900,\"web\"," +
+                types + "," + QByteArray::number(m_town3) +
+                ",1000.5,2000,50,90,\"3\",\"3+\",77,25/03/2009 17:45:00,502\r\n"
+                "901,\"web\",0,0,0,,,,,,,78,,999\r\n");
+    }
+
+    QByteArray listingFile(int portalId, const QString &reference, int owner)
+    {
+        return "ID_ANNUNCIO_IMMOBILE,ID_AGENZIA,ID_COMUNE,ID_TIPOLOGIA_IMMOBILE,"
+               "ID_TIPOLOGIA_ANNUNCIO,RIFERIMENTO,PREZZO,DESCRIZIONE,PRIORITA,ELIMINATO,"
+               "ID_PROPRIETARIO,DESCRIZIONE_BREVE\r\n" +
+               QByteArray::number(portalId) + ",42," + QByteArray::number(town()) + "," +
+               QByteArray::number(propertyType()) + "," + QByteArray::number(listingType()) +
+               ",\"" + reference.toLatin1() + "\",150000.5,\"Casa %c%nbella\",3,\"N\"," +
+               QByteArray::number(owner) + ",\"In vetrina\"\r\n";
+    }
+
+    // A portal of the agency with listing 7001 (`photos` photos named a1.jpg ... and one
+    // video) and listing 7002 of an owner it does not know.
+    QJsonObject portal(int photos, const QStringList &photoServerNames = {})
+    {
+        const QString file7001 = m_files.file(QStringLiteral("annuncio7001.csv"));
+        const QString file7002 = m_files.file(QStringLiteral("annuncio7002.csv"));
+        tests::writeFile(file7001, listingFile(7001, QStringLiteral("P-1"), 501));
+        tests::writeFile(file7002, listingFile(7002, QStringLiteral("P-2"), 12345));
+        QJsonArray photoList;
+        for (int n = 1; n <= photos; ++n) {
+            const QString server = n <= photoServerNames.size()
+                                       ? photoServerNames[n - 1]
+                                       : QStringLiteral("foto\\7001\\a%1.jpg").arg(n);
+            photoList.append(
+                QJsonObject{{"server", server},
+                            {"file", writeJpeg(QStringLiteral("a%1.jpg").arg(n), 20 + n, 10)},
+                            {"caption", QStringLiteral("Foto %1").arg(n)},
+                            {"bytes", 12},
+                            {"height", 10},
+                            {"width", 20 + n},
+                            {"sent", "S"},
+                            {"floor_plan", "N"},
+                            {"main", n == 1 ? "S" : "N"}});
+        }
+        const QJsonArray videos{QJsonObject{{"server", "video\\7001\\v1.jpg"},
+                                            {"file", writeJpeg(QStringLiteral("v1.jpg"), 16, 9)},
+                                            {"title", "Tour"},
+                                            {"link", "http://video.example/1"},
+                                            {"embedded", "<iframe/>"},
+                                            {"sent", "N"}}};
+        const auto listed = [](int id, const QString &reference, int photoCount, int videoCount) {
+            return QJsonObject{{"ID_ANNUNCIO_IMMOBILE", id},
+                               {"RIFERIMENTO", reference},
+                               {"DATA_AGGIORNAMENTO", "25/03/2009 17:45:00"},
+                               {"NFOTO", photoCount},
+                               {"NVIDEO", videoCount},
+                               {"ELIMINATO", "N"}};
+        };
+        return {{"agencies", QJsonArray{agency()}},
+                {"listings", QJsonArray{listed(7001, "P-1", photos, 1), listed(7002, "P-2", 0, 0)}},
+                {"clients_file", m_files.file(QStringLiteral("clienti.csv"))},
+                {"requests_file", m_files.file(QStringLiteral("richieste.csv"))},
+                {"listing_files", QJsonObject{{"7001", file7001}, {"7002", file7002}}},
+                {"photos", QJsonObject{{"7001", photoList}}},
+                {"videos", QJsonObject{{"7001", videos}}}};
+    }
+
+    // Runs the import with the agency confirmed; `more` answers the questions after it.
+    QPointer<TFormImportazioneAnnunci> import(const QList<Reply> &more = {}, bool clients = true,
+                                              bool requests = true, bool listings = true)
+    {
+        QPointer<TFormImportazioneAnnunci> form =
+            desk::common::openChildForm<TFormImportazioneAnnunci>();
+        form->userEdit()->setText(QStringLiteral("rossi"));
+        form->passwordEdit()->setText(QStringLiteral("segreta"));
+        form->clientsBox()->setChecked(clients);
+        form->requestsBox()->setChecked(requests);
+        form->listingsBox()->setChecked(listings);
+        m_prompter->queueReply(Reply::Yes);
+        for (Reply reply : more)
+            m_prompter->queueReply(reply);
+        form->ButtonConfermaClick();
+        tests::TestMainWindowServices::processDeletions();
+        return form;
+    }
+
+    int localListing(int portalId)
+    {
+        return value(QStringLiteral("select ID_ANNUNCIO_IMMOBILE from ANNUNCI_IMMOBILI where "
+                                    "ID_STORICO=?"),
+                     {portalId})
+            .toInt();
+    }
+    QStringList photoCommands() const
+    {
+        QStringList out;
+        for (const QString &command : m_peer->commands()) {
+            if (command.startsWith(QStringLiteral("ImportaFoto|")))
+                out << command;
+        }
+        return out;
+    }
+    bool flagSent() const { return commandNames().contains(QStringLiteral("AggiornaFlagAgenzia")); }
+
+    int m_known = 0;
+    int m_town2 = 0;
+    int m_town3 = 0;
+};
+
+TEST_F(ImportTest, ClientsRequestsAndListingsWithPhotosArrive)
+{
+    startPeer(tests::ExchangeScript().portal(portal(2)));
+
+    // The request of a client the portal did not give is left out: the flag is asked for.
+    const auto form = import({Reply::Yes});
+
+    EXPECT_TRUE(form.isNull()) << "a complete run closes the form";
+    EXPECT_EQ(m_prompter->last().text, kDone);
+    const auto &prompts = m_prompter->prompts();
+    ASSERT_GE(prompts.size(), 2u);
+    EXPECT_TRUE(prompts[prompts.size() - 2].text.startsWith(
+        QStringLiteral("L'importazione non è stata completa: 0 errori, 1 elementi non importati.")))
+        << qPrintable(prompts[prompts.size() - 2].text);
+    EXPECT_EQ(m_peer->commandBytes().constFirst(), QByteArray("LoginAgenzia|rossi\xA7segreta|"));
+    EXPECT_TRUE(m_peer->commandBytes().contains(QByteArray("ImportaClienti|42|")));
+    EXPECT_TRUE(m_peer->commandBytes().contains(QByteArray("ImportaRichieste|42|")));
+    EXPECT_TRUE(m_peer->commandBytes().contains(QByteArray("ElencoAnnunci|42\xA7"
+                                                           "0\xA7|")));
+    EXPECT_TRUE(m_peer->commandBytes().contains(QByteArray("ImportaAnnuncio|42\xA7"
+                                                           "7001\xA7|")));
+    EXPECT_TRUE(m_peer->commandBytes().contains(QByteArray("ImportaFoto|42\xA7"
+                                                           "7001\xA7"
+                                                           "2\xA7|")));
+    EXPECT_EQ(m_peer->commandBytes().constLast(), QByteArray("AggiornaFlagAgenzia|42\xA7N|"));
+    EXPECT_EQ(m_peer->portalState()["agencies"][0]["import_flag"].toString(), QStringLiteral("N"));
+
+    const QVariantMap known =
+        row(QStringLiteral("select * from CLIENTI where ID_CLIENTE=?"), {m_known});
+    EXPECT_EQ(known.value("DESCR").toString(), QStringLiteral("Rossi Anna"));
+    EXPECT_EQ(known.value("SITO_WEB").toString(), QStringLiteral("www.rossi.it"));
+    EXPECT_EQ(known.value("NOTE").toString(), QStringLiteral("riga1\nriga2"));
+    EXPECT_EQ(known.value("FAX").toString(), QStringLiteral("02 555"));
+    EXPECT_EQ(known.value("TEL_X_SMS").toInt(), 2);
+    const QVariantMap added = row(QStringLiteral("select * from CLIENTI where ID_STORICO=502"));
+    EXPECT_EQ(added.value("DESCR").toString(), QString(128, QLatin1Char('X')));
+
+    const QVariantMap request = row(QStringLiteral("select * from RICHIESTE where ID_STORICO=900"));
+    EXPECT_EQ(request.value("ID_CLIENTE").toInt(), added.value("ID_CLIENTE").toInt());
+    EXPECT_EQ(request.value("NR_LOCALI_MIN").toInt(), 3);
+    EXPECT_EQ(request.value("NR_SERVIZI_MAX").toInt(), 0);
+    EXPECT_DOUBLE_EQ(request.value("PREZZO_MIN").toDouble(), 1000.5);
+    const int requestId = request.value("ID_RICHIESTA").toInt();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from RICHIESTE_COMUNI where ID_RICHIESTA=?"),
+                    {requestId}),
+              3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from RICHIESTE_TIP_IMMOBILI where "
+                                   "ID_RICHIESTA=?"),
+                    {requestId}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from RICHIESTE where ID_STORICO=901")), 0)
+        << "a request of a client the portal did not give writes nothing";
+
+    const int listing = localListing(7001);
+    ASSERT_GT(listing, 0);
+    const QVariantMap written = row(
+        QStringLiteral("select * from ANNUNCI_IMMOBILI where ID_ANNUNCIO_IMMOBILE=?"), {listing});
+    EXPECT_EQ(written.value("ID_CLIENTE").toInt(), m_known);
+    EXPECT_EQ(written.value("DESCRIZIONE").toString(), QStringLiteral("Casa \r\nbella"));
+    EXPECT_EQ(written.value("DESCRIZIONE_VETRINA").toString(), QStringLiteral("In vetrina"));
+    EXPECT_EQ(written.value("ESPORTATO").toString(), QStringLiteral("N"));
+    const int catchAll = value(QStringLiteral("select ID_CLIENTE from CLIENTI where "
+                                              "DESCR='IMPORTAZIONE ANNUNCI'"))
+                             .toInt();
+    EXPECT_GT(catchAll, 0);
+    EXPECT_EQ(value(QStringLiteral("select ID_CLIENTE from ANNUNCI_IMMOBILI where "
+                                   "ID_ANNUNCIO_IMMOBILE=?"),
+                    {localListing(7002)})
+                  .toInt(),
+              catchAll);
+
+    const QString folder =
+        m_services->photoFolder() + QStringLiteral("/%1/").arg(listing, 8, 10, QLatin1Char('0'));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from PHOTOGALLERY where "
+                                   "ID_ANNUNCIO_IMMOBILE=?"),
+                    {listing}),
+              2);
+    const QVariantMap photo = row(QStringLiteral("select * from PHOTOGALLERY where "
+                                                 "ID_ANNUNCIO_IMMOBILE=? order by ID_PHOTOGALLERY"),
+                                  {listing});
+    EXPECT_EQ(photo.value("PATH_IMAGE").toString(), folder + QStringLiteral("a1.jpg"));
+    EXPECT_EQ(photo.value("DIDASCALIA").toString(), QStringLiteral("Foto 1"));
+    EXPECT_EQ(photo.value("WIDTH_PX").toInt(), 21);
+    EXPECT_EQ(photo.value("PRINCIPALE").toString(), QStringLiteral("S"));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("a2.jpg")).isFile());
+    const QVariantMap video = row(QStringLiteral("select * from VIDEOGALLERY where "
+                                                 "ID_ANNUNCIO_IMMOBILE=?"),
+                                  {listing});
+    EXPECT_EQ(video.value("PATH_IMAGE").toString(), folder + QStringLiteral("v1.jpg"));
+    EXPECT_EQ(video.value("LINK_VIDEO").toString(), QStringLiteral("http://video.example/1"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from IMPORTAZIONE_ANNUNCI where STATO=3")), 2);
+}
+
+// Before: a second import appended the request's towns and types again.
+TEST_F(ImportTest, ARerunWritesARequestsChildRowsOnce)
+{
+    startPeer(tests::ExchangeScript().portal(portal(0)));
+    import({}, true, true, false);
+    import({}, true, true, false);
+
+    EXPECT_FALSE(flagSent()) << "without the listings part the portal is not told";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from RICHIESTE where ID_STORICO=900")), 1);
+    const int requestId =
+        value(QStringLiteral("select ID_RICHIESTA from RICHIESTE where ID_STORICO=900")).toInt();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from RICHIESTE_COMUNI where ID_RICHIESTA=?"),
+                    {requestId}),
+              3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from RICHIESTE_TIP_ANNUNCI where "
+                                   "ID_RICHIESTA=?"),
+                    {requestId}),
+              1);
+}
+
+TEST_F(ImportTest, AnImportInterruptedAtPhotoFourOfSevenResumesAtPhotoFour)
+{
+    startPeer(tests::ExchangeScript().portal(portal(7)).faultOn(QStringLiteral("ImportaFoto"), 4,
+                                                                QStringLiteral("close")));
+
+    const auto first = import({Reply::No}, false, false, true);
+
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(m_prompter->last().text, kPhotoQuestion);
+    EXPECT_FALSE(flagSent());
+    const int listing = localListing(7001);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from PHOTOGALLERY where "
+                                   "ID_ANNUNCIO_IMMOBILE=?"),
+                    {listing}),
+              3);
+    const QVariantMap state =
+        row(QStringLiteral("select * from IMPORTAZIONE_ANNUNCI where ID_ANNUNCIO_IMMOBILE=7001"));
+    EXPECT_EQ(state.value("STATO").toInt(), 1);
+    EXPECT_EQ(state.value("N_FOTO_SCARICATE").toInt(), 3);
+    const int before = photoCommands().size();
+
+    m_prompter->queueReply(Reply::Yes); // the agency
+    m_prompter->queueReply(Reply::Yes); // keep what was downloaded
+    first->ButtonConfermaClick();
+    tests::TestMainWindowServices::processDeletions();
+
+    EXPECT_EQ(m_prompter->prompts()[m_prompter->prompts().size() - 2].text,
+              QStringLiteral("La precedente importazione non è stata completata correttamente. "
+                             "Mantenere gli annunci già scaricati e procedere con il restart?"));
+    EXPECT_EQ(m_prompter->last().text, kDone);
+    const QStringList resumed = photoCommands().mid(before);
+    ASSERT_EQ(resumed.size(), 4);
+    EXPECT_EQ(resumed.first(), QStringLiteral("ImportaFoto|42§7001§4§|"));
+    EXPECT_EQ(resumed.last(), QStringLiteral("ImportaFoto|42§7001§7§|"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from PHOTOGALLERY where "
+                                   "ID_ANNUNCIO_IMMOBILE=?"),
+                    {listing}),
+              7);
+    EXPECT_EQ(localListing(7001), listing) << "the listing is not written twice";
+    EXPECT_TRUE(flagSent());
+}
+
+// Before: a photo name from the server chose where the file went.
+TEST_F(ImportTest, APhotoNameThatIsNoFileNameIsRefused)
+{
+    startPeer(tests::ExchangeScript().portal(
+        portal(2, {QStringLiteral("foto\\.."), QStringLiteral("..\\..\\fuori.jpg")})));
+
+    // The refused photo, then the flag question after a run with a failure: No.
+    import({Reply::Yes, Reply::No}, false, false, true);
+
+    const auto &prompts = m_prompter->prompts();
+    ASSERT_GE(prompts.size(), 3u);
+    EXPECT_EQ(prompts[1].text, kPhotoTransfer);
+    EXPECT_TRUE(prompts[2].text.startsWith(QStringLiteral("L'importazione non è stata completa: "
+                                                          "1 errori, 0 elementi non importati.")))
+        << qPrintable(prompts[2].text);
+    EXPECT_EQ(prompts[2].defaultReply, Reply::No);
+    EXPECT_FALSE(flagSent()) << "no flag after a No";
+    const int listing = localListing(7001);
+    const QString folder =
+        m_services->photoFolder() + QStringLiteral("/%1/").arg(listing, 8, 10, QLatin1Char('0'));
+    EXPECT_EQ(value(QStringLiteral("select PATH_IMAGE from PHOTOGALLERY where "
+                                   "ID_ANNUNCIO_IMMOBILE=?"),
+                    {listing})
+                  .toString(),
+              folder + QStringLiteral("fuori.jpg"))
+        << "only the name's last part is used, inside the listing's folder";
+    EXPECT_FALSE(QFileInfo::exists(m_services->photoFolder() + QStringLiteral("/fuori.jpg")));
+    EXPECT_EQ(QDir(m_services->photoFolder()).entryList(QDir::Files).size(), 0);
+}
+
+TEST_F(ImportTest, AConfirmedQuestionAfterFailuresSendsTheFlag)
+{
+    startPeer(tests::ExchangeScript().portal(portal(1, {QStringLiteral("foto\\..")})));
+    import({Reply::Yes, Reply::Yes}, false, false, true);
+    EXPECT_TRUE(flagSent());
+    EXPECT_EQ(m_prompter->last().text, kDone);
+}
+
+// Before: a clients file that did not arrive was passed over and the flag sent all the same.
+TEST_F(ImportTest, AClientsFileThatDoesNotArriveEndsTheImportBeforeTheFlag)
+{
+    startPeer(tests::ExchangeScript().portal(portal(0)).faultOn(QStringLiteral("RiceviFile"), 1,
+                                                                QStringLiteral("truncate")));
+
+    const auto form = import();
+
+    ASSERT_FALSE(form.isNull());
+    EXPECT_EQ(m_prompter->last().text,
+              QStringLiteral("Impossibile trasferire i Clienti dal Server di Zelk"));
+    EXPECT_EQ(commandNames(),
+              (QStringList{QStringLiteral("LoginAgenzia"), QStringLiteral("ImportaClienti"),
+                           QStringLiteral("RiceviFile")}));
+    EXPECT_TRUE(form->confirmButton()->isEnabled());
+}
+
+TEST_F(ImportTest, AnImportAlreadyDoneIsRefusedAtLogin)
+{
+    QJsonObject p = portal(0);
+    p["agencies"] = QJsonArray{agency(QStringLiteral("N"))};
+    startPeer(tests::ExchangeScript().portal(p));
+    auto *form = desk::common::openChildForm<TFormImportazioneAnnunci>();
+    form->userEdit()->setText(QStringLiteral("rossi"));
+    form->passwordEdit()->setText(QStringLiteral("segreta"));
+    form->ButtonConfermaClick();
+    EXPECT_TRUE(m_prompter->last().text.startsWith(
+        QStringLiteral("L'Importazione Annunci per l'Agenzia corrispondente")));
+    EXPECT_EQ(commandNames(), QStringList{QStringLiteral("LoginAgenzia")});
+}
+
+// Before: a listing that could not be written was marked as done and its photos were stored
+// under no listing.
+TEST_F(ImportTest, AListingThatCannotBeWrittenStaysAtItsStartWithoutMedia)
+{
+    QJsonObject p = portal(2);
+    const QString broken = m_files.file(QStringLiteral("annuncio7001.csv"));
+    tests::writeFile(broken,
+                     listingFile(7001, QStringLiteral("P-1"), 501)
+                         .replace("42," + QByteArray::number(town()) + ",", "42,987654321,"));
+
+    startPeer(tests::ExchangeScript().portal(p));
+    // Go on after the write error; then No to the flag.
+    import({Reply::Yes, Reply::No}, false, false, true);
+
+    const auto &prompts = m_prompter->prompts();
+    ASSERT_GE(prompts.size(), 3u);
+    EXPECT_TRUE(prompts[1].text.startsWith(
+        QStringLiteral("Impossibile scrivere un annuncio (id=7001 rif=P-1) per il seguente "
+                       "errore:")))
+        << qPrintable(prompts[1].text);
+    EXPECT_EQ(localListing(7001), 0);
+    EXPECT_GT(localListing(7002), 0);
+    EXPECT_EQ(value(QStringLiteral("select STATO from IMPORTAZIONE_ANNUNCI where "
+                                   "ID_ANNUNCIO_IMMOBILE=7001"))
+                  .toInt(),
+              0);
+    EXPECT_TRUE(photoCommands().isEmpty());
+    EXPECT_FALSE(flagSent());
+}
+
+} // namespace
