@@ -6,6 +6,7 @@ add_library(zelk_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ClientArea.cpp ${CMAKE_CURRENT_LIST_DIR}/ClientArea.h
   ${CMAKE_CURRENT_LIST_DIR}/MainMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/MainMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/MenuWiring.cpp ${CMAKE_CURRENT_LIST_DIR}/MenuWiring.h
+  ${CMAKE_CURRENT_LIST_DIR}/AgendaMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/AgendaMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/OptionsMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/OptionsMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/RecordOpenerWiring.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordOpenerWiring.h
   ${CMAKE_CURRENT_LIST_DIR}/ReportsMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/ReportsMenu.h
