@@ -49,6 +49,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void build();
@@ -62,6 +63,7 @@ private:
     std::optional<ListingForRequest> m_listing;
     int m_chosenClientId = 0;
     int m_newRequestId = 0;
+    bool m_placed = false;
 
     QLineEdit *m_name = nullptr;
     QLineEdit *m_phone = nullptr;

@@ -6,6 +6,7 @@
 #include "desk/agenda/TFormAppuntamenti.h"
 #include "desk/agenda/TFormScadenzaAppuntamento.h"
 #include "desk/common/OpenChildForm.h"
+#include "desk/requests/TFormNuovaRichiestaDaApptsuAnnuncio.h"
 #include "desk/shell/MainMenu.h"
 #include "desk/shell/TFormMain.h"
 #include "platform/db/Database.h"
@@ -138,6 +139,15 @@ int main(int argc, char **argv)
         ok = save(window.grab(), folder.filePath(QString::fromLatin1(names[tab]))) && ok;
     }
     agenda->setCurrentTab(desk::agenda::AgendaTab::Day);
+
+    agenda->setAppointmentListing(listing);
+    agenda->newRequestFromListing();
+    settle();
+    ok = save(window.grab(), folder.filePath(QStringLiteral("request-from-listing.png"))) && ok;
+    if (auto *form =
+            desk::common::findChildForm<desk::requests::TFormNuovaRichiestaDaApptsuAnnuncio>())
+        form->close();
+    settle();
 
     desk::agenda::AgendaSchedule *schedule = desk::agenda::AgendaSchedule::instance();
     const platform::scheduler::Appointment *held = schedule->manager().find(due);
