@@ -148,7 +148,7 @@ void TFormNuovaRichiestaDaApptsuAnnuncio::build()
     layout->addWidget(listing);
     layout->addStretch(1);
     layout->addLayout(buttons);
-    resize(560, 440);
+    resize(560, 480);
 }
 
 void TFormNuovaRichiestaDaApptsuAnnuncio::loadListingForRequest(int listingId)
