@@ -112,6 +112,79 @@ QList<AppointmentRow> AppointmentStore::of(platform::db::Database &database, App
     return rows;
 }
 
+std::optional<AppointmentRow> AppointmentStore::find(platform::db::Database &database,
+                                                     const QString &id)
+{
+    Transaction transaction(database, TransactionMode::ReadOnly);
+    Query query(transaction, kSelect + QStringLiteral("where AP.ID=:ID"));
+    query.bindText(QStringLiteral("ID"), id);
+    const QList<AppointmentRow> rows = readAll(query);
+    transaction.commit();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.front();
+}
+
+QSet<int> AppointmentStore::appointmentDays(platform::db::Database &database, int year, int month)
+{
+    const QDate first(year, month, 1);
+    Transaction transaction(database, TransactionMode::ReadOnly);
+    // Up to the first day of the next month, excluded: an appointment ending in the last
+    // second of the month counts.
+    Query query(transaction,
+                QStringLiteral("select extract(day from A.inizio) GIORNO,count(*) from "
+                               "appuntamenti A where A.inizio>=:INIZIO and A.fine<:FINE "
+                               "group by extract(day from A.inizio)"));
+    query.bindTimestamp(QStringLiteral("INIZIO"), QDateTime(first, QTime(0, 0)));
+    query.bindTimestamp(QStringLiteral("FINE"), QDateTime(first.addMonths(1), QTime(0, 0)));
+    QSet<int> days;
+    query.execute();
+    while (query.next())
+        days.insert(query.asInt(QStringLiteral("GIORNO")));
+    query.close();
+    transaction.commit();
+    return days;
+}
+
+namespace {
+
+QStringList names(platform::db::Database &database, const QString &sql, int requestId)
+{
+    Transaction transaction(database, TransactionMode::ReadOnly);
+    Query query(transaction, sql);
+    query.bindInt(QStringLiteral("ID_RICHIESTA"), requestId);
+    QStringList result;
+    query.execute();
+    while (query.next())
+        result << query.asText(QStringLiteral("DESCR"));
+    query.close();
+    transaction.commit();
+    return result;
+}
+
+} // namespace
+
+QStringList AppointmentStore::requestPropertyTypes(platform::db::Database &database, int requestId)
+{
+    return names(database,
+                 QStringLiteral("select TI.descrizione_plurale DESCR from RICHIESTE R left join "
+                                "RICHIESTE_TIP_IMMOBILI RT on RT.id_richiesta=R.id_richiesta "
+                                "left join TIPOLOGIE_IMMOBILI TI on "
+                                "TI.id_tipologia_immobile=RT.id_tip_immobile where "
+                                "R.id_richiesta=:ID_RICHIESTA order by RT.id"),
+                 requestId);
+}
+
+QStringList AppointmentStore::requestTowns(platform::db::Database &database, int requestId)
+{
+    return names(database,
+                 QStringLiteral("select C.nome DESCR from RICHIESTE R left join RICHIESTE_COMUNI "
+                                "RC on RC.id_richiesta=R.id_richiesta left join COMUNI C on "
+                                "C.id_comune=RC.id_comune where R.id_richiesta=:ID_RICHIESTA "
+                                "order by RC.ID"),
+                 requestId);
+}
+
 QString AppointmentStore::title(platform::db::Database &database, AppointmentOwner owner, int id)
 {
     Transaction transaction(database, TransactionMode::ReadOnly);

@@ -3,6 +3,10 @@
 #include "desk/agenda/AppointmentRow.h"
 
 #include <QList>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
 
 namespace platform::db {
 class Database;
@@ -26,6 +30,18 @@ public:
     // belongs to the client and those whose request does), ordered by start, then end.
     static QList<AppointmentRow> of(platform::db::Database &database, AppointmentOwner owner,
                                     int id);
+
+    // One appointment with its listing and request details; nothing when it no longer exists.
+    static std::optional<AppointmentRow> find(platform::db::Database &database, const QString &id);
+
+    // The days of a month on which an appointment starts that also ends within the month.
+    static QSet<int> appointmentDays(platform::db::Database &database, int year, int month);
+
+    // A request's property types (plural names, in the order they were added) and towns (in
+    // the order they were added); a request without any gives one empty name, as the outer
+    // joins read it.
+    static QStringList requestPropertyTypes(platform::db::Database &database, int requestId);
+    static QStringList requestTowns(platform::db::Database &database, int requestId);
 
     // The title of the list of one owner's appointments: "Annuncio con riferimento ...",
     // "Cliente ...", "Richiesta del ... dal Cliente ...". A record that no longer exists gives

@@ -4,6 +4,7 @@
 #include "desk/shell/MenuWiring.h"
 #include "desk/shell/ReportsMenu.h"
 
+#include "desk/agenda/AgendaOpeners.h"
 #include "desk/agenda/TFormElencoAppuntamenti.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/data/MemTable.h"
@@ -11,6 +12,8 @@
 #include "desk/listings/ListingSearchLinks.h"
 #include "desk/listings/TFormRicercaAnnunci.h"
 #include "desk/requests/RequestEditorLinks.h"
+#include "desk/requests/RequestFromListingLinks.h"
+#include "desk/requests/TFormNuovaRichiestaDaApptsuAnnuncio.h"
 #include "outbound/messaging/MailingHandOver.h"
 #include "outbound/messaging/SearchLinks.h"
 #include "outbound/sheets/TFormSelezioneAnnunciPerScheda.h"
@@ -87,6 +90,11 @@ void installListingSearchLinks()
         });
     // "Mostra Incroci" and "Trova Veloce" of the request editor.
     requests::RequestEditorLinks::setListingMatchViewer(&showListingMatchView);
+    ListingSearchLinks::setAppointmentMaker(&agenda::AgendaOpeners::prepareNewAppointment);
+    ListingSearchLinks::setRequestFromListing([](int listingId) {
+        common::openChildForm<requests::TFormNuovaRichiestaDaApptsuAnnuncio>()
+            ->loadListingForRequest(listingId);
+    });
     ListingSearchLinks::setAppointmentList([](int listingId) {
         common::openChildForm<agenda::TFormElencoAppuntamenti>()->listAppointmentsOfListing(
             listingId);

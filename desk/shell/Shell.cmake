@@ -8,6 +8,7 @@ add_library(zelk_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MagazinesMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/MagazinesMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/MainMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/MainMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/MenuWiring.cpp ${CMAKE_CURRENT_LIST_DIR}/MenuWiring.h
+  ${CMAKE_CURRENT_LIST_DIR}/AgendaMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/AgendaMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/OptionsMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/OptionsMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/PortalMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/PortalMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/RecordOpenerWiring.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordOpenerWiring.h

@@ -1,5 +1,7 @@
 #include "desk/shell/TFormMain.h"
 
+#include "desk/agenda/AgendaSchedule.h"
+#include "desk/agenda/AppointmentStrip.h"
 #include "desk/common/ChildForm.h"
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/OpenChildForm.h"
@@ -10,6 +12,7 @@
 #include "desk/common/WindowLook.h"
 #include "desk/common/WindowPlacement.h"
 #include "desk/data/TDataModuleQueryComposte.h"
+#include "desk/shell/AgendaMenu.h"
 #include "desk/shell/AutoForm.h"
 #include "desk/shell/ChildWindows.h"
 #include "desk/shell/ClientArea.h"
@@ -137,6 +140,7 @@ TFormMain::~TFormMain()
     // The forms' transactions and the data module work on the attachment: they go first.
     for (QMdiSubWindow *frame : m_clientArea->subWindowList())
         delete frame;
+    m_schedule.reset();
     m_dataModule.reset();
 }
 
@@ -146,6 +150,12 @@ void TFormMain::createDataModule()
         // The main window is the owner of the module's progress windows; the module itself is
         // freed by the destructor, before the attachment.
         m_dataModule = std::make_unique<data::TDataModuleQueryComposte>(*m_start.database, this);
+    if (!m_schedule) {
+        // The appointments the agenda and the strip share, and their reminders.
+        m_schedule = std::make_unique<agenda::AgendaSchedule>(
+            *m_start.database, agenda::AgendaSchedule::Clock(), this);
+        m_schedule->reminders().start();
+    }
 }
 
 void TFormMain::showStored()
@@ -197,9 +207,8 @@ QWidget *TFormMain::buildToolbar()
     }
 
     // The two-day appointment strip takes the rest of the toolbar, from x = 590 to the right
-    // edge; it arrives with the agenda. The panel keeps its place meanwhile.
-    auto *strip = new QWidget(panel);
-    strip->setObjectName(QStringLiteral("PanelAppuntamenti"));
+    // edge; it shows the program's schedule once the data module and the schedule exist.
+    auto *strip = new agenda::AppointmentStrip(panel);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(kStripX, top, 0, top);
     row->addWidget(strip, 1);
@@ -229,6 +238,7 @@ void TFormMain::connectMenu()
     wireRequestsMenu(wiring, m);
     wireListingsMenu(wiring, m);
     wireReportsMenu(wiring, m);
+    wireAgendaMenu(wiring, m);
     wiring.connect(m.helpOnline, [] { common::openChildForm<TFormAiuto>(); });
     wiring.connect(m.info, [this] { showInfo(this); });
     wiring.connect(m.altriServizi, [] { openOtherServices(); });

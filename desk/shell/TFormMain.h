@@ -11,6 +11,10 @@
 
 class QLabel;
 
+namespace desk::agenda {
+class AgendaSchedule;
+}
+
 namespace desk::data {
 class TDataModuleQueryComposte;
 }
@@ -101,6 +105,7 @@ private:
     QLabel *m_connectionPanel = nullptr;
     updates::ExchangeServices *m_exchange = nullptr;
     std::unique_ptr<data::TDataModuleQueryComposte> m_dataModule;
+    std::unique_ptr<agenda::AgendaSchedule> m_schedule;
     bool m_firstShowDone = false;
 };
 

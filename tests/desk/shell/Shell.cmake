@@ -11,6 +11,7 @@ target_link_libraries(zelk_shell_test_support
 
 add_project_test(test_shell
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AgendaMenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChildWindowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExceptionBoundaryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExchangeWiringTest.cpp

@@ -51,7 +51,7 @@ const MenuItem kMenu[] = {
     {"MenuTrovaVeloce", "Richieste", "Trova Veloce", std::nullopt, true},
     {"MenuInserimentoClienti", "Clienti", "Inserimento", std::nullopt, true},
     {"MenuRicercaClienti", "Clienti", "Ricerca", std::nullopt, false},
-    {"MenuConsultazioneAgenda", "Appuntamenti", "Consultazione Agenda", std::nullopt, false},
+    {"MenuConsultazioneAgenda", "Appuntamenti", "Consultazione Agenda", std::nullopt, true},
     {"MenuElencoAnnunci", "Stampe", "Elenco Annunci", std::nullopt, true},
     {"MenuElencoRichieste", "Stampe", "Elenco Richieste", std::nullopt, false},
     {"MenuElencoClienti", "Stampe", "Elenco Clienti", std::nullopt, false},
@@ -125,7 +125,8 @@ TEST_F(TFormMainTest, HasTheSixToolbarButtonsAndThePlaceOfTheStrip)
         EXPECT_EQ(button->text(), QString::fromUtf8(captions[i]));
         EXPECT_EQ(button->geometry().x(), 8 + 96 * i);
         EXPECT_EQ(button->size(), QSize(96, 96));
-        EXPECT_EQ(button->isEnabled(), i == 0 || i == 2 || i == 5) << "like its menu item";
+        EXPECT_EQ(button->isEnabled(), i == 0 || i == 2 || i == 4 || i == 5)
+            << "like its menu item";
     }
     auto *panel = window->findChild<QWidget *>(QStringLiteral("PanelToolBar"));
     ASSERT_NE(panel, nullptr);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+namespace platform::db {
+class Database;
+}
+
+namespace platform::scheduler {
+struct Appointment;
+class ScheduleManager;
+} // namespace platform::scheduler
+
+namespace desk::agenda {
+
+// Answers the reminder service with the dialog "Scadenza Appuntamento" and writes the answer
+// back: "Ricordamelo fra" ticked keeps the reminder on with the chosen minutes (AVVISO 1,
+// MINUTI_AVVISO the minutes) and raises it again after them; left clear switches it off for
+// good (AVVISO 0).
+//
+// One dialog per appointment: while one is open (its modal loop lets the service look again),
+// a reminder of the same appointment returns at once, leaving the service's proposal as it
+// was; another appointment's may open on top. An appointment that is no longer stored (deleted
+// at another seat) shows nothing, is dropped from the schedule and is never written again.
+// Errors go to the error box. GUI thread only.
+class AppointmentReminder {
+public:
+    AppointmentReminder(platform::db::Database &database,
+                        platform::scheduler::ScheduleManager &manager, QWidget *dialogOwner);
+
+    // The reminder service's handler.
+    void alarm(const platform::scheduler::Appointment &appointment, int &snoozeMinutes,
+               bool &dismiss);
+
+    // IDs of the appointments whose dialog is open.
+    const QSet<QString> &openReminders() const { return m_open; }
+
+private:
+    void show(const platform::scheduler::Appointment &appointment, int &snoozeMinutes,
+              bool &dismiss);
+
+    platform::db::Database &m_database;
+    platform::scheduler::ScheduleManager &m_manager;
+    QPointer<QWidget> m_dialogOwner;
+    QSet<QString> m_open;
+};
+
+} // namespace desk::agenda
