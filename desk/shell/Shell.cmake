@@ -9,6 +9,7 @@ add_library(zelk_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/OptionsMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/OptionsMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/RecordOpenerWiring.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordOpenerWiring.h
   ${CMAKE_CURRENT_LIST_DIR}/ReportsMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/ReportsMenu.h
+  ${CMAKE_CURRENT_LIST_DIR}/SearchesMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/SearchesMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/ShellPictures.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellPictures.h
   ${CMAKE_CURRENT_LIST_DIR}/StartSequence.cpp ${CMAKE_CURRENT_LIST_DIR}/StartSequence.h
   ${CMAKE_CURRENT_LIST_DIR}/StopRequests.cpp ${CMAKE_CURRENT_LIST_DIR}/StopRequests.h
@@ -18,7 +19,8 @@ add_library(zelk_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ZelkProgram.cpp ${CMAKE_CURRENT_LIST_DIR}/ZelkProgram.h)
 target_include_directories(zelk_shell PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_shell
-  PUBLIC zelk_shell_export zelk_updates zelk_options zelk_sheets zelk_agenda zelk_listings
+  PUBLIC zelk_shell_export zelk_updates zelk_options zelk_messaging zelk_sheets zelk_agenda
+    zelk_requests zelk_listings
     zelk_clients zelk_data zelk_dialogs zelk_common zelk_db Qt6::Widgets)
 
 add_executable(Zelk ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

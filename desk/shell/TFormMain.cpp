@@ -20,6 +20,7 @@
 #include "desk/shell/OptionsMenu.h"
 #include "desk/shell/RecordOpenerWiring.h"
 #include "desk/shell/ReportsMenu.h"
+#include "desk/shell/SearchesMenu.h"
 #include "desk/shell/ShellPictures.h"
 #include "desk/shell/TFormAiuto.h"
 #include "desk/shell/UpdatesMenu.h"
@@ -223,6 +224,7 @@ void TFormMain::connectMenu()
     wiring.connect(m.inserimentoAnnunci, [] { common::RecordOpeners::editListing(0); });
     wiring.connect(m.inserimentoClienti, [] { common::RecordOpeners::editClient(0); });
     wireReportsMenu(wiring, m);
+    wireSearchesMenu(wiring, m);
     wiring.connect(m.helpOnline, [] { common::openChildForm<TFormAiuto>(); });
     wiring.connect(m.info, [this] { showInfo(this); });
     wiring.connect(m.altriServizi, [] { openOtherServices(); });
