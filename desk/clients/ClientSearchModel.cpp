@@ -117,8 +117,9 @@ QVariant ClientSearchModel::data(const QModelIndex &index, int role) const
 
 QVariant ClientSearchModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // Rows have no titles of their own.
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
+        return {};
     return title(ClientSearchQuery::columns().value(section));
 }
 

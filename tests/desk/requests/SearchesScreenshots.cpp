@@ -64,19 +64,18 @@ void sampleAgency(platform::db::Database &database)
         r.priceMax = 180000 + 25000 * i;
         r.areaMin = 60 + 5 * i;
         r.roomsMin = 2 + i % 3;
-        r.garage = QStringLiteral("posto auto");
-        r.balcony = QStringLiteral("S");
         r.lift = i % 2 ? QStringLiteral("S") : QStringLiteral("N");
         records.request(r, ids[i % ids.size()]);
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         desk::data::ListingCriteria l;
-        l.townId = towns[i];
-        l.listingTypeId = 1;
+        l.townId = towns[i % 6];
+        l.listingTypeId = 1 + i % 2;
         l.propertyTypeId = 1;
+        l.lift = QStringLiteral("S");
         l.price = 150000 + 20000 * i;
         l.inactive = QStringLiteral("N");
-        records.listing(l, ids[i]);
+        records.listing(l, ids[i % 4]);
     }
     platform::db::executeStatement(
         t, QStringLiteral("update CLIENTI set PROPRIETARIO='S' where ID_CLIENTE in (?,?)"),
