@@ -1,7 +1,11 @@
 #include "desk/clients/ClientSearchModel.h"
 
+#include "desk/common/ExceptionBoundary.h"
+
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+
+#include <limits>
 
 namespace desk::clients {
 
@@ -31,26 +35,39 @@ QString title(const QString &field)
 
 ClientSearchModel::ClientSearchModel(QObject *parent) : QAbstractTableModel(parent) {}
 
+ClientSearchModel::~ClientSearchModel()
+{
+    closeCursor();
+}
+
+void ClientSearchModel::closeCursor() noexcept
+{
+    try {
+        m_query.reset();
+        if (m_transaction && m_transaction->isActive())
+            m_transaction->commit();
+    } catch (...) {
+        // A read-only transaction has nothing to keep; it rolls back when freed.
+    }
+    m_transaction.reset();
+}
+
 void ClientSearchModel::reload(platform::db::Database &database, const ClientFilterValues &values,
                                const QString &sortField, searches::SortState state)
 {
     beginResetModel();
+    closeCursor();
     m_rows.clear();
     try {
-        platform::db::Transaction transaction(database, platform::db::TransactionMode::ReadOnly);
-        platform::db::Query q(transaction, ClientSearchQuery::sql(values, sortField, state));
-        ClientSearchQuery::bind(q, values);
-        q.execute();
-        const int count = int(ClientSearchQuery::columns().size());
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(count);
-            for (int c = 0; c < count; ++c)
-                row.append(q.value(c));
-            m_rows.push_back(std::move(row));
-        }
-        transaction.commit();
+        m_transaction = std::make_unique<platform::db::Transaction>(
+            database, platform::db::TransactionMode::ReadOnly);
+        m_query = std::make_unique<platform::db::Query>(
+            *m_transaction, ClientSearchQuery::sql(values, sortField, state));
+        ClientSearchQuery::bind(*m_query, values);
+        m_query->execute();
+        fetch(kBatch, false);
     } catch (...) {
+        closeCursor();
         m_rows.clear();
         endResetModel();
         throw;
@@ -58,9 +75,55 @@ void ClientSearchModel::reload(platform::db::Database &database, const ClientFil
     endResetModel();
 }
 
+void ClientSearchModel::fetch(int count, bool announce)
+{
+    std::vector<QVariantList> batch;
+    const int columns = int(ClientSearchQuery::columns().size());
+    while (m_query && int(batch.size()) < count) {
+        if (!m_query->next()) {
+            closeCursor();
+            break;
+        }
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(m_query->value(c));
+        batch.push_back(std::move(row));
+    }
+    if (batch.empty())
+        return;
+    const int first = int(m_rows.size());
+    if (announce)
+        beginInsertRows(QModelIndex(), first, first + int(batch.size()) - 1);
+    for (QVariantList &row : batch)
+        m_rows.push_back(std::move(row));
+    if (announce)
+        endInsertRows();
+}
+
+bool ClientSearchModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_query != nullptr;
+}
+
+void ClientSearchModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid())
+        return;
+    // Called by the view while it lays out or scrolls: an error ends the list here.
+    if (!common::runGuarded([this] { fetch(kBatch, true); }))
+        closeCursor();
+}
+
+void ClientSearchModel::fetchAll()
+{
+    fetch(std::numeric_limits<int>::max(), true);
+}
+
 void ClientSearchModel::clear()
 {
     beginResetModel();
+    closeCursor();
     m_rows.clear();
     endResetModel();
 }
@@ -70,12 +133,19 @@ int ClientSearchModel::columnOf(const QString &field) const
     return int(ClientSearchQuery::columns().indexOf(field));
 }
 
-int ClientSearchModel::rowOfClient(int clientId) const
+int ClientSearchModel::rowOfClient(int clientId)
 {
-    for (size_t r = 0; r < m_rows.size(); ++r)
+    for (size_t r = 0;; ++r) {
+        if (r == m_rows.size()) {
+            if (!m_query)
+                return -1;
+            fetch(kBatch, true);
+            if (r == m_rows.size())
+                return -1;
+        }
         if (m_rows[r].value(0).toInt() == clientId)
             return int(r);
-    return -1;
+    }
 }
 
 int ClientSearchModel::clientId(int row) const

@@ -388,6 +388,7 @@ void TFormRicercaClienti::updateClientButtons()
 
 void TFormRicercaClienti::EsportaClick(int tag, bool quick)
 {
+    m_model->fetchAll();
     common::mainWindowServices().exportGrid(platform::gridexport::ExportFormat(tag),
                                             QStringLiteral("Clienti"), m_grid, quick);
 }
@@ -546,6 +547,7 @@ void TFormRicercaClienti::MenuInviaEMailSMSClick(int tag)
     const bool knownRoute = !sms || m_options.smsRoute == 0 || m_options.smsRoute == 1;
     if (knownRoute) {
         if (allShown) {
+            m_model->fetchAll();
             for (int row = 0; row < m_model->rowCount(); ++row)
                 recipients.add(contactOf(row));
         } else if (m_grid->currentIndex().isValid()) {

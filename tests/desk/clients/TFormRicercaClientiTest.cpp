@@ -307,3 +307,42 @@ TEST_F(ClientSearchTest, GoingToRequestsChecksTheCountFirst)
 }
 
 } // namespace
+
+namespace {
+
+// Rows come in batches as the grid needs them; locating a client or working on all rows
+// shown reads the rest.
+TEST_F(ClientSearchTest, RowsAreFetchedInBatchesAndAllOfThemWhenNeeded)
+{
+    {
+        platform::db::Transaction t(m_db.db());
+        platform::db::Query q(t, QStringLiteral("insert into CLIENTI (ID_CLIENTE, DESCR, EMAIL, "
+                                                "TELEFONO1) values (gen_id(GEN_CLIENTI_ID, 1), "
+                                                ":DESCR, :EMAIL, '3')"));
+        for (int i = 0; i < 230; ++i) {
+            q.bindText(QStringLiteral("DESCR"), QStringLiteral("CLIENTE %1").arg(i));
+            q.bindText(QStringLiteral("EMAIL"), QStringLiteral("c%1@example.it").arg(i));
+            q.execute();
+        }
+        t.commit();
+    }
+    platform::db::Transaction t(m_db.db());
+    const int last = tests::selectInt(t, QStringLiteral("select max(ID_CLIENTE) from CLIENTI"));
+    t.commit();
+    TFormRicercaClienti *form = open();
+    EXPECT_LT(form->model()->rowCount(), 230);
+    ASSERT_TRUE(form->locateClient(last));
+    EXPECT_EQ(form->currentClientId(), last);
+    EXPECT_EQ(form->model()->rowCount(), 230);
+
+    options(QStringLiteral("SMTP_SERVER='smtp.example.it'"));
+    ASSERT_TRUE(form->locateClient(form->model()->clientId(0)));
+    form->ButtonAzzeraFiltriClick();
+    EXPECT_LT(form->model()->rowCount(), 230);
+    tests::MailClientStandIn standIn;
+    form->MenuInviaEMailSMSClick(0);
+    ASSERT_TRUE(standIn.waitForCalls(1));
+    EXPECT_EQ(standIn.calls().first().count(QStringLiteral("--bcc")), 230);
+}
+
+} // namespace
