@@ -130,6 +130,16 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < filterTimes.size(); ++i)
         total.push_back(filterTimes[i] + paintTimes[i]);
     print("filter change, whole (target under 30 ms)", total);
+    // The changes come in rounds of six kinds.
+    const char *const kinds[] = {"  of which: minimum price", "  of which: maximum price",
+                                 "  of which: client",        "  of which: last day",
+                                 "  of which: town",          "  of which: filter emptied"};
+    for (int k = 0; k < 6; ++k) {
+        std::vector<double> some;
+        for (size_t i = size_t(k); i < total.size(); i += 6)
+            some.push_back(total[i]);
+        print(kinds[k], some);
+    }
 
     std::printf("\nClient search\n");
     desk::clients::ClientSearchModel clients;
