@@ -426,6 +426,11 @@ void TFormRicercaAnnunci::clientSaved(const common::ClientSaveNotice &)
     refreshListingSearch();
 }
 
+void TFormRicercaAnnunci::requestSaved(int)
+{
+    close();
+}
+
 // --- the current row -------------------------------------------------------------------
 
 int TFormRicercaAnnunci::currentId() const

@@ -5,6 +5,8 @@
 #include "desk/common/ClientSaveReceivers.h"
 #include "desk/common/ListingSaveReceiver.h"
 #include "desk/common/ListingSaveReceivers.h"
+#include "desk/common/RequestSaveReceiver.h"
+#include "desk/common/RequestSaveReceivers.h"
 #include "desk/listings/ListingSearchMenu.h"
 
 #include <QPoint>
@@ -45,7 +47,8 @@ class ListingFilterBar;
 // role ListingSearch) and client saves (ClientSaveReceivers) by reloading its filter lists.
 class TFormRicercaAnnunci : public common::ChildForm,
                             public common::ListingSaveReceiver,
-                            public common::ClientSaveReceiver {
+                            public common::ClientSaveReceiver,
+                            public common::RequestSaveReceiver {
     Q_OBJECT
 
 public:
@@ -102,6 +105,8 @@ public:
 
     void listingSaved(int listingId) override;
     void clientSaved(const common::ClientSaveNotice &notice) override;
+    // A request save makes the match columns out of date: the search closes.
+    void requestSaved(int requestId) override;
 
     searches::SearchGrid *grid() const { return m_grid; }
     ListingFilterBar *filterBar() const { return m_filterBar; }
@@ -132,6 +137,8 @@ private:
         common::ListingSaveReceiver::Role::ListingSearch, this};
     common::ClientSaveReceivers::Registration m_clientSaves{
         common::ClientSaveReceiver::Role::ListingSearch, this};
+    common::RequestSaveReceivers::Registration m_requestSaves{
+        common::RequestSaveReceiver::Role::ListingSearch, this};
     int m_matchRequest = 0;
     bool m_shown = false;
     QPoint m_dragStart;

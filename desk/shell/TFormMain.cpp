@@ -27,6 +27,7 @@
 #include "desk/shell/RecordOpenerWiring.h"
 #include "desk/shell/ReportsMenu.h"
 #include "desk/shell/RequestsMenu.h"
+#include "desk/shell/SearchesMenu.h"
 #include "desk/shell/ShellPictures.h"
 #include "desk/shell/TFormAiuto.h"
 #include "desk/shell/UpdatesMenu.h"
@@ -239,6 +240,7 @@ void TFormMain::connectMenu()
     wireListingsMenu(wiring, m);
     wireReportsMenu(wiring, m);
     wireAgendaMenu(wiring, m);
+    wireSearchesMenu(wiring, m);
     wiring.connect(m.helpOnline, [] { common::openChildForm<TFormAiuto>(); });
     wiring.connect(m.info, [this] { showInfo(this); });
     wiring.connect(m.altriServizi, [] { openOtherServices(); });

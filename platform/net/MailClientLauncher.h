@@ -15,7 +15,8 @@ struct MailDraft {
 
 // Hands a draft to the user's default mail client through xdg-email (xdg-utils), started
 // with an argument list and never through a shell: "--utf8", then "--subject" and "--body"
-// when not empty, then one argument per address. Every address is checked with
+// when not empty, "--bcc" and an address for each blind copy, then one argument per address
+// of the draft. Every address is checked with
 // isValidMailAddress() first, so no typed text can become an option of xdg-email or a field
 // of the mailto link it builds.
 //
@@ -24,13 +25,14 @@ class MailClientLauncher {
 public:
     explicit MailClientLauncher(QString program = QStringLiteral("xdg-email"));
 
-    // The arguments the draft is handed over with. Throws NetError (Kind::BadMessage) naming
-    // the first address that is not valid, or when there is none.
-    static QStringList arguments(const MailDraft &draft);
+    // The arguments the draft is handed over with; `bcc` are blind copies (recipients who must
+    // not see each other's addresses). Throws NetError (Kind::BadMessage) naming the first
+    // address that is not valid, or when there is none (neither in the draft nor in `bcc`).
+    static QStringList arguments(const MailDraft &draft, const QStringList &bcc = {});
 
     // Starts the mail client and returns at once. Throws NetError (BadMessage as above;
     // Other with an Italian text when the program cannot be started).
-    void compose(const MailDraft &draft) const;
+    void compose(const MailDraft &draft, const QStringList &bcc = {}) const;
 
 private:
     QString m_program;

@@ -19,6 +19,7 @@ add_project_test(test_shell
     ${CMAKE_CURRENT_LIST_DIR}/ListingsMenuTest.cpp
     ${PROJECT_SOURCE_DIR}/tests/desk/data/SampleRecords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportsMenuTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SearchesMenuTest.cpp ${CMAKE_CURRENT_LIST_DIR}/UrlRecorder.h
     ${CMAKE_CURRENT_LIST_DIR}/SetupSettingsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartSequenceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TFormMainTest.cpp

@@ -47,14 +47,14 @@ const MenuItem kMenu[] = {
     {"MenuInserimentoAnnunci", "Annunci", "Inserimento", std::nullopt, true},
     {"MenuRicercaAnnunci", "Annunci", "Ricerca", std::nullopt, true},
     {"MenuInserimentoRichieste", "Richieste", "Inserimento", std::nullopt, true},
-    {"MenuRicercaRichieste", "Richieste", "Ricerca", std::nullopt, false},
+    {"MenuRicercaRichieste", "Richieste", "Ricerca", std::nullopt, true},
     {"MenuTrovaVeloce", "Richieste", "Trova Veloce", std::nullopt, true},
     {"MenuInserimentoClienti", "Clienti", "Inserimento", std::nullopt, true},
-    {"MenuRicercaClienti", "Clienti", "Ricerca", std::nullopt, false},
+    {"MenuRicercaClienti", "Clienti", "Ricerca", std::nullopt, true},
     {"MenuConsultazioneAgenda", "Appuntamenti", "Consultazione Agenda", std::nullopt, true},
     {"MenuElencoAnnunci", "Stampe", "Elenco Annunci", std::nullopt, true},
-    {"MenuElencoRichieste", "Stampe", "Elenco Richieste", std::nullopt, false},
-    {"MenuElencoClienti", "Stampe", "Elenco Clienti", std::nullopt, false},
+    {"MenuElencoRichieste", "Stampe", "Elenco Richieste", std::nullopt, true},
+    {"MenuElencoClienti", "Stampe", "Elenco Clienti", std::nullopt, true},
     {"MenuSchedaAnnuncioUsoInterno", "Stampe", "Scheda Annuncio Uso Interno", 1, true},
     {"MenuSchedaAnnuncioCliente", "Stampe", "Scheda Annuncio per Cliente", 2, true},
     {"MenuSchedaAnnuncioVetrina", "Stampe", "Scheda Annuncio per Vetrina", 3, true},
@@ -125,8 +125,7 @@ TEST_F(TFormMainTest, HasTheSixToolbarButtonsAndThePlaceOfTheStrip)
         EXPECT_EQ(button->text(), QString::fromUtf8(captions[i]));
         EXPECT_EQ(button->geometry().x(), 8 + 96 * i);
         EXPECT_EQ(button->size(), QSize(96, 96));
-        EXPECT_EQ(button->isEnabled(), i == 0 || i == 2 || i == 4 || i == 5)
-            << "like its menu item";
+        EXPECT_TRUE(button->isEnabled()) << "every button's window is there, like its menu item";
     }
     auto *panel = window->findChild<QWidget *>(QStringLiteral("PanelToolBar"));
     ASSERT_NE(panel, nullptr);

@@ -42,3 +42,15 @@ TEST(MailClientLauncher, RefusesAddressesThatAreNotPlainAddresses)
     EXPECT_THROW(MailClientLauncher::arguments({}), NetError);
     EXPECT_TRUE(standIn.calls().isEmpty());
 }
+
+TEST(MailClientLauncher, BlindCopiesGoAsBccOptionsAndAreCheckedToo)
+{
+    const MailDraft draft{{QStringLiteral("agenzia@example.it")}, {}, {}};
+    const QStringList bcc{QStringLiteral("a@example.it"), QStringLiteral("b@example.it")};
+    EXPECT_EQ(MailClientLauncher::arguments(draft, bcc),
+              (QStringList{"--utf8", "--bcc", "a@example.it", "--bcc", "b@example.it",
+                           "agenzia@example.it"}));
+    EXPECT_EQ(MailClientLauncher::arguments({{}, {}, {}}, bcc).size(), 5);
+    EXPECT_THROW(MailClientLauncher::arguments(draft, {QStringLiteral("--attach=/etc/passwd")}),
+                 NetError);
+}

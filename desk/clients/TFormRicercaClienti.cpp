@@ -1,0 +1,581 @@
+#include "desk/clients/TFormRicercaClienti.h"
+
+#include "desk/clients/ClientDeletion.h"
+#include "desk/clients/ClientRecipients.h"
+#include "desk/clients/ClientSearchLinks.h"
+#include "desk/clients/ClientSearchModel.h"
+#include "desk/clients/TFormInsVarClienti.h"
+
+#include "desk/searches/AutoFormOption.h"
+#include "desk/searches/RecordNavigator.h"
+#include "desk/searches/SearchGrid.h"
+#include "desk/searches/SearchLockButton.h"
+
+#include "desk/common/ExceptionBoundary.h"
+#include "desk/common/GatewayPassword.h"
+#include "desk/common/MainWindowServices.h"
+#include "desk/common/OpenChildForm.h"
+#include "desk/common/Prompter.h"
+#include "desk/common/RecordOpeners.h"
+#include "desk/common/UpperCaseValidator.h"
+#include "desk/common/WindowLook.h"
+#include "desk/data/MemTable.h"
+#include "desk/data/TDataModuleQueryComposte.h"
+#include "desk/searches/FilterControls.h"
+
+#include "platform/net/MailClientLauncher.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace desk::clients {
+
+using common::guarded;
+using common::MessageIcon;
+using common::prompter;
+using common::Reply;
+using searches::SearchGrid;
+using searches::SortState;
+
+namespace {
+
+const QList<SearchGrid::Column> &gridColumns()
+{
+    static const QList<SearchGrid::Column> columns = {
+        {"DESCR", 300},     {"TELEFONO1", 140}, {"TELEFONO2", 140},  {"TELEFONO3", 140},
+        {"FAX", 140},       {"EMAIL", 160},     {"INDIRIZZO", 160},  {"CAP", 0},
+        {"CITTA", 160},     {"PROV", 0},        {"PARTITA_IVA", 0},  {"CODICE_FISCALE", 0},
+        {"REFERENTE", 160}, {"SITO_WEB", 160},  {"PROPRIETARIO", 0}, {"NOTE", 0}};
+    return columns;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QAction *item(QMenu *menu, const char *name, const QString &text, int tag = -1)
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    if (tag >= 0)
+        action->setData(tag);
+    return action;
+}
+
+// Owners in RGB(18, 138, 255), aqua while selected.
+QColor ownerColour(bool selected)
+{
+    return selected ? QColor(0, 255, 255) : QColor(0x12, 0x8A, 0xFF);
+}
+
+} // namespace
+
+TFormRicercaClienti::TFormRicercaClienti(QWidget *parent)
+    : ChildForm(QStringLiteral("FormRicercaClienti"), Placement::SizeAndPosition, {}, parent)
+{
+    setWindowTitle(QStringLiteral("Ricerca Clienti"));
+    common::applyWindowLook(this);
+    setMinimumSize(770, 300);
+    resize(1000, 540);
+
+    m_model = new ClientSearchModel(this);
+    buildFilterBar();
+    buildMenu();
+    buildGrid();
+    buildBottom();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(findChild<QWidget *>(QStringLiteral("PanelTop")));
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(findChild<QWidget *>(QStringLiteral("PanelBottom")));
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateClientButtons(); });
+    updateClientButtons();
+}
+
+TFormRicercaClienti::~TFormRicercaClienti() = default;
+
+void TFormRicercaClienti::buildFilterBar()
+{
+    auto *top = new QWidget(this);
+    top->setObjectName(QStringLiteral("PanelTop"));
+    top->setFixedHeight(89);
+    auto *controls = new searches::FilterControls(this);
+    const std::pair<const char *, const char *> edits[] = {
+        {"EditDescr", "Cognome e Nome o Ragione Sociale:"},
+        {"EditTelefono", "Telefono:"},
+        {"EditEMail", "EMail:"},
+        {"EditIndirizzo", "Indirizzo:"},
+        {"EditCitta", "Città:"},
+        {"EditReferente", "Referente:"}};
+    auto *grid = new QGridLayout(top);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    int index = 0;
+    for (const auto &[name, caption] : edits) {
+        auto *edit = new QLineEdit(top);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setMaxLength(ClientSearchQuery::kMaxText);
+        edit->setValidator(new common::UpperCaseValidator(edit));
+        controls->addFocusColour(edit);
+        connect(edit, &QLineEdit::textChanged, this, guarded([this] { EditChange(); }));
+        const int row = index < 3 ? 0 : 2;
+        const int column = index % 3;
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), top), row, column);
+        grid->addWidget(edit, row + 1, column);
+        m_edits << edit;
+        ++index;
+    }
+    auto *owners = new QGroupBox(QStringLiteral("Proprietari"), top);
+    owners->setObjectName(QStringLiteral("EditProprietari"));
+    auto *ownerGrid = new QGridLayout(owners);
+    ownerGrid->setContentsMargins(6, 2, 6, 2);
+    m_owners = new QButtonGroup(this);
+    const char *const choices[] = {"Proprietari", "Non Proprietari", "Tutti"};
+    for (int i = 0; i < 3; ++i) {
+        auto *choice = new QRadioButton(QString::fromLatin1(choices[i]), owners);
+        m_owners->addButton(choice, i);
+        ownerGrid->addWidget(choice, i / 2, i % 2);
+    }
+    m_owners->button(2)->setChecked(true);
+    connect(m_owners, &QButtonGroup::idClicked, this, guarded([this] { EditChange(); }));
+    grid->addWidget(owners, 0, 3, 4, 1);
+    auto *clear = button(top, "ButtonAzzeraFiltri", QStringLiteral("Azzera Filtri"));
+    connect(clear, &QPushButton::clicked, this, guarded([this] { ButtonAzzeraFiltriClick(); }));
+    grid->addWidget(clear, 3, 4);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 2);
+}
+
+void TFormRicercaClienti::buildMenu()
+{
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenuGriglia"));
+    m_itemCliente = item(m_menu, "MenuVaiAlCliente", QStringLiteral("Vai al Cliente"));
+    m_itemNuovo = item(m_menu, "MenuNuovoCliente", QStringLiteral("Nuovo Cliente"));
+    m_itemElimina = item(m_menu, "MenuEliminaCliente", QStringLiteral("Elimina Cliente"));
+    m_menu->addSeparator();
+    m_itemAnnunci = item(m_menu, "MenuVaiAgliAnnunci", QStringLiteral("Vai agli Annunci"));
+    m_itemRichieste = item(m_menu, "MenuVaiAlleRichieste", QStringLiteral("Vai alle Richieste"));
+    m_itemAppuntamenti =
+        item(m_menu, "MenuVaiAgliAppuntamenti", QStringLiteral("Vai agli Appuntamenti"));
+    m_menu->addSeparator();
+    m_menuEmail = m_menu->addMenu(QStringLiteral("Invia EMail"));
+    m_menuEmail->setObjectName(QStringLiteral("MenuInviaEMail"));
+    m_menuSms = m_menu->addMenu(QStringLiteral("Invia SMS"));
+    m_menuSms->setObjectName(QStringLiteral("MenuInviaSMS"));
+    const auto send = [this](QMenu *menu, int current, int all) {
+        for (QAction *a :
+             {item(menu, "MenuClienteCorrente", QStringLiteral("Cliente Corrente"), current),
+              item(menu, "MenuTuttiIClienti", QStringLiteral("Tutti i Clienti Visualizzati"),
+                   all)}) {
+            const int tag = a->data().toInt();
+            connect(a, &QAction::triggered, this,
+                    guarded([this, tag] { MenuInviaEMailSMSClick(tag); }));
+        }
+    };
+    send(m_menuEmail, 10, 0);
+    send(m_menuSms, 11, 1);
+    m_menu->addSeparator();
+    const char *const exportNames[] = {"MenuEsportaExcel", "MenuEsportaHtml", "MenuEsportaCsv",
+                                       "MenuEsportaXml"};
+    const char *const exportTexts[] = {"Esporta in MS Excel", "Esporta in HTML", "Esporta in CSV",
+                                       "Esporta in XML"};
+    for (int tag = 0; tag < 4; ++tag) {
+        QAction *a = item(m_menu, exportNames[tag], QString::fromLatin1(exportTexts[tag]), tag);
+        // Of the four formats the searches offer HTML alone.
+        a->setEnabled(tag == 1);
+        connect(a, &QAction::triggered, this, guarded([this, tag] { EsportaClick(tag); }));
+        if (tag == 1)
+            m_itemHtml = a;
+    }
+    m_menu->setDefaultAction(m_itemCliente);
+    connect(m_itemCliente, &QAction::triggered, this, guarded([this] { vaiAlCliente(); }));
+    connect(m_itemNuovo, &QAction::triggered, this, guarded([this] { nuovoCliente(); }));
+    connect(m_itemElimina, &QAction::triggered, this, guarded([this] { eliminaCliente(); }));
+    connect(m_itemAnnunci, &QAction::triggered, this, guarded([this] { vaiAgliAnnunci(); }));
+    connect(m_itemRichieste, &QAction::triggered, this, guarded([this] { vaiAlleRichieste(); }));
+    connect(m_itemAppuntamenti, &QAction::triggered, this,
+            guarded([this] { mostraAppuntamenti(); }));
+}
+
+void TFormRicercaClienti::buildGrid()
+{
+    m_grid = new SearchGrid(QStringLiteral("DBGridClienti"), this);
+    m_grid->setModel(m_model);
+    m_grid->setFields(ClientSearchQuery::columns(), gridColumns());
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_grid->setSorter(
+        [this](const QString &field, SortState state) { return sortRows(field, state); });
+    m_grid->setSortableField(&ClientSearchQuery::isSortable);
+    m_grid->setPopupMenu(m_menu);
+    const int owner = m_model->columnOf(QStringLiteral("PROPRIETARIO"));
+    const int note = m_model->columnOf(QStringLiteral("NOTE"));
+    m_grid->setRowTextColour([owner, note](const QModelIndex &cell, bool selected) {
+        if (cell.column() == note ||
+            cell.siblingAtColumn(owner).data(Qt::EditRole).toString() != QLatin1String("S"))
+            return QColor();
+        return ownerColour(selected);
+    });
+}
+
+void TFormRicercaClienti::buildBottom()
+{
+    auto *bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("PanelBottom"));
+    m_navigator = new searches::RecordNavigator(m_grid, bottom);
+    m_buttonCliente = button(bottom, "ButtonCliente", QStringLiteral("Vai al Cliente"));
+    m_buttonCliente->setProperty("Tag", 0);
+    m_buttonNuovo = button(bottom, "ButtonNuovoCliente", QStringLiteral("Nuovo Cliente"));
+    m_buttonElimina = button(bottom, "ButtonEliminaCliente", QStringLiteral("Elimina Cliente"));
+    m_buttonAnnunci = button(bottom, "ButtonAnnunci", QStringLiteral("Vai agli Annunci"));
+    m_buttonRichieste = button(bottom, "ButtonRichieste", QStringLiteral("Vai alle Richieste"));
+    m_buttonAppuntamenti =
+        button(bottom, "ButtonAppuntamenti", QStringLiteral("Mostra Appuntamenti"));
+    auto *exitButton = button(bottom, "ButtonUscita", QStringLiteral("Uscita"));
+    m_lock = new searches::SearchLockButton(searches::AutoFormOption::kClientSearch,
+                                            common::mainWindowServices().database(), bottom);
+    auto *row = new QHBoxLayout(bottom);
+    row->setContentsMargins(6, 4, 6, 4);
+    row->setSpacing(4);
+    row->addWidget(m_navigator);
+    row->addSpacing(8);
+    for (QPushButton *b : {m_buttonCliente, m_buttonNuovo, m_buttonElimina, m_buttonAnnunci,
+                           m_buttonRichieste, m_buttonAppuntamenti})
+        row->addWidget(b);
+    row->addStretch();
+    row->addWidget(exitButton);
+    row->addWidget(m_lock);
+    const auto on = [this](QPushButton *b, auto handler) {
+        connect(b, &QPushButton::clicked, this, guarded(handler));
+    };
+    on(m_buttonCliente, [this] { vaiAlCliente(); });
+    on(m_buttonNuovo, [this] { nuovoCliente(); });
+    on(m_buttonElimina, [this] { eliminaCliente(); });
+    on(m_buttonAnnunci, [this] { vaiAgliAnnunci(); });
+    on(m_buttonRichieste, [this] { vaiAlleRichieste(); });
+    on(m_buttonAppuntamenti, [this] { mostraAppuntamenti(); });
+    connect(exitButton, &QPushButton::clicked, this, [this] { close(); });
+}
+
+// --- showing, storage ------------------------------------------------------------------
+
+void TFormRicercaClienti::showEvent(QShowEvent *event)
+{
+    ChildForm::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    common::runGuarded([this] { firstShowing(); });
+}
+
+void TFormRicercaClienti::firstShowing()
+{
+    m_lock->loadFromOptions();
+    m_options = ClientSearchOptions::read(common::mainWindowServices().database());
+    // The stored sort, applied by the database.
+    m_grid->titleClick();
+    if (m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(0, m_model->columnOf(QStringLiteral("DESCR"))));
+    updateClientButtons();
+}
+
+void TFormRicercaClienti::saveProperties(common::FormStorage &storage)
+{
+    m_grid->saveState(storage);
+}
+
+void TFormRicercaClienti::restoreProperties(common::FormStorage &storage)
+{
+    m_grid->restoreState(storage);
+}
+
+// --- the rows ----------------------------------------------------------------------------
+
+ClientFilterValues TFormRicercaClienti::filterValues() const
+{
+    ClientFilterValues v;
+    QString *texts[] = {&v.descr, &v.phone, &v.email, &v.address, &v.city, &v.referent};
+    for (int i = 0; i < m_edits.size(); ++i)
+        *texts[i] = m_edits[i]->text();
+    v.owners = m_owners->checkedId();
+    return v;
+}
+
+bool TFormRicercaClienti::sortRows(const QString &field, SortState state)
+{
+    if (state != SortState::Unsorted && !ClientSearchQuery::isSortable(field))
+        return false;
+    m_sortField = field;
+    m_sortState = state;
+    reloadClients();
+    return true;
+}
+
+void TFormRicercaClienti::reloadClients()
+{
+    const int id = currentClientId();
+    // A failed reload leaves the list empty until the next change (the error box shows why).
+    m_model->reload(common::mainWindowServices().database(), filterValues(), m_sortField,
+                    m_sortState);
+    if (!locateClient(id) && m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(0, m_model->columnOf(QStringLiteral("DESCR"))));
+    updateClientButtons();
+}
+
+void TFormRicercaClienti::EditChange()
+{
+    reloadClients();
+}
+
+int TFormRicercaClienti::currentClientId() const
+{
+    const QModelIndex current = m_grid->currentIndex();
+    return current.isValid() ? m_model->clientId(current.row()) : 0;
+}
+
+bool TFormRicercaClienti::locateClient(int clientId)
+{
+    const int row = clientId ? m_model->rowOfClient(clientId) : -1;
+    if (row < 0)
+        return false;
+    m_grid->setCurrentIndex(m_model->index(row, m_model->columnOf(QStringLiteral("DESCR"))));
+    return true;
+}
+
+QVariant TFormRicercaClienti::currentValue(const char *field) const
+{
+    const QModelIndex current = m_grid->currentIndex();
+    return current.isValid() ? m_model->value(current.row(), QString::fromLatin1(field))
+                             : QVariant();
+}
+
+void TFormRicercaClienti::updateClientButtons()
+{
+    const bool rows = m_model->rowCount() > 0;
+    for (QPushButton *b : {m_buttonCliente, m_buttonElimina, m_buttonAnnunci, m_buttonRichieste,
+                           m_buttonAppuntamenti})
+        b->setEnabled(rows);
+    m_buttonAnnunci->setEnabled(rows && bool(ClientSearchLinks::listingsOfClient()));
+    m_buttonRichieste->setEnabled(rows && bool(ClientSearchLinks::requestsOfClient()));
+    m_buttonAppuntamenti->setEnabled(rows && bool(ClientSearchLinks::appointmentsOfClient()));
+    m_buttonNuovo->setEnabled(true);
+    m_itemHtml->setEnabled(rows);
+    m_itemAppuntamenti->setEnabled(m_buttonAppuntamenti->isEnabled());
+    m_itemRichieste->setEnabled(m_buttonRichieste->isEnabled());
+    m_itemAnnunci->setEnabled(m_buttonAnnunci->isEnabled());
+    m_itemElimina->setEnabled(rows);
+    m_itemCliente->setEnabled(rows);
+    m_itemNuovo->setEnabled(true);
+    m_menuEmail->menuAction()->setEnabled(rows && m_options.emailAllowed);
+    m_menuSms->menuAction()->setEnabled(rows && m_options.smsAllowed);
+}
+
+void TFormRicercaClienti::EsportaClick(int tag, bool quick)
+{
+    m_model->fetchAll();
+    common::mainWindowServices().exportGrid(platform::gridexport::ExportFormat(tag),
+                                            QStringLiteral("Clienti"), m_grid, quick);
+}
+
+void TFormRicercaClienti::startPicking(PickReceiver deliver)
+{
+    m_pick = std::move(deliver);
+    m_buttonCliente->setProperty("Tag", 1);
+    m_buttonCliente->setText(QStringLiteral("Scegli Cliente"));
+}
+
+void TFormRicercaClienti::ButtonAzzeraFiltriClick()
+{
+    for (QLineEdit *edit : m_edits) {
+        const QSignalBlocker block(edit);
+        edit->clear();
+    }
+    m_owners->button(2)->setChecked(true);
+    EditChange();
+    m_edits.first()->setFocus();
+}
+
+void TFormRicercaClienti::clientSaved(const common::ClientSaveNotice &notice)
+{
+    reloadClients();
+    locateClient(notice.clientId);
+    updateClientButtons();
+}
+
+void TFormRicercaClienti::listingSaved(int)
+{
+    EditChange();
+}
+
+// --- commands --------------------------------------------------------------------------
+
+void TFormRicercaClienti::vaiAlCliente()
+{
+    const int id = currentClientId();
+    if (!id)
+        return;
+    if (!m_pick) {
+        common::RecordOpeners::editClient(id);
+        return;
+    }
+    // Only the window that opened the picker gets the client.
+    const PickReceiver deliver = m_pick;
+    close();
+    deliver(id);
+}
+
+void TFormRicercaClienti::nuovoCliente()
+{
+    common::RecordOpeners::editClient(0);
+}
+
+void TFormRicercaClienti::vaiAgliAnnunci()
+{
+    const int id = currentClientId();
+    const auto &link = ClientSearchLinks::listingsOfClient();
+    if (!id || !link)
+        return;
+    if (ClientDeletion(common::mainWindowServices().database()).listingCount(id) == 0) {
+        prompter().error(windowTitle(), QStringLiteral("Nessun annuncio per il cliente corrente"));
+        return;
+    }
+    link(id);
+}
+
+void TFormRicercaClienti::vaiAlleRichieste()
+{
+    const int id = currentClientId();
+    const auto &link = ClientSearchLinks::requestsOfClient();
+    if (!id || !link)
+        return;
+    if (ClientDeletion(common::mainWindowServices().database()).requestCount(id) == 0) {
+        prompter().error(windowTitle(),
+                         QStringLiteral("Nessuna richiesta per il cliente corrente"));
+        return;
+    }
+    link(id);
+}
+
+void TFormRicercaClienti::mostraAppuntamenti()
+{
+    const int id = currentClientId();
+    if (const auto &link = ClientSearchLinks::appointmentsOfClient(); link && id)
+        link(id);
+}
+
+bool TFormRicercaClienti::closeEditorOf(int clientId)
+{
+    TFormInsVarClienti *editor = common::findChildForm<TFormInsVarClienti>();
+    if (!editor || editor->clientId() != clientId)
+        return true;
+    // The editor asks about its unsaved changes; kept open, it would write to a client that
+    // is gone.
+    return editor->close();
+}
+
+void TFormRicercaClienti::eliminaCliente()
+{
+    const int id = currentClientId();
+    if (!id)
+        return;
+    const QString descr = currentValue("DESCR").toString();
+    const QString title = ClientDeletion::caption();
+    const auto ask = [&title](const QString &text) {
+        return prompter().askYesNo(title, text, Reply::No, MessageIcon::Warning);
+    };
+    if (!ask(ClientDeletion::firstQuestion(descr)))
+        return;
+    ClientDeletion deletion(common::mainWindowServices().database());
+    if (const int listings = deletion.listingCount(id);
+        listings > 0 && !ask(ClientDeletion::listingsQuestion(descr, listings)))
+        return;
+    if (const int requests = deletion.requestCount(id);
+        requests > 0 && !ask(ClientDeletion::requestsQuestion(descr, requests)))
+        return;
+    const auto &closer = ClientSearchLinks::formsCloser();
+    if ((closer && !closer()) || !closeEditorOf(id)) {
+        prompter().error(title, QStringLiteral("Una finestra di modifica è rimasta aperta: il "
+                                               "cliente non è stato eliminato."));
+        return;
+    }
+    deletion.deleteClient(id);
+    reloadClients();
+    // Both tables count the client's records: recomputed at their next opening.
+    if (desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte()) {
+        module->memTableAnnunci().close();
+        module->memTableRichieste().close();
+    }
+}
+
+void TFormRicercaClienti::MenuInviaEMailSMSClick(int tag)
+{
+    const bool sms = tag == 1 || tag == 11;
+    const bool allShown = tag < 10;
+    if (sms)
+        m_options = ClientSearchOptions::read(common::mainWindowServices().database());
+    using Kind = ClientRecipients::Kind;
+    const Kind kind = !sms                      ? Kind::Email
+                      : m_options.smsRoute == 0 ? Kind::SmsByMail
+                                                : Kind::SmsByGateway;
+    ClientRecipients recipients(kind, m_options.smsDomain);
+    const auto contactOf = [this](int row) {
+        ClientContact c;
+        c.descr = m_model->value(row, QStringLiteral("DESCR")).toString();
+        c.email = m_model->value(row, QStringLiteral("EMAIL")).toString();
+        for (int p = 0; p < 3; ++p)
+            c.phones[p] = m_model->value(row, QStringLiteral("TELEFONO%1").arg(p + 1)).toString();
+        c.smsPhone = m_model->value(row, QStringLiteral("TEL_X_SMS")).toInt();
+        return c;
+    };
+    // An unknown route leaves every client without an address.
+    const bool knownRoute = !sms || m_options.smsRoute == 0 || m_options.smsRoute == 1;
+    if (knownRoute) {
+        if (allShown) {
+            m_model->fetchAll();
+            for (int row = 0; row < m_model->rowCount(); ++row)
+                recipients.add(contactOf(row));
+        } else if (m_grid->currentIndex().isValid()) {
+            recipients.add(contactOf(m_grid->currentIndex().row()));
+        }
+    }
+    if (recipients.isEmpty()) {
+        const QString text = tag == 0    ? QStringLiteral("Nessun cliente a cui inviare un'Email")
+                             : tag == 1  ? QStringLiteral("Nessun cliente a cui inviare un SMS")
+                             : tag == 10 ? QStringLiteral("Impossibile inviare un'Email al "
+                                                          "Cliente corrente")
+                                         : QStringLiteral("Impossibile inviare un SMS al "
+                                                          "Cliente corrente");
+        prompter().error(windowTitle(), text);
+        return;
+    }
+    if (kind == Kind::SmsByGateway) {
+        if (const auto &link = ClientSearchLinks::smsForm())
+            link(recipients.addresses(), m_options.smsDomain,
+                 common::fromStoredGatewayPassword(m_options.smsAccount));
+        return;
+    }
+    const ClientRecipients::Handover mail = recipients.handover(allShown, m_options.agencyEmail);
+    platform::net::MailClientLauncher().compose(mail.draft, mail.bcc);
+    if (recipients.invalidCount() > 0)
+        prompter().information(windowTitle(),
+                               QStringLiteral("Clienti esclusi per un indirizzo non valido: %1")
+                                   .arg(recipients.invalidCount()));
+}
+
+} // namespace desk::clients

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "desk/clients/ClientSearchOptions.h"
+#include "desk/clients/ClientSearchQuery.h"
+#include "desk/common/ChildForm.h"
+#include "desk/common/ClientSaveReceiver.h"
+#include "desk/common/ClientSaveReceivers.h"
+#include "desk/common/ListingSaveReceiver.h"
+#include "desk/common/ListingSaveReceivers.h"
+
+#include <functional>
+
+class QAction;
+class QButtonGroup;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace desk::searches {
+class RecordNavigator;
+class SearchGrid;
+class SearchLockButton;
+} // namespace desk::searches
+
+namespace desk::clients {
+
+class ClientSearchModel;
+
+// The client search (object name "FormRicercaClienti"): the agency's clients read straight
+// from CLIENTI into DBGridClienti, narrowed by the filter bar as the user types (each change
+// runs one query, keeping the same client selected), sorted by the database on a title
+// click, owners drawn in blue. From a row: open, new, delete, the client's listings,
+// requests and appointments, e-mail and SMS to the current client or to all shown, export.
+//
+// Pick mode (startPicking(), ClientPickMode): the first button reads "Scegli Cliente" and the
+// pick hands the client to the window that opened the picker, and to no other, then closes
+// the search.
+//
+// It follows client saves (ClientSaveReceivers, role ClientSearch) and listing saves
+// (ListingSaveReceivers, role ClientSearch) by reloading its rows.
+class TFormRicercaClienti : public common::ChildForm,
+                            public common::ClientSaveReceiver,
+                            public common::ListingSaveReceiver {
+    Q_OBJECT
+
+public:
+    using PickReceiver = std::function<void(int clientId)>;
+
+    explicit TFormRicercaClienti(QWidget *parent = nullptr);
+    ~TFormRicercaClienti() override;
+
+    // --- what other forms call ---
+    // Rebuilds the condition from the filter bar, reloads on the same client, updates the
+    // buttons.
+    void EditChange();
+    // Reloads with the current sort on the same client.
+    void reloadClients();
+    void updateClientButtons();
+    // The export of the grid as the user sees it; `quick` for "Stampe → Elenco Clienti".
+    void EsportaClick(int tag, bool quick = false);
+    // Pick mode until the form closes: the pick calls `deliver` with the client's ID.
+    void startPicking(PickReceiver deliver);
+    bool isPickMode() const { return bool(m_pick); }
+
+    ClientFilterValues filterValues() const;
+
+    // --- commands ---
+    // "Vai al Cliente" / "Scegli Cliente", the double click and the default item.
+    void vaiAlCliente();
+    void nuovoCliente();
+    void eliminaCliente();
+    void vaiAgliAnnunci();
+    void vaiAlleRichieste();
+    void mostraAppuntamenti();
+    // Tag 10 e-mail to the current client, 0 to all shown; 11 SMS to the current, 1 to all.
+    void MenuInviaEMailSMSClick(int tag);
+    void ButtonAzzeraFiltriClick();
+
+    void clientSaved(const common::ClientSaveNotice &notice) override;
+    void listingSaved(int listingId) override;
+
+    searches::SearchGrid *grid() const { return m_grid; }
+    ClientSearchModel *model() const { return m_model; }
+    searches::SearchLockButton *lockButton() const { return m_lock; }
+    QMenu *popupMenu() const { return m_menu; }
+    int currentClientId() const;
+    // Makes the client's row current; false when the list does not show it.
+    bool locateClient(int clientId);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void saveProperties(common::FormStorage &storage) override;
+    void restoreProperties(common::FormStorage &storage) override;
+
+private:
+    void buildFilterBar();
+    void buildGrid();
+    void buildMenu();
+    void buildBottom();
+    void firstShowing();
+    bool sortRows(const QString &field, searches::SortState state);
+    QVariant currentValue(const char *field) const;
+    bool closeEditorOf(int clientId);
+
+    common::ClientSaveReceivers::Registration m_clientSaves{
+        common::ClientSaveReceiver::Role::ClientSearch, this};
+    common::ListingSaveReceivers::Registration m_listingSaves{
+        common::ListingSaveReceiver::Role::ClientSearch, this};
+    ClientSearchOptions m_options;
+    QString m_sortField;
+    searches::SortState m_sortState = searches::SortState::Unsorted;
+    PickReceiver m_pick;
+    bool m_shown = false;
+
+    QList<QLineEdit *> m_edits; // descr, phone, e-mail, address, city, referent
+    QButtonGroup *m_owners = nullptr;
+    ClientSearchModel *m_model = nullptr;
+    searches::SearchGrid *m_grid = nullptr;
+    searches::RecordNavigator *m_navigator = nullptr;
+    searches::SearchLockButton *m_lock = nullptr;
+    QMenu *m_menu = nullptr;
+    QMenu *m_menuEmail = nullptr;
+    QMenu *m_menuSms = nullptr;
+    QAction *m_itemCliente = nullptr;
+    QAction *m_itemNuovo = nullptr;
+    QAction *m_itemElimina = nullptr;
+    QAction *m_itemAnnunci = nullptr;
+    QAction *m_itemRichieste = nullptr;
+    QAction *m_itemAppuntamenti = nullptr;
+    QAction *m_itemHtml = nullptr;
+    QPushButton *m_buttonCliente = nullptr;
+    QPushButton *m_buttonNuovo = nullptr;
+    QPushButton *m_buttonElimina = nullptr;
+    QPushButton *m_buttonAnnunci = nullptr;
+    QPushButton *m_buttonRichieste = nullptr;
+    QPushButton *m_buttonAppuntamenti = nullptr;
+};
+
+} // namespace desk::clients

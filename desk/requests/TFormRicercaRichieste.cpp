@@ -1,0 +1,541 @@
+#include "desk/requests/TFormRicercaRichieste.h"
+
+#include "desk/requests/RequestFilterBar.h"
+#include "desk/requests/RequestSearchLinks.h"
+#include "desk/requests/RequestSearchStore.h"
+
+#include "desk/clients/TFormRicercaClienti.h"
+
+#include "desk/searches/AutoFormOption.h"
+#include "desk/searches/MemTableSorter.h"
+#include "desk/searches/RecordNavigator.h"
+#include "desk/searches/SearchGrid.h"
+#include "desk/searches/SearchLockButton.h"
+
+#include "desk/common/ExceptionBoundary.h"
+#include "desk/common/MainWindowServices.h"
+#include "desk/common/OpenChildForm.h"
+#include "desk/common/Prompter.h"
+#include "desk/common/RecordOpeners.h"
+#include "desk/common/WindowLook.h"
+#include "desk/data/MemTable.h"
+#include "desk/data/MemTableProxy.h"
+#include "desk/data/TDataModuleQueryComposte.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace desk::requests {
+
+using common::guarded;
+using common::MessageIcon;
+using common::prompter;
+using common::Reply;
+using searches::SearchGrid;
+
+namespace {
+
+// The grid's columns, in order, with their widths (0: the default).
+const QList<SearchGrid::Column> &gridColumns()
+{
+    static const QList<SearchGrid::Column> columns = {{"CLIENTE", 150},
+                                                      {"N_INCROCI", 0},
+                                                      {"N_INVII", 0},
+                                                      {"DATA_ULT_INVIO", 0},
+                                                      {"TIPOLOGIE_ANNUNCIO", 250},
+                                                      {"TIPOLOGIE_IMMOBILE", 250},
+                                                      {"COMUNI", 250},
+                                                      {"LOCALITA", 150},
+                                                      {"PREZZO_MIN", 0},
+                                                      {"PREZZO_MAX", 0},
+                                                      {"MQ_MIN", 0},
+                                                      {"MQ_MAX", 0},
+                                                      {"NR_LOCALI_MIN", 0},
+                                                      {"NR_LOCALI_MAX", 0},
+                                                      {"NR_SERVIZI_MIN", 0},
+                                                      {"NR_SERVIZI_MAX", 0},
+                                                      {"NR_CAMERE_MIN", 0},
+                                                      {"NR_CAMERE_MAX", 0},
+                                                      {"BOX_AUTO", 0},
+                                                      {"BALCONE", 0},
+                                                      {"TERRAZZO", 0},
+                                                      {"CANTINA", 0},
+                                                      {"GIARDINO", 0},
+                                                      {"CONDIZIONI", 0},
+                                                      {"ASCENSORE", 0},
+                                                      {"CONDIZIONATORE", 0},
+                                                      {"FONTE", 150},
+                                                      {"DATA_ULT_MODIFICA", 0}};
+    return columns;
+}
+
+QStringList fieldNames(const desk::data::MemTable &table)
+{
+    QStringList names;
+    for (const desk::data::MemTableColumn &column : table.columns())
+        names << column.name;
+    return names;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+desk::data::TDataModuleQueryComposte &dataModule()
+{
+    desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte();
+    if (!module)
+        throw std::logic_error("the request search needs the data module");
+    return *module;
+}
+
+} // namespace
+
+TFormRicercaRichieste::TFormRicercaRichieste(QWidget *parent)
+    : ChildForm(QStringLiteral("FormRicercaRichieste"), Placement::SizeAndPosition, {}, parent),
+      m_table(&dataModule().memTableRichieste())
+{
+    setWindowTitle(QStringLiteral("Ricerca Richieste"));
+    common::applyWindowLook(this);
+    setMinimumSize(770, 300);
+    resize(1000, 540);
+
+    m_filterBar = new RequestFilterBar(this);
+    buildGrid();
+    buildBottom();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_filterBar);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(findChild<QWidget *>(QStringLiteral("PanelBottom")));
+    connectMenu();
+
+    connect(m_filterBar, &RequestFilterBar::filterChanged, this,
+            guarded([this] { FiltroChange(); }));
+    connect(m_filterBar, &RequestFilterBar::clearRequested, this,
+            guarded([this] { ButtonAzzeraFiltriClick(); }));
+    connect(m_filterBar, &RequestFilterBar::pickClientRequested, this,
+            guarded([this] { ButtonCercaClienteClick(); }));
+
+    // The rows change from outside too (editor saves, reopenings, deletions).
+    desk::data::MemTableProxy *rows = m_table->rows();
+    connect(rows, &QAbstractItemModel::modelReset, this, [this] { updateRequestButtons(); });
+    connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { updateRequestButtons(); });
+    connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { updateRequestButtons(); });
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { updateRequestButtons(); });
+    connect(m_table, &desk::data::MemTable::opened, this, [this] { updateRequestButtons(); });
+    updateRequestButtons();
+}
+
+TFormRicercaRichieste::~TFormRicercaRichieste() = default;
+
+void TFormRicercaRichieste::buildGrid()
+{
+    m_grid = new SearchGrid(QStringLiteral("DBGridRichieste"), this);
+    m_grid->setModel(m_table->rows());
+    QItemSelectionModel *own = m_grid->selectionModel();
+    m_grid->setSelectionModel(m_table->selection());
+    delete own;
+    m_grid->setFields(fieldNames(*m_table), gridColumns());
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_grid->setSorter(searches::memTableSorter(*m_table));
+    m_grid->setSortableField(
+        [this](const QString &field) { return searches::memTableCanSort(*m_table, field); });
+    m_grid->setPopupMenu(m_menu.menu);
+}
+
+void TFormRicercaRichieste::buildBottom()
+{
+    auto *bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("PanelBottom"));
+    m_navigator = new searches::RecordNavigator(m_grid, bottom);
+    m_buttonRichiesta = button(bottom, "ButtonRichiesta", QStringLiteral("Vai alla Richiesta"));
+    m_buttonNuovaRichiesta =
+        button(bottom, "ButtonNuovaRichiesta", QStringLiteral("Nuova Richiesta"));
+    m_buttonElimina = button(bottom, "ButtonEliminaRichiesta", QStringLiteral("Elimina Richiesta"));
+    m_buttonIncroci = button(bottom, "ButtonIncroci", QStringLiteral("Mostra Incroci"));
+    m_buttonCliente = button(bottom, "ButtonCliente", QStringLiteral("Vai al Cliente"));
+    m_buttonInviaEMail = button(bottom, "ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"));
+    m_buttonAppuntamento =
+        button(bottom, "ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"));
+    auto *exitButton = button(bottom, "ButtonUscita", QStringLiteral("Uscita"));
+    m_lock = new searches::SearchLockButton(searches::AutoFormOption::kRequestSearch,
+                                            common::mainWindowServices().database(), bottom);
+
+    auto *row = new QHBoxLayout(bottom);
+    row->setContentsMargins(6, 4, 6, 4);
+    row->setSpacing(4);
+    row->addWidget(m_navigator);
+    row->addSpacing(8);
+    for (QPushButton *b :
+         {m_buttonRichiesta, m_buttonNuovaRichiesta, m_buttonElimina, m_buttonIncroci,
+          m_buttonCliente, m_buttonInviaEMail, m_buttonAppuntamento})
+        row->addWidget(b);
+    row->addStretch();
+    row->addWidget(exitButton);
+    row->addWidget(m_lock);
+
+    const auto on = [this](QPushButton *b, auto handler) {
+        connect(b, &QPushButton::clicked, this, guarded(handler));
+    };
+    on(m_buttonRichiesta, [this] { vaiAllaRichiesta(); });
+    on(m_buttonNuovaRichiesta, [this] { nuovaRichiesta(); });
+    on(m_buttonElimina, [this] { eliminaRichiesta(); });
+    on(m_buttonIncroci, [this] { ButtonIncrociClick(0); });
+    on(m_buttonCliente, [this] { vaiAlCliente(); });
+    on(m_buttonInviaEMail, [this] { ButtonIncrociClick(1); });
+    on(m_buttonAppuntamento, [this] { nuovoAppuntamento(); });
+    connect(exitButton, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TFormRicercaRichieste::connectMenu()
+{
+    const RequestSearchMenu &m = m_menu;
+    const auto on = [this](QAction *item, auto handler) {
+        connect(item, &QAction::triggered, this, guarded(handler));
+    };
+    on(m.mostraIncroci, [this] { ButtonIncrociClick(0); });
+    on(m.vaiAllaRichiesta, [this] { vaiAllaRichiesta(); });
+    on(m.nuovaRichiesta, [this] { nuovaRichiesta(); });
+    on(m.eliminaRichiesta, [this] { eliminaRichiesta(); });
+    on(m.vaiAlCliente, [this] { vaiAlCliente(); });
+    on(m.inviaEmail, [this] { ButtonIncrociClick(1); });
+    on(m.mostraInvii, [this] { mostraInvii(); });
+    on(m.mostraAppuntamenti, [this] { mostraAppuntamenti(); });
+    on(m.nuovoAppuntamento, [this] { nuovoAppuntamento(); });
+    on(m.richiestaCorrente, [this] { printSheets(1); });
+    on(m.tutteLeRichieste, [this] { printSheets(11); });
+    connect(m.stampaScheda, &QMenu::aboutToShow, this,
+            [this] { m_menu.tutteLeRichieste->setEnabled(m_table->visibleCount() > 1); });
+    for (QAction *item : m.exports) {
+        const int tag = item->data().toInt();
+        on(item, [this, tag] { EsportaClick(tag); });
+    }
+}
+
+// --- the openers -----------------------------------------------------------------------
+
+TFormRicercaRichieste *TFormRicercaRichieste::openFullList()
+{
+    auto *search = common::openChildForm<TFormRicercaRichieste>();
+    search->makeVaiAllaRichiestaDefault();
+    desk::data::MemTable &table = *search->m_table;
+    table.resetToFullList();
+    search->setWindowTitle(QStringLiteral("Elenco Richieste"));
+    search->setMatchListing(0);
+    table.open();
+    search->FiltroChange();
+    search->DBGridRichiesteTitleClick();
+    table.first();
+    return search;
+}
+
+TFormRicercaRichieste *TFormRicercaRichieste::showRequestsOfClient(int clientId)
+{
+    // Through the full list, so that a match view left open never hides the client's rows.
+    TFormRicercaRichieste *search = openFullList();
+    search->refreshRequestSearch();
+    search->m_filterBar->clear();
+    search->selectClient(clientId);
+    search->FiltroChange();
+    search->DBGridRichiesteTitleClick();
+    search->m_table->first();
+    return search;
+}
+
+TFormRicercaRichieste *TFormRicercaRichieste::showMatchView(int listingId, const QString &caption,
+                                                            bool openTable)
+{
+    auto *search = common::openChildForm<TFormRicercaRichieste>();
+    search->makeVaiAllaRichiestaDefault();
+    search->setWindowTitle(caption);
+    search->setMatchListing(listingId);
+    if (openTable) {
+        search->m_table->open();
+        search->DBGridRichiesteTitleClick();
+        search->m_table->first();
+    }
+    return search;
+}
+
+// --- showing, storage ------------------------------------------------------------------
+
+void TFormRicercaRichieste::showEvent(QShowEvent *event)
+{
+    ChildForm::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    common::runGuarded([this] { firstShowing(); });
+}
+
+void TFormRicercaRichieste::firstShowing()
+{
+    // The openers open the table; the showing only prepares the bar and the lock.
+    m_lock->loadFromOptions();
+    RequestSearchStore store(common::mainWindowServices().database());
+    m_filterBar->setClients(store.clients());
+    m_filterBar->setTowns(store.towns());
+    updateRequestButtons();
+}
+
+void TFormRicercaRichieste::saveProperties(common::FormStorage &storage)
+{
+    m_grid->saveState(storage);
+}
+
+void TFormRicercaRichieste::restoreProperties(common::FormStorage &storage)
+{
+    m_grid->restoreState(storage);
+}
+
+// --- what other forms call -------------------------------------------------------------
+
+void TFormRicercaRichieste::refreshRequestSearch()
+{
+    RequestSearchStore store(common::mainWindowServices().database());
+    m_filterBar->setTowns(store.towns());
+    m_filterBar->setClients(store.clients());
+    updateRequestButtons();
+}
+
+void TFormRicercaRichieste::requestSaved(int)
+{
+    refreshRequestSearch();
+}
+
+void TFormRicercaRichieste::updateRequestButtons()
+{
+    if (!m_table->isOpen())
+        return;
+    const bool rows = m_table->visibleCount() > 0;
+    const RequestSearchMenu &m = m_menu;
+    const bool matches = bool(RequestSearchLinks::listingMatchViewer());
+    const bool mailing = bool(RequestSearchLinks::mailingHandOver());
+    const bool appointment = bool(RequestSearchLinks::appointmentMaker());
+    m_buttonRichiesta->setEnabled(rows);
+    m_buttonElimina->setEnabled(rows);
+    m_buttonIncroci->setEnabled(rows && matches);
+    m_buttonCliente->setEnabled(rows);
+    m_buttonInviaEMail->setEnabled(rows && mailing);
+    m_buttonAppuntamento->setEnabled(rows && appointment);
+    m_buttonNuovaRichiesta->setEnabled(true);
+    m.esportaHtml->setEnabled(rows);
+    m.nuovoAppuntamento->setEnabled(rows && appointment);
+    m.mostraAppuntamenti->setEnabled(rows && bool(RequestSearchLinks::appointmentList()));
+    m.mostraInvii->setEnabled(rows && bool(RequestSearchLinks::sendsList()));
+    m.inviaEmail->setEnabled(rows && mailing);
+    m.vaiAlCliente->setEnabled(rows);
+    m.eliminaRichiesta->setEnabled(rows);
+    m.vaiAllaRichiesta->setEnabled(rows);
+    m.mostraIncroci->setEnabled(rows && matches);
+    m.stampaScheda->menuAction()->setEnabled(rows && bool(RequestSearchLinks::sheetPrinter()));
+    m.nuovaRichiesta->setEnabled(true);
+}
+
+void TFormRicercaRichieste::FiltroChange()
+{
+    m_table->setFilter(RequestSearchFilter::build(m_filterBar->values()));
+    updateRequestButtons();
+}
+
+void TFormRicercaRichieste::ButtonAzzeraFiltriClick()
+{
+    m_filterBar->clear();
+    FiltroChange();
+}
+
+void TFormRicercaRichieste::DBGridRichiesteTitleClick(int column)
+{
+    m_grid->titleClick(column);
+}
+
+void TFormRicercaRichieste::EsportaClick(int tag, bool quick)
+{
+    common::mainWindowServices().exportGrid(platform::gridexport::ExportFormat(tag),
+                                            QStringLiteral("Richieste"), m_grid, quick);
+}
+
+bool TFormRicercaRichieste::selectClient(int clientId)
+{
+    return m_filterBar->selectClient(clientId);
+}
+
+void TFormRicercaRichieste::clientPicked(int clientId)
+{
+    refreshRequestSearch();
+    selectClient(clientId);
+    FiltroChange();
+}
+
+void TFormRicercaRichieste::setMatchListing(int listingId)
+{
+    m_matchListing = listingId;
+    m_filterBar->setVisible(listingId == 0);
+}
+
+bool TFormRicercaRichieste::isFullList() const
+{
+    return !m_filterBar->isHidden();
+}
+
+void TFormRicercaRichieste::makeVaiAllaRichiestaDefault()
+{
+    m_menu.menu->setDefaultAction(m_menu.vaiAllaRichiesta);
+}
+
+void TFormRicercaRichieste::clientSaved(const common::ClientSaveNotice &)
+{
+    refreshRequestSearch();
+}
+
+void TFormRicercaRichieste::listingSaved(int)
+{
+    // The match columns count the listing as it was.
+    close();
+}
+
+// --- the current row -------------------------------------------------------------------
+
+int TFormRicercaRichieste::currentId() const
+{
+    return m_table->isOpen() ? m_table->currentId() : 0;
+}
+
+QVariant TFormRicercaRichieste::currentValue(const char *column) const
+{
+    const int row = m_table->isOpen() ? m_table->currentRecord() : -1;
+    return row < 0 ? QVariant() : m_table->value(row, QString::fromLatin1(column));
+}
+
+// --- commands --------------------------------------------------------------------------
+
+void TFormRicercaRichieste::vaiAllaRichiesta()
+{
+    if (const int id = currentId())
+        common::RecordOpeners::editRequest(id);
+}
+
+void TFormRicercaRichieste::nuovaRichiesta()
+{
+    common::RecordOpeners::editRequest(0);
+}
+
+void TFormRicercaRichieste::vaiAlCliente()
+{
+    if (currentId())
+        common::RecordOpeners::editClient(currentValue("ID_CLIENTE").toInt());
+}
+
+void TFormRicercaRichieste::eliminaRichiesta()
+{
+    const int id = currentId();
+    if (!id)
+        return;
+    if (!prompter().askYesNo(windowTitle(),
+                             QStringLiteral("Conferma l'eliminazione della richiesta corrente?\r\r"
+                                            "ATTENZIONE! L'eliminazione è IRREVERSIBILE!"),
+                             Reply::No, MessageIcon::Warning))
+        return;
+    RequestSearchStore(common::mainWindowServices().database()).deleteRequest(id);
+    m_table->removeRecord(id);
+    refreshRequestSearch();
+    // The listings' match columns count the request: recomputed at their next opening.
+    if (const auto &closer = RequestSearchLinks::listingSearchCloser())
+        closer();
+    dataModule().memTableAnnunci().close();
+}
+
+void TFormRicercaRichieste::ButtonIncrociClick(int tag)
+{
+    const int row = m_table->isOpen() ? m_table->currentRecord() : -1;
+    if (row < 0)
+        return;
+    if (currentValue("N_INCROCI").toInt() == 0) {
+        prompter().error(windowTitle(),
+                         QStringLiteral("Nessun annuncio si incrocia con la richiesta corrente"));
+        return;
+    }
+    const int requestId = m_table->recordId(row);
+    const QList<int> listingIds = m_table->matchIds(row);
+    if (tag == 1) {
+        const auto &handOver = RequestSearchLinks::mailingHandOver();
+        if (!handOver)
+            return;
+        // The sending window takes MemTableAnnunci over.
+        if (const auto &closer = RequestSearchLinks::listingSearchCloser())
+            closer();
+        handOver(requestId, currentValue("ID_CLIENTE").toInt(), listingIds);
+        return;
+    }
+    const auto &viewer = RequestSearchLinks::listingMatchViewer();
+    if (!viewer)
+        return;
+    desk::data::MemTable &listings = dataModule().memTableAnnunci();
+    listings.close();
+    listings.clearFilter();
+    listings.setView(desk::data::MemTableView::ofRecords(listingIds));
+    viewer(requestId, QStringLiteral("Elenco Annunci incrociati su Richiesta ") +
+                          currentValue("CLIENTE").toString());
+}
+
+void TFormRicercaRichieste::mostraInvii()
+{
+    const int id = currentId();
+    if (const auto &link = RequestSearchLinks::sendsList(); link && id)
+        link(id);
+}
+
+void TFormRicercaRichieste::mostraAppuntamenti()
+{
+    const int id = currentId();
+    if (const auto &link = RequestSearchLinks::appointmentList(); link && id)
+        link(id);
+}
+
+void TFormRicercaRichieste::nuovoAppuntamento()
+{
+    const int id = currentId();
+    if (const auto &link = RequestSearchLinks::appointmentMaker(); link && id)
+        link(id, isFullList() ? 0 : m_matchListing);
+}
+
+void TFormRicercaRichieste::ButtonCercaClienteClick()
+{
+    QPointer<TFormRicercaRichieste> self(this);
+    clients::TFormRicercaClienti *picker = common::openChildForm<clients::TFormRicercaClienti>();
+    picker->startPicking([self](int clientId) {
+        if (self)
+            self->clientPicked(clientId);
+    });
+}
+
+void TFormRicercaRichieste::printSheets(int tag)
+{
+    const auto &link = RequestSearchLinks::sheetPrinter();
+    const int id = currentId();
+    if (!link || !id)
+        return;
+    if (tag <= 9) {
+        link(QString::number(id));
+        return;
+    }
+    // The rows as filtered and sorted; the current row stays where it is.
+    QStringList ids;
+    for (int shown : m_table->visibleIds())
+        ids << QString::number(shown);
+    link(ids.join(QLatin1Char(',')));
+}
+
+} // namespace desk::requests

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "desk/common/ChildForm.h"
+#include "desk/common/ClientSaveReceiver.h"
+#include "desk/common/ClientSaveReceivers.h"
+#include "desk/common/ListingSaveReceiver.h"
+#include "desk/common/ListingSaveReceivers.h"
+#include "desk/common/RequestSaveReceiver.h"
+#include "desk/common/RequestSaveReceivers.h"
+#include "desk/requests/RequestSearchMenu.h"
+
+class QPushButton;
+
+namespace desk::data {
+class MemTable;
+}
+
+namespace desk::searches {
+class RecordNavigator;
+class SearchGrid;
+class SearchLockButton;
+} // namespace desk::searches
+
+namespace desk::requests {
+
+class RequestFilterBar;
+
+// The request search (object name "FormRicercaRichieste"): the rows of the data module's
+// MemTableRichieste in DBGridRichieste, narrowed in memory by the filter bar PanelTop, with
+// the commands on the current row (open, new, delete, matches, client, sending, sends, sheets,
+// appointments, export).
+//
+// Two modes, set by the openers: the full list (openFullList(): PanelTop shown, its tag 0),
+// and the match view of one listing (showMatchView(): PanelTop hidden, the listing's ID as
+// its tag), where the table holds only that listing's matching requests. The search never
+// reads its rows itself, and its showing does not open the table: every opener sets the
+// table's view, opens it, then calls DBGridRichiesteTitleClick() with no column.
+//
+// It follows client saves (ClientSaveReceivers, role RequestSearch: RefreshRequestSearch) and
+// listing saves (ListingSaveReceivers, role RequestSearch: it closes, since its match columns
+// are out of date) and request saves (RequestSaveReceivers, role RequestSearch:
+// RefreshRequestSearch). The data module must exist.
+class TFormRicercaRichieste : public common::ChildForm,
+                              public common::ClientSaveReceiver,
+                              public common::ListingSaveReceiver,
+                              public common::RequestSaveReceiver {
+    Q_OBJECT
+
+public:
+    explicit TFormRicercaRichieste(QWidget *parent = nullptr);
+    ~TFormRicercaRichieste() override;
+
+    // --- the openers ---
+    // Richieste → Ricerca: the full list with the filter bar applied, sorted as stored.
+    static TFormRicercaRichieste *openFullList();
+    // The match view of a listing: MemTableRichieste already holds (or will hold, once the
+    // caller opens it) the listing's matching requests. Opens the search with `caption`, the
+    // bar hidden and the listing's ID in its tag; opens the table when `openTable`.
+    // The client search's "Vai alle Richieste": the full list, its filter bar emptied, then
+    // filtered by the client.
+    static TFormRicercaRichieste *showRequestsOfClient(int clientId);
+    static TFormRicercaRichieste *showMatchView(int listingId, const QString &caption,
+                                                bool openTable = true);
+
+    // --- what other forms call ---
+    // Reloads the client and town lists (their choice is lost; the filter applied stays) and
+    // updates the buttons.
+    void refreshRequestSearch();
+    // Row commands enabled exactly while the table, as filtered, shows a row (and the
+    // command's window is installed); "Nuova Richiesta" always.
+    void updateRequestButtons();
+    // Builds the filter from the bar and applies it to the table.
+    void FiltroChange();
+    // Empties the bar and applies it.
+    void ButtonAzzeraFiltriClick();
+    // A title click on `column` turns the sort; no column (-1) applies the current sort again.
+    void DBGridRichiesteTitleClick(int column = -1);
+    // The export of the grid as the user sees it (tag 0 Excel ... 3 XML); `quick` writes a
+    // temporary HTML file and opens it ("Stampe → Elenco Richieste").
+    void EsportaClick(int tag, bool quick = false);
+    // The client search's pick: the client list's item of that client becomes the choice and
+    // the filter is applied.
+    void clientPicked(int clientId);
+    // The client list's item of that client becomes the choice, without applying the filter.
+    bool selectClient(int clientId);
+
+    // The mode: 0 the full list (PanelTop shown), else the listing whose matches are shown.
+    void setMatchListing(int listingId);
+    bool isFullList() const;
+    int matchListing() const { return m_matchListing; }
+    void makeVaiAllaRichiestaDefault();
+
+    // --- commands ---
+    void vaiAllaRichiesta();
+    void nuovaRichiesta();
+    void eliminaRichiesta();
+    // "Mostra Incroci" (tag 0) and "Invia EMail/SMS" (tag 1).
+    void ButtonIncrociClick(int tag);
+    void vaiAlCliente();
+    void mostraInvii();
+    void mostraAppuntamenti();
+    void nuovoAppuntamento();
+    // "Cerca Cliente": the client search in pick mode, delivering to this search only.
+    void ButtonCercaClienteClick();
+    // The sheet sub-items: tag 1 the current request, 11 all requests shown.
+    void printSheets(int tag);
+
+    void clientSaved(const common::ClientSaveNotice &notice) override;
+    void listingSaved(int listingId) override;
+    void requestSaved(int requestId) override;
+
+    searches::SearchGrid *grid() const { return m_grid; }
+    RequestFilterBar *filterBar() const { return m_filterBar; }
+    const RequestSearchMenu &menu() const { return m_menu; }
+    searches::RecordNavigator *navigator() const { return m_navigator; }
+    searches::SearchLockButton *lockButton() const { return m_lock; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void saveProperties(common::FormStorage &storage) override;
+    void restoreProperties(common::FormStorage &storage) override;
+
+private:
+    void buildGrid();
+    void buildBottom();
+    void connectMenu();
+    void firstShowing();
+    int currentId() const;
+    QVariant currentValue(const char *column) const;
+
+    desk::data::MemTable *m_table = nullptr;
+    common::ClientSaveReceivers::Registration m_clientSaves{
+        common::ClientSaveReceiver::Role::RequestSearch, this};
+    common::ListingSaveReceivers::Registration m_listingSaves{
+        common::ListingSaveReceiver::Role::RequestSearch, this};
+    common::RequestSaveReceivers::Registration m_requestSaves{
+        common::RequestSaveReceiver::Role::RequestSearch, this};
+    int m_matchListing = 0;
+    bool m_shown = false;
+
+    RequestFilterBar *m_filterBar = nullptr;
+    searches::SearchGrid *m_grid = nullptr;
+    RequestSearchMenu m_menu{this};
+    searches::RecordNavigator *m_navigator = nullptr;
+    searches::SearchLockButton *m_lock = nullptr;
+    QPushButton *m_buttonRichiesta = nullptr;
+    QPushButton *m_buttonNuovaRichiesta = nullptr;
+    QPushButton *m_buttonElimina = nullptr;
+    QPushButton *m_buttonIncroci = nullptr;
+    QPushButton *m_buttonCliente = nullptr;
+    QPushButton *m_buttonInviaEMail = nullptr;
+    QPushButton *m_buttonAppuntamento = nullptr;
+};
+
+} // namespace desk::requests

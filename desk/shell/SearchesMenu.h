@@ -1,0 +1,13 @@
+#pragma once
+
+namespace desk::shell {
+
+class MainMenu;
+class MenuWiring;
+
+// Richieste → Ricerca and Clienti → Ricerca (and their toolbar buttons), Stampe → Elenco
+// Richieste and Elenco Clienti; installs the links of the request and client searches and
+// the editors' hand-overs to them.
+void wireSearchesMenu(MenuWiring &wiring, const MainMenu &menu);
+
+} // namespace desk::shell
