@@ -1,7 +1,5 @@
 #include "desk/listings/ListingRules.h"
 
-#include "platform/text/Cp1252.h"
-
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -107,17 +105,6 @@ QString ListingRules::category(int listingTypeId, const QString &typeCategory)
     if (typeCategory == u"C")
         return QStringLiteral("commerciale");
     return QStringLiteral("residenziale");
-}
-
-QString ListingRules::unstorableText(const QString &caption, const QString &text)
-{
-    qsizetype bad = -1;
-    if (platform::text::tryEncodeCp1252(text, nullptr, &bad))
-        return {};
-    // A character beyond the first 65536 comes as two halves: both are shown.
-    const qsizetype length = text.at(bad).isHighSurrogate() && bad + 1 < text.size() ? 2 : 1;
-    return QStringLiteral("«%1»: il carattere «%2» non è ammesso.")
-        .arg(caption, text.mid(bad, length));
 }
 
 QString ListingRules::automaticReference(qint64 generatorValue)

@@ -32,11 +32,6 @@ public:
     // CATEGORIA is "C", else "residenziale".
     static QString category(int listingTypeId, const QString &typeCategory);
 
-    // Empty when the database can store the text; otherwise the message naming the field and
-    // the first character it cannot hold, in plain words: "«Descrizione in Italiano»: il
-    // carattere «✓» non è ammesso."
-    static QString unstorableText(const QString &caption, const QString &text);
-
     // The automatic reference: the generator's value with at least three digits.
     static QString automaticReference(qint64 generatorValue);
     // The duplicate's reference: source + "_1", "_2" ... the first that `taken` refuses not.

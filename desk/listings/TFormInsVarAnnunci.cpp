@@ -7,6 +7,7 @@
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
+#include "desk/common/StorableText.h"
 #include "desk/common/UpperCaseValidator.h"
 #include "desk/data/ListingCriteria.h"
 #include "desk/data/ListingMatchQuery.h"
@@ -727,14 +728,15 @@ bool TFormInsVarAnnunci::checkTexts(const ListingValues &values)
         const QVariant value = values.value(field.column);
         if (value.typeId() != QMetaType::QString)
             continue;
-        message = ListingRules::unstorableText(field.caption, value.toString());
+        message = desk::common::StorableText::problem(field.caption, value.toString());
         if (!message.isEmpty()) {
             refused = field.widget;
             break;
         }
     }
     if (!refused) {
-        message = ListingRules::unstorableText(QStringLiteral("Riferimento"), m_reference->text());
+        message =
+            desk::common::StorableText::problem(QStringLiteral("Riferimento"), m_reference->text());
         if (message.isEmpty())
             return true;
         refused = m_reference;

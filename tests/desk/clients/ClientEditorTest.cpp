@@ -142,8 +142,7 @@ TEST_F(ClientEditorTest, RefusedSavesStoreNothingTable)
          "EditEmail"},
         {"text outside the code page",
          {{"EditTelefono1", QStringLiteral("0444")}, {"EditReferente", QStringLiteral("Łukasz")}},
-         QStringLiteral("Referente: Il carattere «Ł» (U+0141) non può essere memorizzato: sono "
-                        "ammessi solo i caratteri dell'alfabeto occidentale (Windows-1252)."),
+         QStringLiteral("«Referente»: il carattere «Ł» non è ammesso."),
          {"LabelReferente"},
          "EditReferente"},
     };
