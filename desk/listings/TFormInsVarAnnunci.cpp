@@ -147,7 +147,7 @@ TFormInsVarAnnunci::TFormInsVarAnnunci(QWidget *parent)
     setWindowTitle(kCaptionNew);
     setMinimumSize(787, 549);
     buildLayout();
-    resize(900, 700);
+    resize(QSize(900, 700).expandedTo(minimumSize()));
     runGuarded([this] {
         loadClientList();
         loadGroups();
@@ -292,6 +292,8 @@ void TFormInsVarAnnunci::buildLayout()
     outer->addLayout(top);
     outer->addWidget(m_pages, 1);
     outer->addLayout(buttons);
+    // Never below what the controls need: a smaller form would squeeze them over each other.
+    setMinimumSize(outer->minimumSize().expandedTo(minimumSize()));
 }
 
 // --- values -------------------------------------------------------------------------------
