@@ -426,6 +426,8 @@ void TFormInsVarClienti::checkOnExit(ClientField field)
         return;
     }
     setLabelRed(label, true);
+    // Still the user's duplicate: leaving the field again asks again.
+    m_changedFields.insert(field);
     prompter().error(windowTitle(), failure->message);
     QWidget *editor = editorOf(field);
     if (failure->refocusAtOnce)

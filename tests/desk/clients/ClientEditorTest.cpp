@@ -434,6 +434,11 @@ TEST_F(ClientEditorTest, OnlyAChangedFieldIsCheckedWhenLeft)
     tests::runUntil([&] { return !m_prompter.prompts().empty(); });
     ASSERT_EQ(m_prompter.prompts().size(), 1u);
     EXPECT_EQ(m_prompter.last().text, kDuplicateDescr);
+    // The duplicate the user typed is asked about again when the field is left again.
+    tests::runUntil([&] { return descr->hasFocus(); });
+    QTest::keyClick(descr, Qt::Key_Tab);
+    tests::runUntil([&] { return m_prompter.prompts().size() == 2; });
+    EXPECT_EQ(m_prompter.prompts().size(), 2u);
     m_form->editClient(0);
 }
 
