@@ -1,7 +1,7 @@
 #include "desk/clients/ClientChecks.h"
 
 #include "desk/clients/DuplicateChecker.h"
-#include "platform/text/Cp1252.h"
+#include "desk/common/StorableText.h"
 
 namespace desk::clients {
 
@@ -68,13 +68,10 @@ QString ClientChecks::fieldName(ClientField field)
 std::optional<ClientCheckFailure> ClientChecks::checkEncoding(ClientField field,
                                                               const ClientRecord &client)
 {
-    try {
-        platform::text::encodeCp1252(client.text(field));
-    } catch (const platform::text::EncodingError &e) {
-        return ClientCheckFailure{
-            fieldName(field) + QStringLiteral(": ") + e.message(), {field}, field};
-    }
-    return std::nullopt;
+    const QString problem = common::StorableText::problem(fieldName(field), client.text(field));
+    if (problem.isEmpty())
+        return std::nullopt;
+    return ClientCheckFailure{problem, {field}, field};
 }
 
 std::optional<ClientCheckFailure> ClientChecks::checkDescription(const ClientRecord &client,

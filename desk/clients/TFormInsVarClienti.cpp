@@ -10,6 +10,7 @@
 #include "desk/common/UpperCaseValidator.h"
 #include "platform/db/Transaction.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -30,6 +32,7 @@ namespace {
 using desk::common::guarded;
 using desk::common::prompter;
 using desk::common::runGuarded;
+using desk::common::SaveConflictGuard;
 
 const QString kCaptionNew = QStringLiteral("Inserimento Clienti");
 const QString kCaptionEdit = QStringLiteral("Modifica Cliente");
@@ -57,6 +60,25 @@ bool isEnter(const QKeyEvent *key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
+// The fields checked for duplicates when they are left.
+constexpr ClientField kCheckedOnExit[] = {ClientField::Descr, ClientField::Telefono1,
+                                          ClientField::Telefono2, ClientField::Telefono3,
+                                          ClientField::Email};
+
+// The columns the editor writes, which the check against other seats compares.
+QStringList savedColumns()
+{
+    return {QStringLiteral("DESCR"),       QStringLiteral("TELEFONO1"),
+            QStringLiteral("TELEFONO2"),   QStringLiteral("TELEFONO3"),
+            QStringLiteral("TEL_X_SMS"),   QStringLiteral("FAX"),
+            QStringLiteral("EMAIL"),       QStringLiteral("SITO_WEB"),
+            QStringLiteral("INDIRIZZO"),   QStringLiteral("CAP"),
+            QStringLiteral("CITTA"),       QStringLiteral("PROV"),
+            QStringLiteral("PARTITA_IVA"), QStringLiteral("CODICE_FISCALE"),
+            QStringLiteral("REFERENTE"),   QStringLiteral("PROPRIETARIO"),
+            QStringLiteral("NOTE")};
+}
+
 // The focus changes that "leave" a field: not those of a message box or a menu popping up,
 // nor a field given the focus by the program.
 bool leavesField(Qt::FocusReason reason)
@@ -70,7 +92,10 @@ bool leavesField(Qt::FocusReason reason)
 TFormInsVarClienti::TFormInsVarClienti(QWidget *parent)
     : ChildForm(QStringLiteral("FormInsVarClienti"), Placement::SizeAndPosition, {}, parent),
       m_transaction(std::make_unique<platform::db::Transaction>(
-          desk::common::mainWindowServices().database()))
+          desk::common::mainWindowServices().database())),
+      m_guard(QStringLiteral("CLIENTI"), QStringLiteral("ID_CLIENTE"), savedColumns(),
+              QStringLiteral("Il cliente è stato modificato da un'altra postazione dopo che è "
+                             "stato aperto in questa finestra."))
 {
     // Escape closes the form from the text fields only (see eventFilter).
     setClosesOnEscape(false);
@@ -108,7 +133,11 @@ QLineEdit *TFormInsVarClienti::addLineEdit(ClientField field, const char *object
     if (upperCase)
         edit->setValidator(new common::UpperCaseValidator(edit));
     edit->installEventFilter(this);
-    connect(edit, &QLineEdit::textChanged, this, [this] { m_modified = true; });
+    connect(edit, &QLineEdit::textChanged, this, [this, field] {
+        m_modified = true;
+        if (!m_loading)
+            m_changedFields.insert(field);
+    });
     m_edits[field] = edit;
     return edit;
 }
@@ -314,6 +343,7 @@ ClientRecord TFormInsVarClienti::readRecord() const
 
 void TFormInsVarClienti::showRecord(const ClientRecord &client)
 {
+    const QScopedValueRollback loading(m_loading, true);
     for (const auto &[field, edit] : m_edits) {
         // Text set by the program does not pass the validator: the capitals are given here,
         // as the edit would show them typed.
@@ -337,7 +367,11 @@ void TFormInsVarClienti::editClient(int clientId)
 {
     clearSmsBoxes();
     std::optional<ClientRecord> client;
+    m_guard.forget();
     if (clientId != 0) {
+        // Before the load: a change another seat makes in between is then asked about at the
+        // save, never overwritten unseen.
+        m_guard.remember(*m_transaction, clientId);
         client = ClientStore(*m_transaction).load(clientId);
         if (!client) {
             prompter().error(windowTitle(),
@@ -350,6 +384,7 @@ void TFormInsVarClienti::editClient(int clientId)
     setWindowTitle(clientId != 0 ? kCaptionEdit : kCaptionNew);
     m_clientId = clientId;
     m_modified = false;
+    m_changedFields.clear();
     resetLabels();
     m_edits.at(ClientField::Descr)->setFocus(Qt::OtherFocusReason);
 }
@@ -369,8 +404,18 @@ void TFormInsVarClienti::smsClicked(int number, bool checked)
                        kSmsHintMs);
 }
 
+bool TFormInsVarClienti::holdsFocus() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return isVisible() && focus && isAncestorOf(focus);
+}
+
 void TFormInsVarClienti::checkOnExit(ClientField field)
 {
+    // Not on the way out of the window, and not for a value the user has not changed.
+    if (!holdsFocus() || !m_changedFields.contains(field))
+        return;
+    m_changedFields.erase(field);
     DuplicateChecker duplicates(*m_transaction);
     ClientChecks checks(duplicates);
     const std::optional<ClientCheckFailure> failure =
@@ -381,6 +426,8 @@ void TFormInsVarClienti::checkOnExit(ClientField field)
         return;
     }
     setLabelRed(label, true);
+    // Still the user's duplicate: leaving the field again asks again.
+    m_changedFields.insert(field);
     prompter().error(windowTitle(), failure->message);
     QWidget *editor = editorOf(field);
     if (failure->refocusAtOnce)
@@ -405,18 +452,28 @@ void TFormInsVarClienti::save()
 
     const bool inserted = m_clientId == 0;
     int savedId = m_clientId;
+    SaveConflictGuard::Decision decision = SaveConflictGuard::Decision::Save;
+    SaveConflictGuard::Row written;
     try {
         ClientStore store(*m_transaction);
         if (inserted) {
             savedId = store.insert(client);
-        } else if (!store.update(m_clientId, client)) {
-            prompter().error(windowTitle(),
-                             QStringLiteral("Il cliente non esiste più: potrebbe essere stato "
-                                            "eliminato da un'altra postazione. Le modifiche non "
-                                            "sono state memorizzate."));
-            return;
+        } else {
+            // Locks the row until the commit below when it goes on.
+            decision = m_guard.confirmSave(*m_transaction, m_clientId, windowTitle());
+            if (decision == SaveConflictGuard::Decision::Save &&
+                !store.update(m_clientId, client)) {
+                prompter().error(windowTitle(),
+                                 QStringLiteral("Il cliente non esiste più: potrebbe essere "
+                                                "stato eliminato da un'altra postazione. Le "
+                                                "modifiche non sono state memorizzate."));
+                return;
+            }
         }
-        m_transaction->commitRetaining();
+        if (decision == SaveConflictGuard::Decision::Save) {
+            written = m_guard.read(*m_transaction, savedId);
+            m_transaction->commitRetaining();
+        }
     } catch (...) {
         const QString text = desk::common::exceptionText(std::current_exception());
         try {
@@ -430,6 +487,15 @@ void TFormInsVarClienti::save()
                              text);
         return;
     }
+    if (decision == SaveConflictGuard::Decision::Reload) {
+        // The other seat's version, in place of what was typed here.
+        editClient(m_clientId);
+        return;
+    }
+    if (decision == SaveConflictGuard::Decision::Cancel)
+        return;
+    m_guard.remember(written);
+    m_changedFields.clear();
     handOver(client, savedId, inserted);
 }
 
@@ -502,10 +568,8 @@ bool TFormInsVarClienti::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusOut) {
         const auto *focus = static_cast<QFocusEvent *>(event);
         if (leavesField(focus->reason())) {
-            for (const ClientField field :
-                 {ClientField::Descr, ClientField::Telefono1, ClientField::Telefono2,
-                  ClientField::Telefono3, ClientField::Email}) {
-                if (watched == m_edits.at(field)) {
+            for (const ClientField field : kCheckedOnExit) {
+                if (watched == m_edits.at(field) && m_changedFields.contains(field)) {
                     // After the focus has moved on: a message box shown from inside the
                     // focus change would come in the middle of it.
                     QMetaObject::invokeMethod(this, guarded([this, field] { checkOnExit(field); }),

@@ -2,11 +2,13 @@
 
 #include "desk/clients/ClientRecord.h"
 #include "desk/common/ChildForm.h"
+#include "desk/common/SaveConflictGuard.h"
 
 #include <QPointer>
 
 #include <map>
 #include <memory>
+#include <set>
 
 class QCheckBox;
 class QLabel;
@@ -30,7 +32,12 @@ struct ClientCheckFailure;
 // Opened with openChildForm<TFormInsVarClienti>() and given its record with editClient().
 // Works in its own read-committed transaction on the program's database; every save is
 // committed at once (retaining) or, when it fails, leaves nothing stored and the form as it
-// was. Closing with unsaved changes asks whether to save them.
+// was. Closing with unsaved changes asks whether to save them. A save over another seat's change
+// of the client since it was loaded asks first (SaveConflictGuard).
+//
+// The duplicate checks of a field being left run only for a change made since the client was
+// loaded (or since that field's last check), and never when the focus leaves the window (it
+// closes, or the user turns to another window): the save makes every check anyway.
 class TFormInsVarClienti : public desk::common::ChildForm {
     Q_OBJECT
 
@@ -60,6 +67,7 @@ private:
     bool store(const ClientRecord &client);
     void handOver(const ClientRecord &client, int savedId, bool inserted);
     void checkOnExit(ClientField field);
+    bool holdsFocus() const;
     void smsClicked(int number, bool checked);
     void clearSmsBoxes();
 
@@ -75,6 +83,10 @@ private:
     std::unique_ptr<platform::db::Transaction> m_transaction;
     int m_clientId = 0;
     bool m_modified = false;
+    bool m_loading = false;
+    // The checked fields changed since the load or their last check on leaving them.
+    std::set<ClientField> m_changedFields;
+    common::SaveConflictGuard m_guard;
 
     std::map<ClientField, QLineEdit *> m_edits;
     std::map<ClientField, QLabel *> m_labels;

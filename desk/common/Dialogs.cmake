@@ -46,3 +46,9 @@ target_sources(zelk_dialogs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RequestSaveReceivers.h
   ${CMAKE_CURRENT_LIST_DIR}/SaveReceiverRegistry.h
   ${CMAKE_CURRENT_LIST_DIR}/UpperCaseValidator.cpp ${CMAKE_CURRENT_LIST_DIR}/UpperCaseValidator.h)
+
+# Saves of several seats on one row: the check an editor makes before it overwrites a row
+# another seat may have changed since it was loaded.
+target_sources(zelk_dialogs PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/SaveConflictGuard.cpp ${CMAKE_CURRENT_LIST_DIR}/SaveConflictGuard.h)
+target_link_libraries(zelk_dialogs PUBLIC zelk_db)

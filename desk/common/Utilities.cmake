@@ -15,6 +15,8 @@ add_library(zelk_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Sha1.h
   ${CMAKE_CURRENT_LIST_DIR}/StoredPassword.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StoredPassword.h
+  ${CMAKE_CURRENT_LIST_DIR}/StorableText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StorableText.h
   ${CMAKE_CURRENT_LIST_DIR}/SystemPaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemPaths.h
   ${CMAKE_CURRENT_LIST_DIR}/Tokens.cpp

@@ -23,15 +23,18 @@ ListingChecks::check(Purpose purpose, const ListingCheckInput &input,
         return ListingCheckFailure{F::Town, QStringLiteral("Selezionare un Comune")};
     if (!save)
         return std::nullopt;
-    // Not trimmed: a reference of blanks only passes here, as it always has.
-    if (input.reference.isEmpty())
+    // A reference of blanks only is as good as none: it would name no listing.
+    if (input.reference.trimmed().isEmpty())
         return ListingCheckFailure{F::Reference, QStringLiteral("Immettere un Riferimento")};
-    if (referenceTaken(input.reference, input.listingId)) {
-        return ListingCheckFailure{
-            F::Reference,
-            QStringLiteral("Il Riferimento immesso è già stato utilizzato per un altro Annuncio")};
-    }
+    if (referenceTaken(input.reference, input.listingId))
+        return ListingChecks::referenceTaken();
     return std::nullopt;
+}
+
+ListingCheckFailure ListingChecks::referenceTaken()
+{
+    return {ListingCheckField::Reference,
+            QStringLiteral("Il Riferimento immesso è già stato utilizzato per un altro Annuncio")};
 }
 
 ListingCheckTarget ListingChecks::target(ListingCheckField field)

@@ -48,6 +48,10 @@ public:
     check(Purpose purpose, const ListingCheckInput &input,
           const std::function<bool(const QString &, int)> &referenceTaken);
 
+    // The refusal of a reference another listing has, ignoring case: from the check, or from
+    // the database's unique index when another seat stored it first.
+    static ListingCheckFailure referenceTaken();
+
     static ListingCheckTarget target(ListingCheckField field);
     // Every field a check can fail on.
     static const QList<ListingCheckField> &fields();

@@ -117,13 +117,21 @@ QString ListingColumns::insertSql()
         .arg(names.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
 }
 
+QStringList ListingColumns::updatedColumns()
+{
+    QStringList names;
+    for (const ListingColumn &column : all()) {
+        if (column.name != kKey && column.name != kInsertedAt)
+            names << column.name;
+    }
+    return names;
+}
+
 QString ListingColumns::updateSql()
 {
     QStringList sets;
-    for (const ListingColumn &column : all()) {
-        if (column.name != kKey && column.name != kInsertedAt)
-            sets << column.name + QStringLiteral("=:") + column.name;
-    }
+    for (const QString &name : updatedColumns())
+        sets << name + QStringLiteral("=:") + name;
     return QStringLiteral("UPDATE ANNUNCI_IMMOBILI SET %1 WHERE (%2=:%2)")
         .arg(sets.join(QLatin1Char(',')), kKey);
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace desk::listings {
 
@@ -31,7 +32,9 @@ public:
 
     // "INSERT INTO ANNUNCI_IMMOBILI (...) VALUES (:...)", one named parameter per column.
     static QString insertSql();
-    // Every column but the key and DATA_INSERIMENTO, "WHERE (ID_ANNUNCIO_IMMOBILE=:...)".
+    // The columns the UPDATE writes: every column but the key and DATA_INSERIMENTO.
+    static QStringList updatedColumns();
+    // "UPDATE ... SET" the updated columns "WHERE (ID_ANNUNCIO_IMMOBILE=:...)".
     static QString updateSql();
     // The listing's columns with the town's name and the property type's group.
     static QString loadSql();

@@ -68,12 +68,10 @@ void ListingFields::clear()
             lineEdit(field)->clear();
             break;
         case ListingFieldKind::Currency:
-            lineEdit(field)->setText(ListingRules::formatCurrency(0));
-            break;
         case ListingFieldKind::Whole:
         case ListingFieldKind::Fraction:
         case ListingFieldKind::Double:
-            lineEdit(field)->setText(QStringLiteral("0"));
+            showNumber(field, 0);
             break;
         case ListingFieldKind::Locality:
             comboBox(field)->setCurrentText(QString());
@@ -100,12 +98,10 @@ void ListingFields::show(const ListingValues &values)
             lineEdit(field)->setText(value.toString());
             break;
         case ListingFieldKind::Currency:
-            lineEdit(field)->setText(ListingRules::formatCurrency(value.toDouble()));
-            break;
         case ListingFieldKind::Whole:
         case ListingFieldKind::Fraction:
         case ListingFieldKind::Double:
-            lineEdit(field)->setText(ListingRules::formatNumber(value.toDouble()));
+            showNumber(field, value.toDouble());
             break;
         case ListingFieldKind::Locality:
             comboBox(field)->setCurrentText(value.toString());
@@ -149,7 +145,7 @@ const ListingField *ListingFields::read(ListingValues &values) const
         case ListingFieldKind::Whole:
         case ListingFieldKind::Fraction:
         case ListingFieldKind::Double: {
-            const std::optional<double> number = ListingRules::parseNumber(lineEdit(field)->text());
+            const std::optional<double> number = numberOf(field);
             if (!number)
                 return &field;
             if (field.kind == ListingFieldKind::Whole)
@@ -192,10 +188,49 @@ const ListingField *ListingFields::find(const QString &column) const
     return nullptr;
 }
 
+const ListingField *ListingFields::find(const QWidget *widget) const
+{
+    for (const ListingField &field : m_fields) {
+        if (field.widget == widget)
+            return &field;
+    }
+    return nullptr;
+}
+
+void ListingFields::showNumber(const ListingField &field, double value)
+{
+    const QString text = field.kind == ListingFieldKind::Currency
+                             ? ListingRules::formatCurrency(value)
+                             : ListingRules::formatNumber(value);
+    m_shown.insert(field.widget, {text, value});
+    lineEdit(field)->setText(text);
+}
+
+std::optional<double> ListingFields::numberOf(const ListingField &field) const
+{
+    const QString text = lineEdit(field)->text();
+    const auto shown = m_shown.constFind(field.widget);
+    if (shown != m_shown.constEnd() && shown->text == text)
+        return shown->value;
+    return ListingRules::parseNumber(text);
+}
+
+void ListingFields::finishNumberEdit(QWidget *widget)
+{
+    const ListingField *field = find(widget);
+    if (!field || field->kind != ListingFieldKind::Currency)
+        return;
+    const auto shown = m_shown.constFind(widget);
+    if (shown != m_shown.constEnd() && shown->text == lineEdit(*field)->text())
+        return;
+    if (const std::optional<double> value = ListingRules::parseNumber(lineEdit(*field)->text()))
+        showNumber(*field, *value);
+}
+
 double ListingFields::number(const QString &column) const
 {
     const ListingField *field = find(column);
-    return field ? ListingRules::parseNumber(lineEdit(*field)->text()).value_or(0) : 0;
+    return field ? numberOf(*field).value_or(0) : 0;
 }
 
 QString ListingFields::choice(const QString &column) const

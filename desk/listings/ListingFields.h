@@ -2,11 +2,13 @@
 
 #include "desk/listings/ListingStore.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -61,7 +63,14 @@ public:
     void show(const ListingValues &values);
     // Inserts each field's value into `values`, in the table's order. Returns the first number
     // field whose text is not a number (it and the fields after it are not read), or nullptr.
+    // A number edit whose text is still the one shown gives the value behind it, not the text
+    // read back: a loaded price of 1234,5678 shown as "€ 1.234,57" is saved unchanged.
     const ListingField *read(ListingValues &values) const;
+
+    // The user has finished typing in the number edit: a currency edit shows the typed value
+    // in its display form and keeps the value as typed (up to four decimals are stored). Text
+    // that is not a number, or that is still the one shown, is left alone.
+    void finishNumberEdit(QWidget *widget);
 
     // What the fields give the matching: price, area, rooms, bathrooms, bedrooms and the
     // features and lists it compares. A number that cannot be read counts as 0.
@@ -75,13 +84,24 @@ public:
     static const QList<ListingCaptionedColumn> &descriptions();
 
 private:
+    // What a number edit shows and the value behind that text.
+    struct ShownNumber {
+        QString text;
+        double value = 0;
+    };
+
     const ListingField *find(const QString &column) const;
+    const ListingField *find(const QWidget *widget) const;
+    void showNumber(const ListingField &field, double value);
+    // The value of a number field; nullopt when its text is not a number.
+    std::optional<double> numberOf(const ListingField &field) const;
     double number(const QString &column) const;
     // What a list or feature field would store.
     QString choice(const QString &column) const;
 
     std::function<void()> m_changed;
     QList<ListingField> m_fields;
+    QHash<const QWidget *, ShownNumber> m_shown;
 };
 
 } // namespace desk::listings

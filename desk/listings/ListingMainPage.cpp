@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace desk::listings {
 
@@ -22,7 +24,19 @@ ListingMainPage::ListingMainPage(ListingFields &fields, QWidget *parent)
     : QWidget(parent), m_fields(fields)
 {
     setObjectName(QStringLiteral("TabSheetDatiPrincipali"));
-    auto *grid = new QGridLayout(this);
+    // The page scrolls where the editor is shorter than its controls (the main window at its
+    // default size): the controls keep their own sizes and never overlap.
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("PanelDatiPrincipali"));
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrollBoxDatiPrincipali"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto *grid = new QGridLayout(content);
     grid->setVerticalSpacing(3);
     auto cell = [&](int row, int col, const QString &caption, QWidget *widget, int span = 1) {
         auto *l = new QLabel(caption, this);
@@ -53,14 +67,17 @@ ListingMainPage::ListingMainPage(ListingFields &fields, QWidget *parent)
     m_fields.add(QStringLiteral("LOCALITA"), ListingFieldKind::Locality, m_locality,
                  QStringLiteral("Località"));
     cell(1, 0, QStringLiteral("Località"), m_locality, 3);
-    cell(1, 2, QStringLiteral("Num. Civico"), textEdit(QStringLiteral("NUM_CIVICO"), 10, "Num."));
+    cell(1, 2, QStringLiteral("Num. Civico"),
+         textEdit(QStringLiteral("NUM_CIVICO"), 10, QStringLiteral("Num. Civico")));
     cell(2, 0, QStringLiteral("Indirizzo"),
          textEdit(QStringLiteral("INDIRIZZO"), 255, QStringLiteral("Indirizzo")), 3);
     cell(2, 2, QString(),
-         featureBox(QStringLiteral("INDIRIZZO_VISIBILE"), QStringLiteral("Indirizzo Visib.")));
+         featureBox(QStringLiteral("INDIRIZZO_VISIBILE"), QStringLiteral("Indirizzo Visib."),
+                    ListingFeatureBox::States::Two));
 
     // The map.
-    m_map = featureBox(QStringLiteral("MAPPA"), QStringLiteral("Mappa"));
+    m_map = featureBox(QStringLiteral("MAPPA"), QStringLiteral("Mappa"),
+                       ListingFeatureBox::States::Two);
     m_coordLong = new QLineEdit(this);
     m_coordLong->setValidator(new QIntValidator(m_coordLong));
     m_fields.add(QStringLiteral("COORD_LONG"), ListingFieldKind::Whole, m_coordLong,
@@ -82,13 +99,17 @@ ListingMainPage::ListingMainPage(ListingFields &fields, QWidget *parent)
     mapRow->addStretch(1);
     grid->addLayout(mapRow, 3, 1, 1, 5);
     cell(4, 0, QStringLiteral("Luogo per Appuntamento:"),
-         textEdit(QStringLiteral("LUOGO_X_APPUNTAMENTO"), 128, QStringLiteral("Luogo")), 5);
+         textEdit(QStringLiteral("LUOGO_X_APPUNTAMENTO"), 128,
+                  QStringLiteral("Luogo per Appuntamento")),
+         5);
 
     // Price and charges.
     cell(
         5, 0, QStringLiteral("Prezzo"),
         numberEdit(QStringLiteral("PREZZO"), ListingFieldKind::Currency, QStringLiteral("Prezzo")));
-    grid->addWidget(featureBox(QStringLiteral("PREZZO_VISIBILE"), QStringLiteral("Pr.Vis.")), 5, 2);
+    grid->addWidget(featureBox(QStringLiteral("PREZZO_VISIBILE"), QStringLiteral("Pr.Vis."),
+                               ListingFeatureBox::States::Two),
+                    5, 2);
     cell(5, 2, QStringLiteral("Note Prezzo"),
          textEdit(QStringLiteral("NOTE_PREZZO"), 50, QStringLiteral("Note Prezzo")));
     cell(6, 0, QStringLiteral("Spese Condominiali Mensili"),
@@ -156,7 +177,8 @@ ListingMainPage::ListingMainPage(ListingFields &fields, QWidget *parent)
     auto *featureGrid = new QGridLayout;
     int n = 0;
     for (const ListingCaptionedColumn &f : ListingFields::features()) {
-        featureGrid->addWidget(featureBox(f.column, f.caption), n / 7, n % 7);
+        featureGrid->addWidget(featureBox(f.column, f.caption, ListingFeatureBox::States::Three),
+                               n / 7, n % 7);
         ++n;
     }
     grid->addLayout(featureGrid, 12, 0, 1, 6);
@@ -169,10 +191,13 @@ ListingMainPage::ListingMainPage(ListingFields &fields, QWidget *parent)
         m_fields.add(m.column, ListingFieldKind::Memo, memo, m.caption);
         descriptions->addTab(memo, m.caption);
     }
+    // Room for a few lines of text, however short the window.
+    descriptions->setMinimumHeight(8 * fontMetrics().lineSpacing());
     grid->addWidget(descriptions, 13, 0, 1, 6);
     grid->setRowStretch(13, 1);
     for (int c = 1; c < 6; c += 2)
         grid->setColumnStretch(c, 1);
+    scroll->setWidget(content);
 }
 
 QLineEdit *ListingMainPage::textEdit(const QString &column, int maxLength, const QString &caption)
@@ -192,10 +217,8 @@ QLineEdit *ListingMainPage::numberEdit(const QString &column, ListingFieldKind k
     if (kind == ListingFieldKind::Currency || column == u"MQ_BOX" || column == u"MQ_GIARDINO")
         edit->installEventFilter(this);
     if (kind == ListingFieldKind::Currency) {
-        connect(edit, &QLineEdit::editingFinished, this, [edit] {
-            if (const auto value = ListingRules::parseNumber(edit->text()))
-                edit->setText(ListingRules::formatCurrency(*value));
-        });
+        connect(edit, &QLineEdit::editingFinished, this,
+                [this, edit] { m_fields.finishNumberEdit(edit); });
     }
     return edit;
 }
@@ -209,9 +232,10 @@ QComboBox *ListingMainPage::listEdit(const QString &column, const QString &capti
     return combo;
 }
 
-ListingFeatureBox *ListingMainPage::featureBox(const QString &column, const QString &caption)
+ListingFeatureBox *ListingMainPage::featureBox(const QString &column, const QString &caption,
+                                               ListingFeatureBox::States states)
 {
-    auto *box = new ListingFeatureBox(caption, this);
+    auto *box = new ListingFeatureBox(caption, states, this);
     m_fields.add(column, ListingFieldKind::Feature, box, caption);
     return box;
 }

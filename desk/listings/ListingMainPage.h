@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desk/listings/ListingFeatureBox.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -9,7 +11,6 @@ class QPushButton;
 
 namespace desk::listings {
 
-class ListingFeatureBox;
 class ListingFields;
 enum class ListingFieldKind;
 
@@ -41,7 +42,8 @@ private:
     QLineEdit *numberEdit(const QString &column, ListingFieldKind kind, const QString &caption);
     // A list of the column's fixed texts (ListingFields::listItems).
     QComboBox *listEdit(const QString &column, const QString &caption);
-    ListingFeatureBox *featureBox(const QString &column, const QString &caption);
+    ListingFeatureBox *featureBox(const QString &column, const QString &caption,
+                                  ListingFeatureBox::States states);
     QPushButton *button(const QString &caption, const char *name);
 
     ListingFields &m_fields;

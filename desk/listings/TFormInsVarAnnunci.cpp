@@ -7,6 +7,7 @@
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
+#include "desk/common/StorableText.h"
 #include "desk/common/UpperCaseValidator.h"
 #include "desk/data/ListingCriteria.h"
 #include "desk/data/ListingMatchQuery.h"
@@ -15,6 +16,7 @@
 #include "desk/geocoding/GeocodeRunner.h"
 #include "desk/geocoding/MapQuery.h"
 #include "desk/geocoding/MapServiceUrl.h"
+#include "desk/listings/ListingColumns.h"
 #include "desk/listings/ListingEditorLinks.h"
 #include "desk/listings/ListingFeatureBox.h"
 #include "desk/listings/ListingMainPage.h"
@@ -22,6 +24,7 @@
 #include "desk/media/ListingMediaPage.h"
 #include "desk/media/MediaPaths.h"
 #include "desk/places/TFormInserimentoComune.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
 #include <QButtonGroup>
@@ -38,7 +41,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -55,6 +60,7 @@ using desk::common::MessageIcon;
 using desk::common::prompter;
 using desk::common::Reply;
 using desk::common::runGuarded;
+using desk::common::SaveConflictGuard;
 using desk::common::upperCaseText;
 using desk::common::UpperCaseValidator;
 using desk::geocoding::GeocodeAddress;
@@ -78,6 +84,9 @@ const QStringList kPriorities = {QStringLiteral("Non Pubblicare"), QStringLitera
                                  QStringLiteral("Bassa"),          QStringLiteral("Normale"),
                                  QStringLiteral("Alta"),           QStringLiteral("Massima")};
 constexpr int kNewListingPriority = 3;
+
+// The unique index on the upper-cased references (database update 1).
+const QString kReferenceIndex = QStringLiteral("UNQ_ANNUNCI_RIFERIMENTO");
 
 int itemId(const QComboBox *combo)
 {
@@ -129,12 +138,16 @@ TFormInsVarAnnunci::TFormInsVarAnnunci(QWidget *parent)
     : ChildForm(QStringLiteral("FormInsVarAnnunci"), Placement::SizeAndPosition,
                 QStringLiteral("FormInsVarAnnunci"), parent),
       m_transaction(std::make_unique<platform::db::Transaction>(
-          desk::common::mainWindowServices().database()))
+          desk::common::mainWindowServices().database())),
+      m_guard(QStringLiteral("ANNUNCI_IMMOBILI"), QStringLiteral("ID_ANNUNCIO_IMMOBILE"),
+              ListingColumns::updatedColumns(),
+              QStringLiteral("L'annuncio è stato modificato da un'altra postazione dopo che è "
+                             "stato aperto in questa finestra."))
 {
     setWindowTitle(kCaptionNew);
     setMinimumSize(787, 549);
     buildLayout();
-    resize(900, 700);
+    resize(QSize(900, 700).expandedTo(minimumSize()));
     runGuarded([this] {
         loadClientList();
         loadGroups();
@@ -279,6 +292,8 @@ void TFormInsVarAnnunci::buildLayout()
     outer->addLayout(top);
     outer->addWidget(m_pages, 1);
     outer->addLayout(buttons);
+    // Never below what the controls need: a smaller form would squeeze them over each other.
+    setMinimumSize(outer->minimumSize().expandedTo(minimumSize()));
 }
 
 // --- values -------------------------------------------------------------------------------
@@ -456,6 +471,9 @@ bool TFormInsVarAnnunci::editListing(int listingId)
     ListingStore store(*m_transaction);
     std::optional<LoadedListing> listing;
     if (listingId != 0) {
+        // Before the load: a change another seat makes in between is then asked about at the
+        // save, never overwritten unseen.
+        m_guard.remember(*m_transaction, listingId);
         listing = store.load(listingId);
         if (!listing) {
             prompter().error(windowTitle(),
@@ -464,6 +482,10 @@ bool TFormInsVarAnnunci::editListing(int listingId)
             listingId = 0;
         }
     }
+
+    if (!listing)
+        m_guard.forget();
+    m_gallerySource = 0;
 
     m_loading = true;
     clearFields();
@@ -537,6 +559,8 @@ bool TFormInsVarAnnunci::duplicateListing(int sourceListingId)
     lockClient(true);
     editClienteClick();
 
+    // The first save of the copy, now or later when this one is refused, copies the gallery.
+    m_gallerySource = sourceListingId;
     m_duplicateMode = true;
     bool stored = false;
     try {
@@ -550,11 +574,6 @@ bool TFormInsVarAnnunci::duplicateListing(int sourceListingId)
     m_duplicateMode = false;
     if (!stored)
         return false;
-
-    store.copyGallery(sourceListingId, m_savedListingId);
-    m_transaction->commitRetaining();
-    m_pageMedia->openListing(m_savedListingId);
-    m_listingId = m_savedListingId;
     m_reference->setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -609,33 +628,142 @@ bool TFormInsVarAnnunci::storeListing()
     if (runChecks(ListingChecks::Purpose::Save))
         return false;
     std::optional<ListingValues> values = readValues();
-    if (!values)
+    if (!values || !checkTexts(*values))
         return false;
     ListingStore store(*m_transaction);
     values->insert(QStringLiteral("FOTOSN"),
                    m_pageMedia->hasPhotos() ? QStringLiteral("S") : QStringLiteral("N"));
+    const bool inserting = m_listingId == 0;
+
+    enum class Outcome { Stored, Cancelled, Reload, ReferenceTaken };
+    Outcome outcome = Outcome::Stored;
     int savedId = 0;
+    SaveConflictGuard::Row written;
+    {
+        // The check of the other seats, the row lock it takes and the statements of the save
+        // are undone together when the save does not go through; photo and video rows changed
+        // since the last save stay pending, as the user left them.
+        platform::db::SavepointScope scope(*m_transaction, QStringLiteral("LISTING_EDITOR"));
+        if (!inserting) {
+            switch (m_guard.confirmSave(*m_transaction, m_listingId, windowTitle())) {
+            case SaveConflictGuard::Decision::Save:
+                break;
+            case SaveConflictGuard::Decision::Reload:
+                outcome = Outcome::Reload;
+                break;
+            case SaveConflictGuard::Decision::Cancel:
+                outcome = Outcome::Cancelled;
+                break;
+            }
+        }
+        if (outcome == Outcome::Stored) {
+            try {
+                savedId = store.save(m_listingId, *values);
+                if (inserting && m_gallerySource != 0)
+                    store.copyGallery(m_gallerySource, savedId);
+                written = m_guard.read(*m_transaction, savedId);
+                scope.release();
+            } catch (const platform::db::DbError &e) {
+                // Another seat stored the same reference after this one's check.
+                if (!e.isUniqueViolation() || e.objectName() != kReferenceIndex)
+                    throw;
+                outcome = Outcome::ReferenceTaken;
+            }
+        }
+    }
+    switch (outcome) {
+    case Outcome::Stored:
+        break;
+    case Outcome::Cancelled:
+        return false;
+    case Outcome::Reload:
+        reloadOtherSeatVersion();
+        return false;
+    case Outcome::ReferenceTaken: {
+        const ListingCheckFailure failure = ListingChecks::referenceTaken();
+        prompter().error(windowTitle(), failure.message);
+        markFailure(failure);
+        return false;
+    }
+    }
     try {
-        savedId = store.save(m_listingId, *values);
         m_transaction->commitRetaining();
     } catch (...) {
-        // The store has undone its own statements; a failed commit leaves them pending, and
-        // they must not be committed by a later save.
+        // A failed commit leaves the statements pending: a later save must not commit them.
         try {
-            if (m_transaction->isActive() && savedId != 0)
+            if (m_transaction->isActive())
                 m_transaction->rollbackRetaining();
         } catch (const std::exception &e) {
             qWarning("Zelk: rollback after a failed listing save: %s", e.what());
         }
         throw;
     }
+    m_guard.remember(written);
+    m_gallerySource = 0;
+    m_lastSaveInserted = inserting;
     const bool firstSave = m_savedListingId == 0;
     m_savedListingId = savedId;
+    // From its insert on the window edits the stored listing, whatever becomes of a close
+    // that follows (it may be refused): a later "Conferma" updates it, never inserts again.
+    m_listingId = savedId;
     m_pageMedia->setListingReference(m_reference->text());
     if (firstSave)
         m_pageMedia->openListing(savedId);
     handOver(savedId);
     return true;
+}
+
+void TFormInsVarAnnunci::reloadOtherSeatVersion()
+{
+    const int id = m_listingId;
+    m_modified = false;
+    // The window's own changes go, photo and video rows included.
+    m_transaction->rollbackRetaining();
+    editListing(id);
+}
+
+bool TFormInsVarAnnunci::checkTexts(const ListingValues &values)
+{
+    QWidget *refused = nullptr;
+    QString message;
+    for (const ListingField &field : m_fields.all()) {
+        const QVariant value = values.value(field.column);
+        if (value.typeId() != QMetaType::QString)
+            continue;
+        message = desk::common::StorableText::problem(field.caption, value.toString());
+        if (!message.isEmpty()) {
+            refused = field.widget;
+            break;
+        }
+    }
+    if (!refused) {
+        message =
+            desk::common::StorableText::problem(QStringLiteral("Riferimento"), m_reference->text());
+        if (message.isEmpty())
+            return true;
+        refused = m_reference;
+    }
+    prompter().error(windowTitle(), message);
+    reveal(refused);
+    refused->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void TFormInsVarAnnunci::reveal(QWidget *widget)
+{
+    // Each tab widget above the control shows the page that holds it; no page guard runs.
+    for (QWidget *w = widget; w && w != this; w = w->parentWidget()) {
+        auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
+        auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+        if (tabs) {
+            const QSignalBlocker block(tabs);
+            tabs->setCurrentWidget(w);
+        }
+    }
+    for (QWidget *w = widget->parentWidget(); w && w != this; w = w->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(w))
+            scroll->ensureWidgetVisible(widget);
+    }
 }
 
 void TFormInsVarAnnunci::handOver(int savedId)
@@ -659,7 +787,6 @@ void TFormInsVarAnnunci::afterSave()
 {
     m_modified = false;
     if (m_pageChangePending) {
-        m_listingId = m_savedListingId;
         m_pageChangePending = false;
         const QSignalBlocker block(m_pages);
         m_pages->setCurrentWidget(m_pageMedia);
@@ -667,7 +794,7 @@ void TFormInsVarAnnunci::afterSave()
     }
     if (m_duplicateMode)
         return;
-    if (m_listingId != 0) {
+    if (!m_lastSaveInserted) {
         close();
         return;
     }
@@ -728,7 +855,19 @@ void TFormInsVarAnnunci::pageChanged(int index)
     if (!save)
         return;
     m_pageChangePending = true;
-    conferma();
+    bool stored = false;
+    try {
+        stored = storeListing();
+    } catch (...) {
+        m_pageChangePending = false;
+        throw;
+    }
+    // A refused save asks nothing more: a later plain "Conferma" stays on this page.
+    if (!stored) {
+        m_pageChangePending = false;
+        return;
+    }
+    afterSave();
 }
 
 void TFormInsVarAnnunci::updateMapControls()

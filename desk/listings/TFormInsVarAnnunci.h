@@ -3,6 +3,7 @@
 #include "desk/common/ChildForm.h"
 #include "desk/common/ClientSaveReceiver.h"
 #include "desk/common/ClientSaveReceivers.h"
+#include "desk/common/SaveConflictGuard.h"
 #include "desk/geocoding/MapCoordinates.h"
 #include "desk/listings/ListingChecks.h"
 #include "desk/listings/ListingFields.h"
@@ -54,7 +55,9 @@ class ListingMainPage;
 // It works in a transaction of its own that stays open for the window's life: every save is
 // committed retaining, and closing rolls back whatever was not saved (photo and video rows
 // included). A save is all or nothing. After a save the open forms that show listing data
-// are refreshed in a fixed order (see handOver()).
+// are refreshed in a fixed order (see handOver()). Several seats may edit one listing: a save
+// over another seat's change since the load asks first (SaveConflictGuard), and two seats
+// storing the same new reference at once cannot both succeed (the database's unique index).
 class TFormInsVarAnnunci : public desk::common::ChildForm,
                            public places::ListingTownReceiver,
                            public common::ClientSaveReceiver {
@@ -107,6 +110,11 @@ private:
     void showListing(const LoadedListing &listing);
     // The fields' values; nullopt (after the message) when a number cannot be read.
     std::optional<ListingValues> readValues();
+    // False, after the message naming the field, when a text holds a character the database
+    // cannot store.
+    bool checkTexts(const ListingValues &values);
+    // Shows the page (and the description tab) that holds the control, scrolled into view.
+    void reveal(QWidget *widget);
     desk::data::ListingCriteria criteria() const;
 
     void loadGroups();
@@ -122,6 +130,8 @@ private:
     void markFailure(const ListingCheckFailure &failure);
     // Checks, stores, commits and hands over; false when nothing was stored.
     bool storeListing();
+    // The user took the other seat's version of the listing: the window's changes go.
+    void reloadOtherSeatVersion();
     void conferma();
     void afterSave();
     void handOver(int savedId);
@@ -143,6 +153,12 @@ private:
         common::ClientSaveReceiver::Role::ListingEditor, this};
     int m_listingId = 0;
     int m_savedListingId = 0;
+    // The listing whose photo and video rows the first save copies (a duplicate whose own
+    // save was refused keeps it until a later save stores the copy); 0 for none.
+    int m_gallerySource = 0;
+    // The last save inserted the listing (rather than updating one).
+    bool m_lastSaveInserted = false;
+    common::SaveConflictGuard m_guard;
     bool m_modified = false;
     bool m_pageChangePending = false;
     bool m_duplicateMode = false;

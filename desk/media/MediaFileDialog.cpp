@@ -8,8 +8,8 @@ namespace desk::media {
 
 namespace {
 
-QString choose(QWidget *parent, const QString &currentPath, const QString &filter,
-               const QString &defaultSuffix)
+QString choose(QWidget *parent, const QString &currentPath, const QString &emptyPathFolder,
+               const QString &filter, const QString &defaultSuffix)
 {
     QFileDialog dialog(parent, QStringLiteral("Apri"));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
@@ -24,6 +24,8 @@ QString choose(QWidget *parent, const QString &currentPath, const QString &filte
         if (info.absoluteDir().exists())
             dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
+    } else if (!emptyPathFolder.isEmpty() && QFileInfo(emptyPathFolder).isDir()) {
+        dialog.setDirectory(emptyPathFolder);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -32,14 +34,17 @@ QString choose(QWidget *parent, const QString &currentPath, const QString &filte
 
 } // namespace
 
-QString MediaFileDialog::chooseImage(QWidget *parent, const QString &currentPath)
+QString MediaFileDialog::chooseImage(QWidget *parent, const QString &currentPath,
+                                     const QString &emptyPathFolder)
 {
-    return choose(parent, currentPath, QLatin1String(kImageFilter), QStringLiteral("jpg"));
+    return choose(parent, currentPath, emptyPathFolder, QLatin1String(kImageFilter),
+                  QStringLiteral("jpg"));
 }
 
-QString MediaFileDialog::chooseAnyFile(QWidget *parent, const QString &currentPath)
+QString MediaFileDialog::chooseAnyFile(QWidget *parent, const QString &currentPath,
+                                       const QString &emptyPathFolder)
 {
-    return choose(parent, currentPath, QLatin1String(kAnyFileFilter), {});
+    return choose(parent, currentPath, emptyPathFolder, QLatin1String(kAnyFileFilter), {});
 }
 
 } // namespace desk::media

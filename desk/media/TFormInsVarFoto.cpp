@@ -153,7 +153,8 @@ bool TFormInsVarFoto::takeFile(const QString &path)
 
 void TFormInsVarFoto::chooseFile()
 {
-    const QString chosen = MediaFileDialog::chooseImage(this, paths().resolve(m_path->text()));
+    const QString chosen =
+        MediaFileDialog::chooseImage(this, paths().resolve(m_path->text()), paths().photoFolder());
     if (chosen.isEmpty())
         return;
     if (!takeFile(chosen))

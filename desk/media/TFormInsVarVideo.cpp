@@ -49,8 +49,8 @@ void TFormInsVarVideo::build()
     play->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     play->setToolTip(QStringLiteral("Esegui Video"));
     connect(chooseVideo, &QToolButton::clicked, this, common::guarded([this] {
-                const QString chosen =
-                    MediaFileDialog::chooseAnyFile(this, paths().resolve(m_link->text()));
+                const QString chosen = MediaFileDialog::chooseAnyFile(
+                    this, paths().resolve(m_link->text()), paths().photoFolder());
                 if (!chosen.isEmpty())
                     takeVideoFile(chosen);
             }));
@@ -59,8 +59,8 @@ void TFormInsVarVideo::build()
     m_preview = pathEdit(this, "DBEditPATH_IMAGE");
     auto *choosePreview = chooserButton("ButtonPATH_IMAGE");
     connect(choosePreview, &QToolButton::clicked, this, common::guarded([this] {
-                const QString chosen =
-                    MediaFileDialog::chooseImage(this, paths().resolve(m_preview->text()));
+                const QString chosen = MediaFileDialog::chooseImage(
+                    this, paths().resolve(m_preview->text()), paths().photoFolder());
                 if (!chosen.isEmpty())
                     takePreviewImage(chosen);
             }));

@@ -77,12 +77,26 @@ void ChildWindows::adopt(QWidget *form)
     if (childForm)
         childForm->restoreFormStorage();
     frame->show();
+    // The area's placement of a new frame looks for free room and may put it half outside,
+    // over the bottom-right corner; a stored position may lie outside a smaller main window.
+    // Either way the frame is moved (never resized) to lie inside, as far as its size allows.
+    keepInside(*frame);
     // A child window never opens minimised: the user has just asked for it.
     if (childForm && childForm->placement() == common::ChildForm::Placement::StateSizeAndPosition &&
         (childForm->formStorage().storedState() & Qt::WindowMaximized)) {
         frame->showMaximized();
     }
     m_area.setActiveSubWindow(frame);
+}
+
+void ChildWindows::keepInside(QMdiSubWindow &frame) const
+{
+    const QSize room = m_area.viewport()->size();
+    QPoint position = frame.pos();
+    position.setX(qMax(0, qMin(position.x(), room.width() - frame.width())));
+    position.setY(qMax(0, qMin(position.y(), room.height() - frame.height())));
+    if (position != frame.pos())
+        frame.move(position);
 }
 
 bool ChildWindows::raise(QWidget *form)

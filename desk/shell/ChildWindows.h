@@ -62,6 +62,7 @@ private:
     static bool isMinimisedAgenda(const QMdiSubWindow &frame);
     static bool isOpen(const QMdiSubWindow &frame);
     void moveBackIntoView();
+    void keepInside(QMdiSubWindow &frame) const;
 
     QMdiArea &m_area;
     std::function<QSize()> m_mainClientSize;

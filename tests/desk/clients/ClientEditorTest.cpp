@@ -142,8 +142,7 @@ TEST_F(ClientEditorTest, RefusedSavesStoreNothingTable)
          "EditEmail"},
         {"text outside the code page",
          {{"EditTelefono1", QStringLiteral("0444")}, {"EditReferente", QStringLiteral("Łukasz")}},
-         QStringLiteral("Referente: Il carattere «Ł» (U+0141) non può essere memorizzato: sono "
-                        "ammessi solo i caratteri dell'alfabeto occidentale (Windows-1252)."),
+         QStringLiteral("«Referente»: il carattere «Ł» non è ammesso."),
          {"LabelReferente"},
          "EditReferente"},
     };
@@ -385,6 +384,84 @@ TEST_F(ClientEditorTest, LeavingADuplicateFieldGivesTheFocusBack)
     tests::runUntil([&] { return !isRed("LabelDescr"); });
     EXPECT_FALSE(isRed("LabelDescr"));
     EXPECT_EQ(m_prompter.prompts().size(), 1u);
+    m_form->editClient(0);
+}
+
+// Answers as a modal message box does: the events already queued run while it is open.
+class ModalPrompter : public tests::ScriptedPrompter {
+public:
+    desk::common::Reply messageBox(const QString &title, const QString &text,
+                                   desk::common::MessageIcon icon,
+                                   desk::common::MessageButtons buttons,
+                                   desk::common::Reply defaultReply) override
+    {
+        QCoreApplication::processEvents();
+        return ScriptedPrompter::messageBox(title, text, icon, buttons, defaultReply);
+    }
+};
+
+// Regression: "Annulla" on an unchanged "Modifica Cliente" warned of a similar client: the
+// focus leaving the description for the button ran the check on the way out.
+TEST_F(ClientEditorTest, AnnullaOnAnUnchangedClientChecksNothing)
+{
+    addClient(QStringLiteral("ROSSI MARIO"), QStringLiteral("049 1"));
+    const int id = addClient(QStringLiteral("ROSSI"), QStringLiteral("049 2"));
+    ASSERT_TRUE(m_services.activate());
+    open(id);
+    ASSERT_TRUE(child("EditDescr")->hasFocus());
+    QTest::mouseClick(child<QPushButton>("ButtonAnnulla"), Qt::LeftButton);
+    // In the order a running event loop takes them: the focus change's check came first.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_prompter.prompts().empty());
+    EXPECT_TRUE(formGone());
+}
+
+// Leaving a field the user has not changed checks nothing; a change is still checked.
+TEST_F(ClientEditorTest, OnlyAChangedFieldIsCheckedWhenLeft)
+{
+    addClient(QStringLiteral("ROSSI MARIO"), QStringLiteral("049 1"));
+    const int id = addClient(QStringLiteral("ROSSI"), QStringLiteral("049 2"));
+    ASSERT_TRUE(m_services.activate());
+    open(id);
+    QLineEdit *descr = child("EditDescr");
+    QTest::keyClick(descr, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_prompter.prompts().empty());
+
+    descr->setFocus();
+    QTest::keyClicks(descr, QStringLiteral(" M"));
+    QTest::keyClick(descr, Qt::Key_Tab);
+    tests::runUntil([&] { return !m_prompter.prompts().empty(); });
+    ASSERT_EQ(m_prompter.prompts().size(), 1u);
+    EXPECT_EQ(m_prompter.last().text, kDuplicateDescr);
+    // The duplicate the user typed is asked about again when the field is left again.
+    tests::runUntil([&] { return descr->hasFocus(); });
+    QTest::keyClick(descr, Qt::Key_Tab);
+    tests::runUntil([&] { return m_prompter.prompts().size() == 2; });
+    EXPECT_EQ(m_prompter.prompts().size(), 2u);
+    m_form->editClient(0);
+}
+
+// Regression: a new client's phone "02 1234567" was reported "non è univoco" when no other
+// client had it. Pressing "Conferma" with the mouse took the focus from the phone; its check,
+// queued, ran inside the "nuovo inserimento" question, after the save, and found the client
+// just stored.
+TEST_F(ClientEditorTest, SavingFromAPhoneFieldReportsNoDuplicateOfItself)
+{
+    for (int i = 1; i <= 4; ++i)
+        addClient(QStringLiteral("CLIENTE %1").arg(i), QStringLiteral("049 %1").arg(i));
+    ModalPrompter modal;
+    ASSERT_TRUE(m_services.activate());
+    open();
+    QLineEdit *phone = child("EditTelefono1");
+    phone->setFocus();
+    QTest::keyClicks(phone, QStringLiteral("02 1234567"));
+    modal.queueReply(Reply::Yes);
+    QTest::mouseClick(child<QPushButton>("ButtonConferma"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(modal.prompts().size(), 1u);
+    EXPECT_EQ(modal.last().text, kInserted);
+    EXPECT_EQ(clientCount(), 5);
     m_form->editClient(0);
 }
 

@@ -3,6 +3,7 @@ add_project_test(test_utilities
     ${CMAKE_CURRENT_LIST_DIR}/GatewayPasswordTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProperCaseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Sha1Test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StorableTextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StoredPasswordTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemPathsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TokensTest.cpp

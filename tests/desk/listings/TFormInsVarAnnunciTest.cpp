@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/desk/data/SampleRecords.h"
+#include "tests/desk/listings/ListingEditorDriver.h"
 #include "tests/desk/shell/UrlRecorder.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
@@ -107,33 +108,16 @@ protected:
     }
     template <typename W> W *child(TFormInsVarAnnunci *form, const QString &name)
     {
-        W *w = form->findChild<W *>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return tests::ListingEditorDriver::child<W>(form, name);
     }
     void chooseType(TFormInsVarAnnunci *form, int listingType, int group, int type)
     {
-        const QStringList types = {"Vendita", "Affitto", "Vacanze"};
-        for (auto *radio : form->findChildren<QRadioButton *>()) {
-            if (radio->text() == types[listingType - 1])
-                radio->click();
-        }
-        auto *groups = child<QComboBox>(form, "EditMacroTipologie");
-        groups->setCurrentIndex(groups->findData(group));
-        emit groups->activated(groups->currentIndex());
-        auto *types2 = child<QComboBox>(form, "EditTipologiaImmobile");
-        types2->setCurrentIndex(types2->findData(type));
-        emit types2->activated(types2->currentIndex());
+        tests::ListingEditorDriver::chooseType(form, listingType, group, type);
     }
     // Everything the checks ask for.
     void fillValid(TFormInsVarAnnunci *form, const QString &reference = "ab12")
     {
-        form->selectClient(client);
-        chooseType(form, 1, 1, SampleRecords::kApartment);
-        form->setListingTown("ABANO TERME", SampleRecords::kTown);
-        auto *ref = child<QLineEdit>(form, "EditRIFERIMENTO");
-        ref->clear();
-        QTest::keyClicks(ref, reference);
+        tests::ListingEditorDriver::fillValid(form, client, reference);
     }
     QVariant stored(const QString &column, int id)
     {
@@ -156,13 +140,7 @@ protected:
         t.commit();
         return id;
     }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { tests::ListingEditorDriver::settle(); }
 
     tests::TestDatabase database;
     Services services{database};
@@ -358,12 +336,13 @@ TEST_F(ListingEditorTest, LoadedRowSavedUnchangedKeepsEveryColumn)
         platform::db::Transaction t(database.db());
         platform::db::executeStatement(
             t,
-            "update ANNUNCI_IMMOBILI set NR_LOCALI=2.5, NR_SERVIZI=1.5, PREZZO=123456.78, "
-            "MQ=80.1, PIANO='mezzanino', BOX_AUTO='singolo', BALCONE='S', TERRAZZO='N', "
+            "update ANNUNCI_IMMOBILI set NR_LOCALI=2.5, NR_SERVIZI=1.5, PREZZO=1234.5678, "
+            "MQ=79.99999999999, MQ_BOX=0.30000000000000004, MQ_GIARDINO=80.1, "
+            "PIANO='mezzanino', BOX_AUTO='singolo', BALCONE='S', TERRAZZO='N', "
             "CANTINA='', PREZZO_VISIBILE='', MAPPA='S', COORD_LONG=11789123, "
             "COORD_LAT=45345678, NOTE='nota', DESCRIZIONE='Bella casa', NR_CAMERE=3, "
             "INDIRIZZO_VISIBILE='N', NCOSTRUZIONESN='S', PRIORITA=5, CAP_ANNUNCIO='35031', "
-            "SPESE_COND_MENSILI=99.5, FOTOSN='N' where ID_ANNUNCIO_IMMOBILE=?",
+            "SPESE_COND_MENSILI=99.1234, FOTOSN='N' where ID_ANNUNCIO_IMMOBILE=?",
             {id});
         t.commit();
     }
@@ -384,6 +363,8 @@ TEST_F(ListingEditorTest, LoadedRowSavedUnchangedKeepsEveryColumn)
     EXPECT_EQ(child<QComboBox>(form, "EditPIANO")->currentText(), "mezzanino");
     EXPECT_EQ(child<QCheckBox>(form, "EditCANTINA")->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(child<QLineEdit>(form, "EditCOORD_LAT")->isEnabled());
+    // Leaving a price edit without typing keeps the value behind its two-decimal display.
+    emit child<QLineEdit>(form, "EditPREZZO")->editingFinished();
     child<QPushButton>(form, "ButtonConferma")->click();
     settle();
     const auto after = before();
@@ -399,7 +380,202 @@ TEST_F(ListingEditorTest, LoadedRowSavedUnchangedKeepsEveryColumn)
         }
     }
     EXPECT_EQ(after.value("NR_LOCALI").toDouble(), 2.5);
+    // Regression: the two-decimal display was read back, so 1234.5678 was stored as 1234.57.
+    EXPECT_EQ(after.value("PREZZO").toDouble(), 1234.5678);
+    EXPECT_EQ(after.value("SPESE_COND_MENSILI").toDouble(), 99.1234);
+    EXPECT_EQ(after.value("MQ").toDouble(), 79.99999999999);
+    EXPECT_EQ(after.value("MQ_BOX").toDouble(), 0.30000000000000004);
     EXPECT_EQ(after.value("CATEGORIA_ANNUNCIO").toString(), "residenziale");
+}
+
+// Regression: a typed price was cut to the display's two decimals when the edit was left.
+TEST_F(ListingEditorTest, TypedPriceKeepsFourDecimals)
+{
+    TFormInsVarAnnunci *form = openNew();
+    fillValid(form);
+    auto *price = child<QLineEdit>(form, "EditPREZZO");
+    price->clear();
+    QTest::keyClicks(price, "2500.1234"); // the typed '.' becomes ','
+    EXPECT_EQ(price->text(), "2500,1234");
+    emit price->editingFinished();
+    EXPECT_EQ(price->text(), "€ 2.500,12");
+    auto *fees = child<QLineEdit>(form, "EditSPESE_COND_MENSILI");
+    fees->setText("80,55");
+    prompter.queueReply(Reply::No);
+    child<QPushButton>(form, "ButtonConferma")->click();
+    const int id = count("select max(ID_ANNUNCIO_IMMOBILE) from ANNUNCI_IMMOBILI");
+    EXPECT_EQ(stored("PREZZO", id).toDouble(), 2500.1234);
+    EXPECT_EQ(stored("SPESE_COND_MENSILI", id).toDouble(), 80.55);
+}
+
+// Regression: the three-state boxes went grayed -> ticked -> clear -> ticked, so a feature once
+// stated could never be "not stated" again. The two-state boxes a load may gray never turn
+// grayed by a click.
+TEST_F(ListingEditorTest, FeatureBoxesCycleThroughAllThreeStates)
+{
+    TFormInsVarAnnunci *form = openNew();
+    auto *balcony = child<QCheckBox>(form, "EditBALCONE");
+    EXPECT_EQ(balcony->checkState(), Qt::PartiallyChecked);
+    balcony->setCheckState(Qt::Unchecked);
+    std::vector<Qt::CheckState> seen;
+    for (int i = 0; i < 3; ++i) {
+        balcony->click();
+        seen.push_back(balcony->checkState());
+    }
+    EXPECT_EQ(seen, (std::vector{Qt::Checked, Qt::PartiallyChecked, Qt::Unchecked}));
+
+    for (const char *name : {"EditPREZZO_VISIBILE", "EditINDIRIZZO_VISIBILE"}) {
+        auto *box = child<QCheckBox>(form, name);
+        box->setCheckState(Qt::PartiallyChecked);
+        seen.clear();
+        for (int i = 0; i < 3; ++i) {
+            box->click();
+            seen.push_back(box->checkState());
+        }
+        EXPECT_EQ(seen, (std::vector{Qt::Checked, Qt::Unchecked, Qt::Checked})) << name;
+    }
+
+    // A stated feature put back to "not stated" is stored as such.
+    const int id = insertListing();
+    {
+        platform::db::Transaction t(database.db());
+        platform::db::executeStatement(t,
+                                       "update ANNUNCI_IMMOBILI set CANTINA='S' where "
+                                       "ID_ANNUNCIO_IMMOBILE=?",
+                                       {id});
+        t.commit();
+    }
+    prompter.queueReply(Reply::No); // the clicks above are not kept
+    form->editListing(id);
+    child<QCheckBox>(form, "EditCANTINA")->click();
+    child<QPushButton>(form, "ButtonConferma")->click();
+    settle();
+    EXPECT_EQ(stored("CANTINA", id).toString(), "");
+}
+
+// Regression: with a coordinate lookup under way the close after an insert was refused, the
+// window kept ListingId 0 although the row existed, and the next "Conferma" inserted the
+// listing a second time.
+TEST_F(ListingEditorTest, InsertDuringCoordinateLookupIsNeverInsertedTwice)
+{
+    TFormInsVarAnnunci *form = openNew();
+    fillValid(form);
+    child<QCheckBox>(form, "EditMAPPA")->click(); // the lookup starts
+    prompter.queueReply(Reply::No);               // no further insertion: the window closes...
+    child<QPushButton>(form, "ButtonConferma")->click();
+    QPointer<TFormInsVarAnnunci> alive(form);
+    ASSERT_TRUE(alive); // ...which the running lookup refuses
+    EXPECT_EQ(prompter.last().text,
+              "Calcolo delle coordinate in corso: attendere la fine prima di chiudere.");
+    const int id = count("select max(ID_ANNUNCIO_IMMOBILE) from ANNUNCI_IMMOBILI");
+    EXPECT_EQ(form->listingId(), id);
+    EXPECT_EQ(form->savedListingId(), id);
+
+    // The lookup fails (the test build's map service cannot be reached).
+    for (int i = 0; i < 600 && !prompter.last().text.startsWith("Impossibile calcolare"); ++i)
+        QTest::qWait(50);
+    ASSERT_TRUE(prompter.last().text.startsWith("Impossibile calcolare"));
+    QTest::keyClicks(child<QLineEdit>(form, "EditRIFERIMENTO"), "X");
+    child<QPushButton>(form, "ButtonConferma")->click();
+    settle();
+    EXPECT_FALSE(alive); // an update closes the window
+    EXPECT_EQ(count("select count(*) from ANNUNCI_IMMOBILI"), 1);
+    EXPECT_EQ(stored("RIFERIMENTO", id).toString(), "AB12X");
+}
+
+// Regression: a duplicate whose own save was refused (its drawn reference taken) was later
+// stored without its photos and videos, with FOTOSN 'N'.
+TEST_F(ListingEditorTest, DuplicateStoredAfterARefusedSaveStillGetsTheGallery)
+{
+    const int source = insertListing();
+    {
+        platform::db::Transaction t(database.db());
+        SampleRecords records(t);
+        records.photo(source);
+        records.video(source);
+        platform::db::executeStatement(t, "update OPZIONI set GEN_RIFERIMENTO='S' where ID=0");
+        const qint64 next = platform::db::generatorValue(t, "GEN_RIFERIMENTO", 0) + 1;
+        // The reference the duplicate will draw is taken already.
+        platform::db::executeStatement(
+            t,
+            "update ANNUNCI_IMMOBILI set RIFERIMENTO=? where "
+            "ID_ANNUNCIO_IMMOBILE=?",
+            {QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0')), source});
+        t.commit();
+    }
+    TFormInsVarAnnunci *form = openNew();
+    EXPECT_FALSE(form->duplicateListing(source));
+    EXPECT_EQ(prompter.last().text,
+              "Il Riferimento immesso è già stato utilizzato per un altro Annuncio");
+    EXPECT_EQ(count("select count(*) from ANNUNCI_IMMOBILI"), 1);
+
+    QTest::keyClicks(child<QLineEdit>(form, "EditRIFERIMENTO"), "B");
+    prompter.queueReply(Reply::No);
+    child<QPushButton>(form, "ButtonConferma")->click();
+    settle();
+    const int copy = count("select max(ID_ANNUNCIO_IMMOBILE) from ANNUNCI_IMMOBILI");
+    ASSERT_NE(copy, source);
+    EXPECT_EQ(count("select count(*) from PHOTOGALLERY where ID_ANNUNCIO_IMMOBILE=?", {copy}), 1);
+    EXPECT_EQ(count("select count(*) from VIDEOGALLERY where ID_ANNUNCIO_IMMOBILE=?", {copy}), 1);
+    EXPECT_EQ(stored("FOTOSN", copy).toString(), "S");
+    // The source keeps its own.
+    EXPECT_EQ(count("select count(*) from PHOTOGALLERY where ID_ANNUNCIO_IMMOBILE=?", {source}), 1);
+}
+
+// Regression: a reference of blanks only was accepted.
+TEST_F(ListingEditorTest, ReferenceOfBlanksIsRefusedAsEmpty)
+{
+    TFormInsVarAnnunci *form = openNew();
+    fillValid(form, "   ");
+    child<QPushButton>(form, "ButtonConferma")->click();
+    EXPECT_EQ(prompter.last().text, "Immettere un Riferimento");
+    EXPECT_EQ(child<QLabel>(form, "LabelRiferimento")->styleSheet(), "color: red;");
+    EXPECT_EQ(count("select count(*) from ANNUNCI_IMMOBILI"), 0);
+}
+
+// Regression: when the save asked for by leaving the first page failed, the request stayed,
+// and a later plain "Conferma" jumped to the photo page without asking anything.
+TEST_F(ListingEditorTest, RefusedSaveForThePhotoPageLeavesNoPageChangePending)
+{
+    TFormInsVarAnnunci *form = openNew();
+    auto *pages = child<QTabWidget>(form, "PageControl");
+    prompter.queueReply(Reply::Yes); // save now, with no client chosen
+    pages->setCurrentIndex(1);
+    EXPECT_EQ(prompter.last().text, "Selezionare un Cliente");
+    fillValid(form);
+    prompter.queueReply(Reply::No);
+    QPointer<TFormInsVarAnnunci> alive(form);
+    child<QPushButton>(form, "ButtonConferma")->click();
+    EXPECT_EQ(prompter.last().text, "L'annuncio è stata inserito correttamente. Procedere con "
+                                    "un nuovo inserimento?");
+    settle();
+    EXPECT_FALSE(alive);
+}
+
+// Regression: a character the database cannot store was reported without the field, in terms
+// of the code page.
+TEST_F(ListingEditorTest, CharacterOutsideTheCodePageNamesTheField)
+{
+    TFormInsVarAnnunci *form = openNew();
+    fillValid(form);
+    auto *descriptions = child<QTabWidget>(form, "PageControlDescrizioni");
+    auto *spanish = child<QPlainTextEdit>(form, "EditDESCRIZIONE_SPA");
+    spanish->setPlainText(QString::fromUtf8("Casa luminosa ✓"));
+    ASSERT_NE(descriptions->currentWidget(), spanish);
+    child<QPushButton>(form, "ButtonConferma")->click();
+    EXPECT_EQ(prompter.last().text,
+              QString::fromUtf8("«Descrizione in Spagnolo»: il carattere «✓» non è ammesso."));
+    EXPECT_EQ(prompter.last().icon, MessageIcon::Error);
+    EXPECT_EQ(descriptions->currentWidget(), spanish);
+    EXPECT_EQ(count("select count(*) from ANNUNCI_IMMOBILI"), 0);
+
+    spanish->clear();
+    child<QLineEdit>(form, "EditNOTE_PREZZO")->setText(QString::fromUtf8("trattabile 😀"));
+    child<QPushButton>(form, "ButtonConferma")->click();
+    EXPECT_EQ(prompter.last().text,
+              QString::fromUtf8("«Note Prezzo»: il carattere «😀» non è ammesso."));
+    EXPECT_FALSE(prompter.last().text.contains("1252"));
+    EXPECT_EQ(count("select count(*) from ANNUNCI_IMMOBILI"), 0);
 }
 
 TEST_F(ListingEditorTest, HandOverRunsInItsFixedOrder)

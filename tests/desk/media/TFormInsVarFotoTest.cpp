@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -168,7 +169,8 @@ TEST_F(MediaDialogTest, TextsTheDatabaseCannotHoldAreRefusedWhenConfirmed)
         photo.reject();
     });
     EXPECT_EQ(photo.exec(), QDialog::Rejected);
-    EXPECT_TRUE(m_prompter.last().text.startsWith(QStringLiteral("Didascalia: ")));
+    EXPECT_EQ(m_prompter.last().text,
+              QStringLiteral("«Didascalia»: il carattere «☀» non è ammesso."));
 
     TFormInsVarVideo video(VideoRow{}, m_paths);
     EXPECT_FALSE(video.takeVideoFile(QStringLiteral("/srv/") + QString(300, QLatin1Char('v'))));
@@ -228,6 +230,43 @@ TEST_F(MediaDialogTest, TheJpegChooserOffersJpegFilesInAnyLetterCase)
                                     QStringLiteral("villa.jpeg")}));
     EXPECT_EQ(dialog.row().path, folder + QStringLiteral("/CASA.JPG"));
     EXPECT_EQ(dialog.row().width, 40);
+}
+
+// Regression: with no path yet, the choosers opened in the program's working folder.
+TEST_F(MediaDialogTest, WithNoPathTheChoosersStartInThePhotoFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(m_paths.photoFolder()));
+    const QString elsewhere = m_dir.file(QStringLiteral("altrove"));
+    const QString photo =
+        tests::writeJpeg(elsewhere + QStringLiteral("/casa.jpg"), {8, 8}, Qt::red);
+    TFormInsVarFoto photoDialog(PhotoRow{}, m_paths);
+    PhotoRow chosen;
+    chosen.path = photo;
+    TFormInsVarFoto photoWithPath(chosen, m_paths);
+    TFormInsVarVideo videoDialog(VideoRow{}, m_paths);
+    const struct {
+        const char *name;
+        QWidget *dialog;
+        const char *button;
+        QString expected;
+    } cases[] = {
+        {"photo", &photoDialog, "ButtonPATH_IMAGE", m_paths.photoFolder()},
+        {"photo with a path", &photoWithPath, "ButtonPATH_IMAGE", elsewhere},
+        {"video file", &videoDialog, "ButtonLINK_VIDEO", m_paths.photoFolder()},
+        {"video preview", &videoDialog, "ButtonPATH_IMAGE", m_paths.photoFolder()},
+    };
+    for (const auto &c : cases) {
+        QString opened;
+        tests::onNextModal([&](QWidget *widget) {
+            auto *chooser = qobject_cast<QFileDialog *>(widget);
+            ASSERT_NE(chooser, nullptr);
+            opened = chooser->directory().absolutePath();
+            static_cast<QDialog *>(chooser)->reject();
+        });
+        child<QToolButton>(c.dialog, c.button)->click();
+        EXPECT_EQ(QFileInfo(opened).canonicalFilePath(), QFileInfo(c.expected).canonicalFilePath())
+            << c.name;
+    }
 }
 
 TEST_F(MediaDialogTest, PlayVideoOpensAnExistingFileOrAWebLinkAndNothingElse)

@@ -305,3 +305,25 @@ TEST_F(ChildWindowsTest, AFormComesBackWhereItWasClosed)
 }
 
 } // namespace
+
+namespace {
+
+// Regression: a frame placed where it had been in a larger main window, or where the area's
+// placement found room, could open partly outside the client area.
+TEST_F(ChildWindowsTest, AFormOpensInsideTheClientAreaWhereverItWasLeft)
+{
+    auto *form = openChildForm<NumberedForm<2>>();
+    form->frame()->setGeometry(700, 500, 420, 260);
+    form->close();
+    settle();
+    window->resize(1024, 740);
+    settle();
+
+    auto *again = openChildForm<NumberedForm<2>>();
+    settle();
+    const QRect area = window->clientArea().viewport()->rect();
+    EXPECT_TRUE(area.contains(again->frame()->geometry()));
+    EXPECT_EQ(again->frame()->size(), QSize(420, 260));
+}
+
+} // namespace
