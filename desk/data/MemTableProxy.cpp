@@ -49,6 +49,17 @@ int compareValues(Type type, const QVariant &a, const QVariant &b, Qt::CaseSensi
     return 0;
 }
 
+// Whether the ", " list of names holds `name` itself or one of its zones.
+bool listsName(const QString &list, const QString &name)
+{
+    const QString zone = name + QStringLiteral(" (ZONA");
+    for (const QStringView item : QStringView(list).split(QStringLiteral(", "))) {
+        if (item == name || item.startsWith(zone))
+            return true;
+    }
+    return false;
+}
+
 bool isStored(const MemTableColumn &column)
 {
     return column.derivation == MemTableColumn::Derivation::Stored;
@@ -72,7 +83,8 @@ void MemTableProxy::setRowFilter(const RowFilter &filter)
             throw std::invalid_argument("filter on a column the table lacks: " +
                                         clause.column.toStdString());
         columns.append(c);
-        const bool typed = isStored(m_table.columns()[c]) && clause.op != Op::Contains;
+        const bool typed = isStored(m_table.columns()[c]) && clause.op != Op::Contains &&
+                           clause.op != Op::ListsName;
         probes.append(typed && !isNull(clause.value) ? m_table.store().probe(c, clause.value)
                                                      : QVariant(clause.value.toString()));
     }
@@ -90,6 +102,10 @@ bool MemTableProxy::accepts(int row, const RowFilter::Clause &clause, int column
     if (isNull(clause.value))
         return false;
     const MemTableColumn &col = m_table.columns()[column];
+    if (clause.op == Op::ListsName) {
+        const QVariant v = m_table.value(row, column);
+        return !isNull(v) && listsName(v.toString(), probe.toString());
+    }
     if (isStored(col)) {
         const ColumnStore &store = m_table.store();
         if (store.isNull(row, column))
@@ -118,6 +134,7 @@ bool MemTableProxy::holds(RowFilter::Op op, int c)
     case Op::LessOrEqual:
         return c <= 0;
     case Op::Contains:
+    case Op::ListsName:
         break;
     }
     return false;

@@ -17,6 +17,9 @@ public:
         GreaterOrEqual, // "COL>=value"
         LessOrEqual,    // "COL<=value"
         Contains,       // "COL like '*value*'" (texts only)
+        // A list of names joined by ", " (a request's towns) names the value: one of its names
+        // equals it, or is one of its zones (starts with the value + " (ZONA"). Texts only.
+        ListsName,
     };
     struct Clause {
         QString column;

@@ -32,7 +32,7 @@ RowFilter RequestSearchFilter::build(const RequestFilterValues &v)
         filter.add(QStringLiteral("DATA_ULT_MODIFICA"), Op::LessOrEqual,
                    QDateTime(v.to, QTime(23, 59, 59, 999)));
     if (!v.town.trimmed().isEmpty())
-        filter.add(QStringLiteral("COMUNI"), Op::Contains, v.town);
+        filter.add(QStringLiteral("COMUNI"), Op::ListsName, v.town);
     addBound(filter, "PREZZO_MIN", Op::GreaterOrEqual, v.priceMin);
     addBound(filter, "PREZZO_MAX", Op::LessOrEqual, v.priceMax);
     return filter;

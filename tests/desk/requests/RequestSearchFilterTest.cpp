@@ -26,7 +26,7 @@ TEST(RequestSearchFilter, ClausesInTheirOrderOnlyForSetControls)
         {"DATA_ULT_MODIFICA", Op::GreaterOrEqual, QDateTime(QDate(2026, 3, 1), QTime(0, 0))},
         {"DATA_ULT_MODIFICA", Op::LessOrEqual,
          QDateTime(QDate(2026, 3, 10), QTime(23, 59, 59, 999))},
-        {"COMUNI", Op::Contains, QStringLiteral("ROMA")},
+        {"COMUNI", Op::ListsName, QStringLiteral("ROMA")},
         {"PREZZO_MIN", Op::GreaterOrEqual, qlonglong(100000)},
         {"PREZZO_MAX", Op::LessOrEqual, qlonglong(250000)}};
     EXPECT_EQ(RequestSearchFilter::build(v).clauses(), expected);

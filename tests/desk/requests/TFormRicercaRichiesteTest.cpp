@@ -160,6 +160,11 @@ TEST_F(RequestSearchTest, TownAndPriceFiltersNarrowTheRows)
     towns->setCurrentIndex(towns->findText(QStringLiteral("ROMA (ZONA CENTRO)")));
     search->FiltroChange();
     EXPECT_EQ(shown(), (QList<int>{m_r2}));
+    // A town keeps the requests that want it or one of its zones, not a longer name
+    // ("ROMANO") that merely begins with it.
+    towns->setCurrentIndex(towns->findText(QStringLiteral("ROMA")));
+    search->FiltroChange();
+    EXPECT_EQ(shown(), (QList<int>{m_r1, m_r2}));
     search->ButtonAzzeraFiltriClick();
     EXPECT_EQ(shown(), (QList<int>{m_r1, m_r2, m_r3}));
     // A negative minimum is a bound as well.
