@@ -89,7 +89,7 @@ QList<Column> makeColumns()
     c[cBathroomsMax] = col("NR_SERVIZI_MAX", QStringLiteral("N° Servizi Max."), Type::Integer);
     c[cBedroomsMin] = col("NR_CAMERE_MIN", QStringLiteral("N° Camere Min."), Type::Integer);
     c[cBedroomsMax] = col("NR_CAMERE_MAX", QStringLiteral("N° Camere Max."), Type::Integer);
-    c[cLocality] = col("LOCALITA", {}, Type::Text, 255);
+    c[cLocality] = col("LOCALITA", QStringLiteral("Località"), Type::Text, 255);
     c[cGarage] = col("BOX_AUTO", QStringLiteral("Box Auto"), Type::Text, 20);
     c[cBalcony] = col("BALCONE", QStringLiteral("Balcone"), Type::Text, 1);
     c[cTerrace] = col("TERRAZZO", QStringLiteral("Terrazzo"), Type::Text, 1);
@@ -99,7 +99,7 @@ QList<Column> makeColumns()
     c[cCondition] = col("CONDIZIONI", QStringLiteral("Condizioni"), Type::Text, 20);
     c[cLift] = col("ASCENSORE", QStringLiteral("Ascensore"), Type::Text, 1);
     c[cAirConditioning] = col("CONDIZIONATORE", QStringLiteral("Condizionatore"), Type::Text, 1);
-    c[cSource] = col("FONTE", {}, Type::Text, 50);
+    c[cSource] = col("FONTE", QStringLiteral("Fonte"), Type::Text, 50);
     c[cMatchIds] = col("ID_INCROCI", {}, Type::Memo);
     c[cMatchIds].hidden = true;
     c[cMatchIds].derivation = Column::Derivation::MatchIdLines;
