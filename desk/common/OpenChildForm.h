@@ -27,6 +27,14 @@ template <typename Form> Form *findChildForm()
     return childFormInstance<Form>().data();
 }
 
+// Closes the open form of the class, if any; false when it stayed open (its user kept unsaved
+// changes).
+template <typename Form> bool closeChildForm()
+{
+    Form *form = findChildForm<Form>();
+    return !form || form->close();
+}
+
 // OpenChildForm: the open form of the class, restored and brought forward; when there is none,
 // a new one (default-constructed) in the main window's client area. The caller then calls the
 // form's own operations (EditListing, PrintListingSheets ...).

@@ -73,8 +73,7 @@ bool showListingsOfClient(int clientId)
 
 bool closeListingSearch()
 {
-    TFormRicercaAnnunci *form = common::findChildForm<TFormRicercaAnnunci>();
-    return !form || form->close();
+    return common::closeChildForm<TFormRicercaAnnunci>();
 }
 
 void installListingSearchLinks()

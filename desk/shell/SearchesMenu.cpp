@@ -18,6 +18,7 @@
 #include "outbound/messaging/MailingHandOver.h"
 #include "outbound/messaging/SearchLinks.h"
 #include "outbound/sheets/TFormSelezioneRichiestePerScheda.h"
+#include "platform/export/ExportFormat.h"
 
 #include <QPointer>
 
@@ -30,12 +31,7 @@ using clients::TFormRicercaClienti;
 using requests::RequestSearchLinks;
 using requests::TFormRicercaRichieste;
 
-// Closes the form of the class when it is open; false when it stayed open.
-template <typename Form> bool closeOpen()
-{
-    Form *form = common::findChildForm<Form>();
-    return !form || form->close();
-}
+constexpr int kHtml = int(platform::gridexport::ExportFormat::Html);
 
 void installRequestSearchLinks()
 {
@@ -54,7 +50,7 @@ void installRequestSearchLinks()
     // out of date.
     requests::RequestFromListingLinks::setSearchCloser([] {
         closeListingSearch();
-        closeOpen<TFormRicercaRichieste>();
+        common::closeChildForm<TFormRicercaRichieste>();
     });
     RequestSearchLinks::setAppointmentList([](int id) {
         common::openChildForm<agenda::TFormElencoAppuntamenti>()->listAppointmentsOfRequest(id);
@@ -67,10 +63,25 @@ void installRequestSearchLinks()
          }});
     // "Mostra Incroci" of the listing editor and of the listing search: the caller has set the
     // table's view; the search opens it (opening an open table does nothing).
-    listings::ListingEditorLinks::setRequestMatchViewer(
-        [](int listingId, const QString &caption) {
-            TFormRicercaRichieste::showMatchView(listingId, caption, true);
-        });
+    listings::ListingEditorLinks::setRequestMatchViewer([](int listingId, const QString &caption) {
+        TFormRicercaRichieste::showMatchView(listingId, caption, true);
+    });
+}
+
+// An editor's "Cerca Cliente": the client search in pick mode. The pick goes to that editor
+// only, and only while it still shows the record it showed when the picker opened.
+template <typename Editor> void pickClientFor(int (Editor::*recordId)() const)
+{
+    QPointer<Editor> editor = common::findChildForm<Editor>();
+    if (!editor)
+        return;
+    const int shown = (editor->*recordId)();
+    common::openChildForm<TFormRicercaClienti>()->startPicking([editor, recordId, shown](int id) {
+        if (!editor || (editor.data()->*recordId)() != shown)
+            return;
+        editor->loadClientList();
+        editor->selectClient(id);
+    });
 }
 
 void installClientSearchLinks()
@@ -83,37 +94,15 @@ void installClientSearchLinks()
     ClientSearchLinks::setSmsForm(outbound::messaging::openSmsForm);
     ClientSearchLinks::setListingsOfClient([](int id) { showListingsOfClient(id); });
     ClientSearchLinks::setFormsCloser([] {
-        return closeOpen<TFormRicercaRichieste>() && closeOpen<requests::TFormInsVarRichieste>() &&
-               closeListingSearch() && closeOpen<listings::TFormInsVarAnnunci>();
+        return common::closeChildForm<TFormRicercaRichieste>() &&
+               common::closeChildForm<requests::TFormInsVarRichieste>() && closeListingSearch() &&
+               common::closeChildForm<listings::TFormInsVarAnnunci>();
     });
-    // The request editor's "Cerca Cliente", under the same rule as the listing editor's.
-    requests::RequestEditorLinks::setClientPicker([] {
-        QPointer<requests::TFormInsVarRichieste> editor =
-            common::findChildForm<requests::TFormInsVarRichieste>();
-        if (!editor)
-            return;
-        const int requestId = editor->requestId();
-        common::openChildForm<TFormRicercaClienti>()->startPicking([editor, requestId](int id) {
-            if (!editor || editor->requestId() != requestId)
-                return;
-            editor->loadClientList();
-            editor->selectClient(id);
-        });
-    });
-    // The listing editor's "Cerca Cliente": the pick goes to that editor only, and only while
-    // it still shows the listing it showed when the picker opened.
     listings::ListingEditorLinks::setClientPicker([] {
-        QPointer<listings::TFormInsVarAnnunci> editor =
-            common::findChildForm<listings::TFormInsVarAnnunci>();
-        if (!editor)
-            return;
-        const int listingId = editor->listingId();
-        common::openChildForm<TFormRicercaClienti>()->startPicking([editor, listingId](int id) {
-            if (!editor || editor->listingId() != listingId)
-                return;
-            editor->loadClientList();
-            editor->selectClient(id);
-        });
+        pickClientFor<listings::TFormInsVarAnnunci>(&listings::TFormInsVarAnnunci::listingId);
+    });
+    requests::RequestEditorLinks::setClientPicker([] {
+        pickClientFor<requests::TFormInsVarRichieste>(&requests::TFormInsVarRichieste::requestId);
     });
 }
 
@@ -126,9 +115,9 @@ void wireSearchesMenu(MenuWiring &wiring, const MainMenu &menu)
     wiring.connect(menu.ricercaRichieste, [] { TFormRicercaRichieste::openFullList(); });
     wiring.connect(menu.ricercaClienti, [] { common::openChildForm<TFormRicercaClienti>(); });
     wiring.connect(menu.elencoRichieste,
-                   [] { TFormRicercaRichieste::openFullList()->EsportaClick(1, true); });
+                   [] { TFormRicercaRichieste::openFullList()->EsportaClick(kHtml, true); });
     wiring.connect(menu.elencoClienti,
-                   [] { common::openChildForm<TFormRicercaClienti>()->EsportaClick(1, true); });
+                   [] { common::openChildForm<TFormRicercaClienti>()->EsportaClick(kHtml, true); });
 }
 
 } // namespace desk::shell
