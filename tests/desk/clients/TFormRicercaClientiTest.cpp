@@ -164,6 +164,46 @@ TEST_F(ClientSearchTest, StoredSortIsAppliedByTheDatabase)
     EXPECT_EQ(ids(form), (QList<int>{a, b}));
 }
 
+// The name indexes must give the order the engine's own sort gives: nulls first going up
+// and last going down, capitals before small letters, with and without a typed name.
+TEST_F(ClientSearchTest, NameOrderIsTheSameThroughTheNameIndexesAsBySorting)
+{
+    for (const char *name :
+         {"ROSSI MARIO", "rossi mario", "BIANCHI", "", "bianchi anna", "ZETA", "\xc3\x80LVARO"})
+        client(QString::fromUtf8(name), QStringLiteral("1"));
+    execute(QStringLiteral("insert into CLIENTI (ID_CLIENTE, DESCR) values (900001, null)"));
+    const auto names = [this](const QString &typed, SortState state) {
+        desk::clients::ClientFilterValues values;
+        values.descr = typed;
+        platform::db::Transaction t(m_db.db(), platform::db::TransactionMode::ReadOnly);
+        platform::db::Query q(t, ClientSearchQuery::sql(values, QStringLiteral("DESCR"), state));
+        ClientSearchQuery::bind(q, values);
+        q.execute();
+        QStringList list;
+        while (q.next())
+            list << (q.isNull(1) ? QStringLiteral("<null>") : q.asText(1));
+        return list;
+    };
+    const struct {
+        QString typed;
+        SortState state;
+    } cases[] = {{QString(), SortState::Ascending},
+                 {QString(), SortState::Descending},
+                 {QStringLiteral("I"), SortState::Ascending},
+                 {QStringLiteral("I"), SortState::Descending}};
+    QList<QStringList> indexed;
+    for (const auto &c : cases)
+        indexed << names(c.typed, c.state);
+    EXPECT_EQ(indexed[0].first(), QStringLiteral("<null>"));
+    EXPECT_EQ(indexed[1].last(), QStringLiteral("<null>"));
+    EXPECT_EQ(indexed[2].size(), 4);
+
+    execute(QStringLiteral("drop index IDX_CLIENTI_DESCR"));
+    execute(QStringLiteral("drop index IDX_CLIENTI_DESCR_DESC"));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(names(cases[i].typed, cases[i].state), indexed[i]) << i;
+}
+
 TEST_F(ClientSearchTest, DeleteAsksThreeQuestionsWithTheCounts)
 {
     const int id = client(QStringLiteral("ROSSI MARIO"), QStringLiteral("333"));

@@ -2,6 +2,7 @@
 // saving at once, and brought to an older database by database update 1.
 
 #include "SampleRecords.h"
+#include "SchemaProbe.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -26,11 +27,7 @@ const QString kIndex = QStringLiteral("UNQ_ANNUNCI_RIFERIMENTO");
 
 QString updateScript()
 {
-    QFile file(tests::sourcePath(QStringLiteral("desk/data/schema/updates/"
-                                                "001-unique-listing-reference.sql")));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("the update script is missing");
-    return QString::fromUtf8(file.readAll());
+    return tests::updateScript(QStringLiteral("001-unique-listing-reference.sql"));
 }
 
 int insertListing(Transaction &t, const QString &reference)
@@ -59,19 +56,12 @@ std::optional<DbError> insertError(Database &db, const QString &reference)
 
 class ListingReferenceIndex : public ::testing::Test {
 protected:
-    QVariant value(const QString &sql, const QVariantList &binds = {})
-    {
-        Transaction t(database.db(), TransactionMode::ReadOnly);
-        return selectValue(t, sql, binds);
-    }
+    QVariant value(const QString &sql) { return tests::committedValue(database.db(), sql); }
     bool hasIndex(const QString &name, bool unique)
     {
-        return value(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = ? "
-                                    "and coalesce(RDB$UNIQUE_FLAG, 0) = ?"),
-                     {name, unique ? 1 : 0})
-                   .toInt() == 1;
+        return tests::hasIndex(database.db(), name, unique);
     }
-    int aggDb() { return value(QStringLiteral("select AGG_DB from OPZIONI where ID = 0")).toInt(); }
+    int aggDb() { return tests::updateNumber(database.db()); }
 
     // The database as it was before update 1: the plain index, and the given references.
     void makeOlderDatabase(const QStringList &references)

@@ -114,7 +114,7 @@ int main(int argc, char **argv)
         changes.push_back({});
     }
     std::vector<double> filterTimes, paintTimes;
-    for (const RequestFilterValues &v : changes) {
+    const auto change = [&](const RequestFilterValues &v) {
         timer.restart();
         requests.setFilter(desk::requests::RequestSearchFilter::build(v));
         const int shown = requests.visibleCount();
@@ -123,13 +123,17 @@ int main(int argc, char **argv)
         repaint(requestGrid);
         paintTimes.push_back(msSince(timer));
         Q_UNUSED(shown);
-    }
+    };
+    for (const RequestFilterValues &v : changes)
+        change(v);
     print("filter change (filter and count)", filterTimes);
     print("filter change, repaint of the grid", paintTimes);
     std::vector<double> total;
     for (size_t i = 0; i < filterTimes.size(); ++i)
         total.push_back(filterTimes[i] + paintTimes[i]);
     print("filter change, whole (target under 30 ms)", total);
+    std::printf("  %-52s        %7.1f ms\n", "  the first, from all rows to a minimum price",
+                total.front());
     // The changes come in rounds of six kinds.
     const char *const kinds[] = {"  of which: minimum price", "  of which: maximum price",
                                  "  of which: client",        "  of which: last day",
@@ -138,6 +142,23 @@ int main(int argc, char **argv)
         std::vector<double> some;
         for (size_t i = size_t(k); i < total.size(); i += 6)
             some.push_back(total[i]);
+        print(kinds[k], some);
+    }
+
+    // The same changes with the grid sorted on the client by a title click.
+    filterTimes.clear();
+    paintTimes.clear();
+    requests.sortBy(QStringLiteral("CLIENTE"), Qt::AscendingOrder);
+    for (const RequestFilterValues &v : changes)
+        change(v);
+    std::vector<double> sorted;
+    for (size_t i = 0; i < filterTimes.size(); ++i)
+        sorted.push_back(filterTimes[i] + paintTimes[i]);
+    print("filter change, sorted on the client", sorted);
+    for (int k = 0; k < 6; ++k) {
+        std::vector<double> some;
+        for (size_t i = size_t(k); i < sorted.size(); i += 6)
+            some.push_back(sorted[i]);
         print(kinds[k], some);
     }
 
@@ -168,6 +189,8 @@ int main(int argc, char **argv)
     const std::vector<double> typing = typeNames(QString(), desk::searches::SortState::Unsorted);
     const std::vector<double> sortedTyping =
         typeNames(QStringLiteral("DESCR"), desk::searches::SortState::Ascending);
+    const std::vector<double> downTyping =
+        typeNames(QStringLiteral("DESCR"), desk::searches::SortState::Descending);
     std::vector<double> phones;
     const QString phone = QStringLiteral("3100012345");
     for (int n = 1; n <= phone.size(); ++n) {
@@ -180,6 +203,7 @@ int main(int argc, char **argv)
     }
     print("letter typed in the name (query and repaint)", typing);
     print("the same, the list sorted on the name", sortedTyping);
+    print("the same, sorted on the name downwards", downTyping);
     print("digit typed in the phone (query and repaint)", phones);
     std::printf("  (target under 50 ms for each)\n");
     return 0;
