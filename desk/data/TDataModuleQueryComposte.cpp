@@ -50,6 +50,11 @@ TDataModuleQueryComposte::~TDataModuleQueryComposte()
     delete m_richieste;
 }
 
+LoadWorkers &TDataModuleQueryComposte::readers() const
+{
+    return m_matchData->workers;
+}
+
 void TDataModuleQueryComposte::RefreshListingRow(int listingId)
 {
     m_annunci->refreshRow(listingId);

@@ -14,6 +14,7 @@ class MemTable;
 class ListingTableSource;
 class RequestTableSource;
 struct MatchData;
+class LoadWorkers;
 
 // The shared data module: the in-memory tables of listings (MemTableAnnunci) and requests
 // (MemTableRichieste), each row with its matches of the other kind and its send statistics.
@@ -45,6 +46,10 @@ public:
 
     MemTable &memTableAnnunci() const { return *m_annunci; }
     MemTable &memTableRichieste() const { return *m_richieste; }
+
+    // The readers of the fills, each on an attachment of its own: idle between fills, so a
+    // window may read its own lists on them side by side (LoadWorkers::run).
+    LoadWorkers &readers() const;
 
     // One listing's row (after a save), only while MemTableAnnunci is open: replaced when the
     // table holds it, appended when it belongs to the view held, taken out of a match view

@@ -1,6 +1,7 @@
 #include "desk/listings/ListingFilterLists.h"
 
 #include "desk/data/ClientText.h"
+#include "desk/data/LoadWorkers.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -9,11 +10,11 @@ namespace desk::listings {
 
 using platform::db::Query;
 using platform::db::Transaction;
-using platform::db::TransactionMode;
 
-QList<ListingClientItem> ListingFilterLists::clients()
+namespace {
+
+QList<ListingClientItem> readClients(Transaction &transaction)
 {
-    Transaction transaction(m_database, TransactionMode::ReadOnly);
     Query q(transaction,
             QStringLiteral("select C.ID_CLIENTE,C.DESCR,C.EMAIL,C.TELEFONO1,C.TELEFONO2,"
                            "C.TELEFONO3 from CLIENTI C where exists (select 1 from "
@@ -25,47 +26,49 @@ QList<ListingClientItem> ListingFilterLists::clients()
         items.append({q.asInt(0), desk::data::ClientText::of(q.asText(1), q.asText(2), q.asText(3),
                                                              q.asText(4), q.asText(5))});
     }
-    transaction.commit();
     return items;
 }
 
-QStringList ListingFilterLists::texts(const QString &sql)
+QStringList readTexts(Transaction &transaction, const QString &sql)
 {
-    Transaction transaction(m_database, TransactionMode::ReadOnly);
     Query q(transaction, sql);
     q.execute();
     QStringList items;
     while (q.next())
         items.append(q.asText(0));
-    transaction.commit();
     return items;
 }
 
-QStringList ListingFilterLists::towns()
-{
-    return texts(QStringLiteral("select distinct C.NOME from COMUNI C where exists (select 1 "
-                                "from ANNUNCI_IMMOBILI AI where AI.ID_COMUNE=C.ID_COMUNE) "
-                                "order by C.NOME"));
-}
+} // namespace
 
-QStringList ListingFilterLists::propertyTypes()
+ListingFilterLists ListingFilterLists::read(desk::data::LoadWorkers &readers,
+                                            const platform::db::ConnectionSettings &settings)
 {
-    return texts(QStringLiteral("select distinct T.DESCRIZIONE from TIPOLOGIE_IMMOBILI T where "
-                                "exists (select 1 from ANNUNCI_IMMOBILI AI where "
-                                "AI.ID_TIPOLOGIA_IMMOBILE=T.ID_TIPOLOGIA_IMMOBILE) "
-                                "order by T.DESCRIZIONE"));
-}
-
-QStringList ListingFilterLists::localities()
-{
-    return texts(QStringLiteral("select distinct upper(LOCALITA) LOCALITA from ANNUNCI_IMMOBILI "
-                                "where LOCALITA is not null order by upper(LOCALITA)"));
-}
-
-QStringList ListingFilterLists::references()
-{
-    return texts(QStringLiteral("select distinct upper(AI.RIFERIMENTO) RIFERIMENTO from "
-                                "annunci_immobili AI order by AI.RIFERIMENTO"));
+    ListingFilterLists lists;
+    const auto texts = [](QStringList &into, const QString &sql) {
+        return [&into, sql](Transaction &t) { into = readTexts(t, sql); };
+    };
+    // The longest first: each goes to the next reader that is free.
+    std::vector<desk::data::LoadWorkers::Task> tasks;
+    tasks.push_back([&lists](Transaction &t) { lists.clients = readClients(t); });
+    tasks.push_back(texts(lists.references,
+                          QStringLiteral("select distinct upper(AI.RIFERIMENTO) RIFERIMENTO from "
+                                         "annunci_immobili AI order by AI.RIFERIMENTO")));
+    tasks.push_back(texts(lists.localities,
+                          QStringLiteral("select distinct upper(LOCALITA) LOCALITA from "
+                                         "ANNUNCI_IMMOBILI where LOCALITA is not null order by "
+                                         "upper(LOCALITA)")));
+    tasks.push_back(
+        texts(lists.towns, QStringLiteral("select distinct C.NOME from COMUNI C where exists "
+                                          "(select 1 from ANNUNCI_IMMOBILI AI where "
+                                          "AI.ID_COMUNE=C.ID_COMUNE) order by C.NOME")));
+    tasks.push_back(texts(lists.propertyTypes,
+                          QStringLiteral("select distinct T.DESCRIZIONE from TIPOLOGIE_IMMOBILI "
+                                         "T where exists (select 1 from ANNUNCI_IMMOBILI AI "
+                                         "where AI.ID_TIPOLOGIA_IMMOBILE=T.ID_TIPOLOGIA_IMMOBILE) "
+                                         "order by T.DESCRIZIONE")));
+    readers.run(settings, std::move(tasks));
+    return lists;
 }
 
 } // namespace desk::listings

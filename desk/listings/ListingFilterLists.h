@@ -5,7 +5,11 @@
 #include <QStringList>
 
 namespace platform::db {
-class Database;
+struct ConnectionSettings;
+}
+
+namespace desk::data {
+class LoadWorkers;
 }
 
 namespace desk::listings {
@@ -20,23 +24,19 @@ struct ListingClientItem {
 
 // The listing search's filter lists, read from ANNUNCI_IMMOBILI: only values some listing
 // has. Towns and property types hold the names the in-memory table shows; localities and
-// references are upper case, as the listing editor stores them. Each call reads in a
-// read-only transaction of its own; errors are thrown as platform::db::DbError.
-class ListingFilterLists {
-public:
-    explicit ListingFilterLists(platform::db::Database &database) : m_database(database) {}
+// references are upper case, as the listing editor stores them.
+struct ListingFilterLists {
+    QList<ListingClientItem> clients; // the owners of at least one listing, by name
+    QStringList towns;
+    QStringList propertyTypes;
+    QStringList localities;
+    QStringList references;
 
-    // The owners of at least one listing, by name.
-    QList<ListingClientItem> clients();
-    QStringList towns();
-    QStringList propertyTypes();
-    QStringList localities();
-    QStringList references();
-
-private:
-    QStringList texts(const QString &sql);
-
-    platform::db::Database &m_database;
+    // The five lists read at the same time, each in a read-only transaction of its own on
+    // one of the readers' attachments (the search waits for the slowest list, not for their
+    // sum). Errors are thrown as platform::db::DbError.
+    static ListingFilterLists read(desk::data::LoadWorkers &readers,
+                                   const platform::db::ConnectionSettings &settings);
 };
 
 } // namespace desk::listings

@@ -28,6 +28,7 @@
 #include "desk/data/MemTableProxy.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
 #include <QDrag>
@@ -297,12 +298,7 @@ void TFormRicercaAnnunci::showEvent(QShowEvent *event)
 void TFormRicercaAnnunci::firstShowing()
 {
     m_lock->loadFromOptions();
-    ListingFilterLists lists(common::mainWindowServices().database());
-    m_filterBar->setLocalities(lists.localities());
-    m_filterBar->setClients(lists.clients());
-    m_filterBar->setTowns(lists.towns());
-    m_filterBar->setPropertyTypes(lists.propertyTypes());
-    m_filterBar->setReferences(lists.references());
+    loadFilterLists();
     m_table->open();
     DBGridAnnunciTitleClick();
     m_table->first();
@@ -321,14 +317,21 @@ void TFormRicercaAnnunci::restoreProperties(common::FormStorage &storage)
 
 // --- what other forms call -------------------------------------------------------------
 
+void TFormRicercaAnnunci::loadFilterLists()
+{
+    const ListingFilterLists lists =
+        ListingFilterLists::read(desk::data::DataModuleQueryComposte()->readers(),
+                                 common::mainWindowServices().database().settings());
+    m_filterBar->setTowns(lists.towns);
+    m_filterBar->setPropertyTypes(lists.propertyTypes);
+    m_filterBar->setReferences(lists.references);
+    m_filterBar->setLocalities(lists.localities);
+    m_filterBar->setClients(lists.clients);
+}
+
 void TFormRicercaAnnunci::refreshListingSearch()
 {
-    ListingFilterLists lists(common::mainWindowServices().database());
-    m_filterBar->setTowns(lists.towns());
-    m_filterBar->setPropertyTypes(lists.propertyTypes());
-    m_filterBar->setReferences(lists.references());
-    m_filterBar->setLocalities(lists.localities());
-    m_filterBar->setClients(lists.clients());
+    loadFilterLists();
     updateListingButtons();
 }
 

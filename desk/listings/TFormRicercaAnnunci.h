@@ -125,6 +125,7 @@ private:
     void buildBottom();
     void connectMenu();
     void firstShowing();
+    void loadFilterLists(); // the filter bar's five lists, read afresh
     void askSaveParameters();
     void askLoadParameters();
     void startDrag();

@@ -314,9 +314,12 @@ TEST_F(ListingSearchTest, ListsHoldOnlyValuesOfListingsAndReloadWithoutRefilteri
     ASSERT_TRUE(form->selectClient(bianchi));
     form->ButtonFiltraClick();
     ASSERT_EQ(shown().size(), 1u);
+    // Committed by this seat after the opening: the lists read afresh hold it.
+    listing({.locality = "PERIFERIA"});
     form->refreshListingSearch();
     EXPECT_EQ(combo(bar, "EditCliente")->currentIndex(), -1) << "the choice is lost";
     EXPECT_EQ(shown().size(), 1u) << "the filter applied stays";
+    EXPECT_GE(combo(bar, "EditLocalita")->findText("PERIFERIA"), 0);
 }
 
 TEST_F(ListingSearchTest, TheSortCyclesAndComesBackAfterReopening)
