@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace desk::data {
@@ -69,6 +71,14 @@ bool isStored(const MemTableColumn &column)
 
 MemTableProxy::MemTableProxy(MemTable &table) : m_table(table)
 {
+    // Any change of the table's rows or values makes the ranks stale. Connected before the
+    // proxy's own handlers (setSourceModel), so the ranks are gone before it sorts again.
+    const auto forget = [this] { forgetRanks(); };
+    connect(&table, &QAbstractItemModel::modelAboutToBeReset, this, forget);
+    connect(&table, &QAbstractItemModel::rowsAboutToBeInserted, this, forget);
+    connect(&table, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget);
+    connect(&table, &QAbstractItemModel::layoutAboutToBeChanged, this, forget);
+    connect(&table, &QAbstractItemModel::dataChanged, this, forget);
     setSourceModel(&table);
     setDynamicSortFilter(true);
 }
@@ -149,17 +159,40 @@ bool MemTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
     return true;
 }
 
+int MemTableProxy::compareRows(int column, int a, int b) const
+{
+    if (isStored(m_table.columns()[column]))
+        return m_table.store().compareRows(column, a, b, Qt::CaseInsensitive);
+    const QVariant va = m_table.value(a, column);
+    const QVariant vb = m_table.value(b, column);
+    if (isNull(va) || isNull(vb))
+        return isNull(va) == isNull(vb) ? 0 : (isNull(va) ? -1 : 1); // nulls first
+    return compareValues(m_table.columns()[column].type, va, vb, Qt::CaseInsensitive);
+}
+
+const std::vector<int> &MemTableProxy::ranks(int column) const
+{
+    const int rows = m_table.rowCount();
+    if (m_rankColumn == column && int(m_ranks.size()) == rows)
+        return m_ranks;
+    std::vector<int> order(static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i)
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return compareRows(column, a, b) < 0; });
+    m_ranks.assign(size_t(rows), 0);
+    for (size_t i = 1; i < order.size(); ++i) {
+        const bool same = compareRows(column, order[i - 1], order[i]) == 0;
+        m_ranks[size_t(order[i])] = same ? m_ranks[size_t(order[i - 1])] : int(i);
+    }
+    m_rankColumn = column;
+    return m_ranks;
+}
+
 bool MemTableProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    const int column = left.column();
-    if (isStored(m_table.columns()[column]))
-        return m_table.store().compareRows(column, left.row(), right.row(), Qt::CaseInsensitive) <
-               0;
-    const QVariant a = m_table.value(left.row(), column);
-    const QVariant b = m_table.value(right.row(), column);
-    if (isNull(a) || isNull(b))
-        return isNull(a) && !isNull(b); // nulls first
-    return compareValues(m_table.columns()[column].type, a, b, Qt::CaseInsensitive) < 0;
+    const std::vector<int> &rank = ranks(left.column());
+    return rank[size_t(left.row())] < rank[size_t(right.row())];
 }
 
 } // namespace desk::data

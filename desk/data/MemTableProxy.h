@@ -4,6 +4,8 @@
 
 #include <QSortFilterProxyModel>
 
+#include <vector>
+
 namespace desk::data {
 
 class MemTable;
@@ -33,6 +35,15 @@ protected:
 private:
     bool accepts(int row, const RowFilter::Clause &clause, int column, const QVariant &probe) const;
     static bool holds(RowFilter::Op op, int comparison);
+    int compareRows(int column, int a, int b) const; // -1, 0, 1 in the sort's order
+    const std::vector<int> &ranks(int column) const;
+    void forgetRanks() { m_rankColumn = -1; }
+
+    // Each table row's place in the sort column's order (rows that compare equal share it),
+    // worked out at the first comparison after a sort or a change of the table: every filter
+    // change sorts the rows it keeps again, and integers compare far faster than texts.
+    mutable std::vector<int> m_ranks;
+    mutable int m_rankColumn = -1;
 
     MemTable &m_table;
     RowFilter m_filter;

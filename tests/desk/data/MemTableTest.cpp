@@ -407,6 +407,31 @@ TEST_F(MemTableTest, SortingByColumns)
     EXPECT_EQ(m_table.currentId(), 2) << "the current row stays";
 }
 
+// A sorted table stays sorted through the refreshes and filters that follow the sort (the
+// proxy keeps each row's place in the sort order between them).
+TEST_F(MemTableTest, SortFollowsRefreshedValuesAddedRowsAndFilters)
+{
+    m_table.open();
+    ASSERT_TRUE(m_table.sortBy(QStringLiteral("PRICE"), Qt::AscendingOrder));
+    ASSERT_EQ(shownIds(), (QList<int>{3, 2, 1, 4}));
+    m_source.put(2, QStringLiteral("Bianchi"), 200000.0);
+    m_table.refreshRow(2);
+    EXPECT_EQ(shownIds(), (QList<int>{3, 1, 4, 2}));
+    m_table.setFilter(RowFilter().add(QStringLiteral("PRICE"), Op::GreaterOrEqual, 100000));
+    EXPECT_EQ(shownIds(), (QList<int>{1, 4, 2}));
+    m_source.put(9, QStringLiteral("Nuovo"), 120000.0);
+    m_table.refreshRow(9);
+    EXPECT_EQ(shownIds(), (QList<int>{9, 1, 4, 2}));
+    m_table.setFilter(RowFilter());
+    EXPECT_EQ(shownIds(), (QList<int>{3, 9, 1, 4, 2}));
+    ASSERT_TRUE(m_table.sortBy(QStringLiteral("PRICE"), Qt::DescendingOrder));
+    EXPECT_EQ(shownIds(), (QList<int>{2, 1, 4, 9, 3})) << "ties in fill order";
+    ASSERT_TRUE(m_table.sortBy(QStringLiteral("NAME"), Qt::AscendingOrder));
+    m_source.put(1, QStringLiteral("Zeta"), 150000.0);
+    m_table.refreshRow(1);
+    EXPECT_EQ(shownIds().last(), 1);
+}
+
 TEST_F(MemTableTest, DisplayTexts)
 {
     m_source.rows[1].values[cPriority] = 3;

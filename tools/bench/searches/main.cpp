@@ -9,6 +9,7 @@
 
 #include "desk/common/OpenChildForm.h"
 #include "desk/data/MemTable.h"
+#include "desk/data/MemTableProxy.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/listings/ListingFilterBar.h"
 #include "desk/listings/TFormRicercaAnnunci.h"
@@ -232,6 +233,13 @@ int main(int argc, char **argv)
     print(opening, 200);
     print(filterChanges(*form, repeat), 30);
     print(titleClicks(*form, repeat), 100);
+    // The filter changes again with the grid sorted on the client by a title click.
+    const int client = table.columnIndex(QStringLiteral("CLIENTE"));
+    for (int click = 0; click < 3 && table.rows()->sortColumn() != client; ++click)
+        form->DBGridAnnunciTitleClick(form->grid()->columnOfField(QStringLiteral("CLIENTE")));
+    Series sorted = filterChanges(*form, repeat);
+    sorted.name = "change of a filter control, sorted";
+    print(sorted, 30);
     form->close();
     settle();
     return 0;
