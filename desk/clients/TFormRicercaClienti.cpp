@@ -7,7 +7,6 @@
 #include "desk/clients/TFormInsVarClienti.h"
 
 #include "desk/searches/AutoFormOption.h"
-#include "desk/searches/RecordNavigator.h"
 #include "desk/searches/SearchGrid.h"
 #include "desk/searches/SearchLockButton.h"
 
@@ -101,7 +100,7 @@ TFormRicercaClienti::TFormRicercaClienti(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(findChild<QWidget *>(QStringLiteral("PanelTop")));
     layout->addWidget(m_grid, 1);
-    layout->addWidget(findChild<QWidget *>(QStringLiteral("PanelBottom")));
+    layout->addWidget(m_bottom);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateClientButtons(); });
     updateClientButtons();
 }
@@ -236,41 +235,24 @@ void TFormRicercaClienti::buildGrid()
 
 void TFormRicercaClienti::buildBottom()
 {
-    auto *bottom = new QWidget(this);
-    bottom->setObjectName(QStringLiteral("PanelBottom"));
-    m_navigator = new searches::RecordNavigator(m_grid, bottom);
-    m_buttonCliente = button(bottom, "ButtonCliente", QStringLiteral("Vai al Cliente"));
-    m_buttonCliente->setProperty("Tag", 0);
-    m_buttonNuovo = button(bottom, "ButtonNuovoCliente", QStringLiteral("Nuovo Cliente"));
-    m_buttonElimina = button(bottom, "ButtonEliminaCliente", QStringLiteral("Elimina Cliente"));
-    m_buttonAnnunci = button(bottom, "ButtonAnnunci", QStringLiteral("Vai agli Annunci"));
-    m_buttonRichieste = button(bottom, "ButtonRichieste", QStringLiteral("Vai alle Richieste"));
-    m_buttonAppuntamenti =
-        button(bottom, "ButtonAppuntamenti", QStringLiteral("Mostra Appuntamenti"));
-    auto *exitButton = button(bottom, "ButtonUscita", QStringLiteral("Uscita"));
-    m_lock = new searches::SearchLockButton(searches::AutoFormOption::kClientSearch,
-                                            common::mainWindowServices().database(), bottom);
-    auto *row = new QHBoxLayout(bottom);
-    row->setContentsMargins(6, 4, 6, 4);
-    row->setSpacing(4);
-    row->addWidget(m_navigator);
-    row->addSpacing(8);
-    for (QPushButton *b : {m_buttonCliente, m_buttonNuovo, m_buttonElimina, m_buttonAnnunci,
-                           m_buttonRichieste, m_buttonAppuntamenti})
-        row->addWidget(b);
-    row->addStretch();
-    row->addWidget(exitButton);
-    row->addWidget(m_lock);
-    const auto on = [this](QPushButton *b, auto handler) {
-        connect(b, &QPushButton::clicked, this, guarded(handler));
+    m_bottom =
+        new searches::SearchBottomPanel(m_grid, searches::AutoFormOption::kClientSearch, this);
+    const auto add = [this](const char *name, const QString &text, std::function<void()> click) {
+        return m_bottom->addButton(name, text, std::move(click));
     };
-    on(m_buttonCliente, [this] { vaiAlCliente(); });
-    on(m_buttonNuovo, [this] { nuovoCliente(); });
-    on(m_buttonElimina, [this] { eliminaCliente(); });
-    on(m_buttonAnnunci, [this] { vaiAgliAnnunci(); });
-    on(m_buttonRichieste, [this] { vaiAlleRichieste(); });
-    on(m_buttonAppuntamenti, [this] { mostraAppuntamenti(); });
-    connect(exitButton, &QPushButton::clicked, this, [this] { close(); });
+    m_buttonCliente =
+        add("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { vaiAlCliente(); });
+    m_buttonCliente->setProperty("Tag", 0);
+    m_buttonNuovo =
+        add("ButtonNuovoCliente", QStringLiteral("Nuovo Cliente"), [this] { nuovoCliente(); });
+    m_buttonElimina = add("ButtonEliminaCliente", QStringLiteral("Elimina Cliente"),
+                          [this] { eliminaCliente(); });
+    m_buttonAnnunci =
+        add("ButtonAnnunci", QStringLiteral("Vai agli Annunci"), [this] { vaiAgliAnnunci(); });
+    m_buttonRichieste = add("ButtonRichieste", QStringLiteral("Vai alle Richieste"),
+                            [this] { vaiAlleRichieste(); });
+    m_buttonAppuntamenti = add("ButtonAppuntamenti", QStringLiteral("Mostra Appuntamenti"),
+                               [this] { mostraAppuntamenti(); });
 }
 
 // --- showing, storage ------------------------------------------------------------------
@@ -286,7 +268,7 @@ void TFormRicercaClienti::showEvent(QShowEvent *event)
 
 void TFormRicercaClienti::firstShowing()
 {
-    m_lock->loadFromOptions();
+    m_bottom->lock()->loadFromOptions();
     m_options = ClientSearchOptions::read(common::mainWindowServices().database());
     // The stored sort, applied by the database.
     m_grid->titleClick();

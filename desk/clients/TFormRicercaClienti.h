@@ -7,6 +7,7 @@
 #include "desk/common/ClientSaveReceivers.h"
 #include "desk/common/ListingSaveReceiver.h"
 #include "desk/common/ListingSaveReceivers.h"
+#include "desk/searches/SearchBottomPanel.h"
 
 #include <functional>
 
@@ -81,7 +82,7 @@ public:
 
     searches::SearchGrid *grid() const { return m_grid; }
     ClientSearchModel *model() const { return m_model; }
-    searches::SearchLockButton *lockButton() const { return m_lock; }
+    searches::SearchLockButton *lockButton() const { return m_bottom->lock(); }
     QMenu *popupMenu() const { return m_menu; }
     int currentClientId() const;
     // Makes the client's row current; false when the list does not show it.
@@ -116,8 +117,7 @@ private:
     QButtonGroup *m_owners = nullptr;
     ClientSearchModel *m_model = nullptr;
     searches::SearchGrid *m_grid = nullptr;
-    searches::RecordNavigator *m_navigator = nullptr;
-    searches::SearchLockButton *m_lock = nullptr;
+    searches::SearchBottomPanel *m_bottom = nullptr;
     QMenu *m_menu = nullptr;
     QMenu *m_menuEmail = nullptr;
     QMenu *m_menuSms = nullptr;

@@ -10,8 +10,8 @@
 #include "desk/listings/TFormInsVarAnnunci.h"
 
 #include "desk/searches/AutoFormOption.h"
-#include "desk/searches/MemTableSorter.h"
-#include "desk/searches/RecordNavigator.h"
+#include "desk/searches/MemTableGrid.h"
+#include "desk/searches/SearchBottomPanel.h"
 #include "desk/searches/SearchGrid.h"
 #include "desk/searches/SearchLockButton.h"
 
@@ -112,21 +112,6 @@ const QStringList &exportColumns()
     return columns;
 }
 
-QStringList fieldNames(const desk::data::MemTable &table)
-{
-    QStringList names;
-    for (const desk::data::MemTableColumn &column : table.columns())
-        names << column.name;
-    return names;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 desk::data::MemTable &listingTable()
 {
     desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte();
@@ -154,7 +139,7 @@ TFormRicercaAnnunci::TFormRicercaAnnunci(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(m_filterBar);
     layout->addWidget(m_grid, 1);
-    layout->addWidget(findChild<QWidget *>(QStringLiteral("PanelBottom")));
+    layout->addWidget(m_bottom);
     connectMenu();
 
     connect(m_filterBar, &ListingFilterBar::filterRequested, this,
@@ -166,17 +151,8 @@ TFormRicercaAnnunci::TFormRicercaAnnunci(QWidget *parent)
     connect(m_filterBar, &ListingFilterBar::loadRequested, this,
             guarded([this] { askLoadParameters(); }));
 
-    // The rows change from outside too (editor saves, reopenings, deletions). A filter change
-    // on a large table arrives as thousands of row ranges: the buttons follow once, after.
-    m_buttonUpdate.setSingleShot(true);
-    m_buttonUpdate.setInterval(0);
-    connect(&m_buttonUpdate, &QTimer::timeout, this, [this] { updateListingButtons(); });
-    desk::data::MemTableProxy *rows = m_table->rows();
-    const auto later = [this] { m_buttonUpdate.start(); };
-    connect(rows, &QAbstractItemModel::modelReset, this, later);
-    connect(rows, &QAbstractItemModel::rowsInserted, this, later);
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, later);
-    connect(rows, &QAbstractItemModel::layoutChanged, this, later);
+    // The rows change from outside too (editor saves, reopenings, deletions).
+    searches::followShownRows(this, *m_table, [this] { updateListingButtons(); });
     updateListingButtons();
 }
 
@@ -185,15 +161,7 @@ TFormRicercaAnnunci::~TFormRicercaAnnunci() = default;
 void TFormRicercaAnnunci::buildGrid()
 {
     m_grid = new SearchGrid(QStringLiteral("DBGridAnnunci"), this);
-    m_grid->setModel(m_table->rows());
-    QItemSelectionModel *own = m_grid->selectionModel();
-    m_grid->setSelectionModel(m_table->selection());
-    delete own;
-    m_grid->setFields(fieldNames(*m_table), gridColumns());
-    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_grid->setSorter(searches::memTableSorter(*m_table));
-    m_grid->setSortableField(
-        [this](const QString &field) { return searches::memTableCanSort(*m_table, field); });
+    searches::showMemTable(*m_grid, *m_table, gridColumns());
     m_grid->setPopupMenu(m_menu.menu);
 
     // Inactive listings in red, memo columns aside.
@@ -212,43 +180,23 @@ void TFormRicercaAnnunci::buildGrid()
 
 void TFormRicercaAnnunci::buildBottom()
 {
-    auto *bottom = new QWidget(this);
-    bottom->setObjectName(QStringLiteral("PanelBottom"));
-    m_navigator = new searches::RecordNavigator(m_grid, bottom);
-    m_buttonAnnuncio = button(bottom, "ButtonAnnuncio", QStringLiteral("Vai all'Annuncio"));
-    m_buttonNuovoAnnuncio = button(bottom, "ButtonNuovoAnnuncio", QStringLiteral("Nuovo Annuncio"));
-    m_buttonIncroci = button(bottom, "ButtonIncroci", QStringLiteral("Mostra Incroci"));
-    m_buttonCliente = button(bottom, "ButtonCliente", QStringLiteral("Vai al Cliente"));
-    m_buttonInviaEMail = button(bottom, "ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"));
-    m_buttonAppuntamento =
-        button(bottom, "ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"));
-    auto *exitButton = button(bottom, "ButtonUscita", QStringLiteral("Uscita"));
-    m_lock = new searches::SearchLockButton(searches::AutoFormOption::kListingSearch,
-                                            common::mainWindowServices().database(), bottom);
-
-    auto *row = new QHBoxLayout(bottom);
-    row->setContentsMargins(6, 4, 6, 4);
-    row->setSpacing(4);
-    row->addWidget(m_navigator);
-    row->addSpacing(8);
-    for (QPushButton *b : {m_buttonAnnuncio, m_buttonNuovoAnnuncio, m_buttonIncroci,
-                           m_buttonCliente, m_buttonInviaEMail, m_buttonAppuntamento})
-        row->addWidget(b);
-    row->addStretch();
-    row->addWidget(exitButton);
-    row->addWidget(m_lock);
-
-    connect(m_buttonAnnuncio, &QPushButton::clicked, this, guarded([this] { vaiAllAnnuncio(); }));
-    connect(m_buttonNuovoAnnuncio, &QPushButton::clicked, this,
-            guarded([this] { nuovoAnnuncio(); }));
-    connect(m_buttonIncroci, &QPushButton::clicked, this,
-            guarded([this] { ButtonIncrociClick(0); }));
-    connect(m_buttonCliente, &QPushButton::clicked, this, guarded([this] { vaiAlCliente(); }));
-    connect(m_buttonInviaEMail, &QPushButton::clicked, this,
-            guarded([this] { ButtonIncrociClick(1); }));
-    connect(m_buttonAppuntamento, &QPushButton::clicked, this,
-            guarded([this] { nuovoAppuntamento(); }));
-    connect(exitButton, &QPushButton::clicked, this, [this] { close(); });
+    m_bottom =
+        new searches::SearchBottomPanel(m_grid, searches::AutoFormOption::kListingSearch, this);
+    const auto add = [this](const char *name, const QString &text, std::function<void()> click) {
+        return m_bottom->addButton(name, text, std::move(click));
+    };
+    m_buttonAnnuncio =
+        add("ButtonAnnuncio", QStringLiteral("Vai all'Annuncio"), [this] { vaiAllAnnuncio(); });
+    m_buttonNuovoAnnuncio =
+        add("ButtonNuovoAnnuncio", QStringLiteral("Nuovo Annuncio"), [this] { nuovoAnnuncio(); });
+    m_buttonIncroci =
+        add("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { ButtonIncrociClick(0); });
+    m_buttonCliente =
+        add("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { vaiAlCliente(); });
+    m_buttonInviaEMail = add("ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"),
+                             [this] { ButtonIncrociClick(1); });
+    m_buttonAppuntamento = add("ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"),
+                               [this] { nuovoAppuntamento(); });
 }
 
 void TFormRicercaAnnunci::connectMenu()
@@ -297,7 +245,7 @@ void TFormRicercaAnnunci::showEvent(QShowEvent *event)
 
 void TFormRicercaAnnunci::firstShowing()
 {
-    m_lock->loadFromOptions();
+    m_bottom->lock()->loadFromOptions();
     loadFilterLists();
     m_table->open();
     DBGridAnnunciTitleClick();
@@ -393,7 +341,7 @@ void TFormRicercaAnnunci::EsportaClick(int tag, bool quick)
     QList<SearchGrid::Column> columns;
     for (const QString &field : exportColumns())
         columns.append({field, 0});
-    exportGrid.setFields(fieldNames(*m_table), columns);
+    exportGrid.setFields(searches::fieldNames(*m_table), columns);
     common::mainWindowServices().exportGrid(platform::gridexport::ExportFormat(tag),
                                             QStringLiteral("Annunci"), &exportGrid, quick);
 }

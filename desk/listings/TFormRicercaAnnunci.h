@@ -8,9 +8,9 @@
 #include "desk/common/RequestSaveReceiver.h"
 #include "desk/common/RequestSaveReceivers.h"
 #include "desk/listings/ListingSearchMenu.h"
+#include "desk/searches/SearchBottomPanel.h"
 
 #include <QPoint>
-#include <QTimer>
 
 #include <memory>
 
@@ -111,8 +111,8 @@ public:
     searches::SearchGrid *grid() const { return m_grid; }
     ListingFilterBar *filterBar() const { return m_filterBar; }
     const ListingSearchMenu &menu() const { return m_menu; }
-    searches::RecordNavigator *navigator() const { return m_navigator; }
-    searches::SearchLockButton *lockButton() const { return m_lock; }
+    searches::RecordNavigator *navigator() const { return m_bottom->navigator(); }
+    searches::SearchLockButton *lockButton() const { return m_bottom->lock(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -143,13 +143,11 @@ private:
     int m_matchRequest = 0;
     bool m_shown = false;
     QPoint m_dragStart;
-    QTimer m_buttonUpdate;
 
     ListingFilterBar *m_filterBar = nullptr;
     searches::SearchGrid *m_grid = nullptr;
     ListingSearchMenu m_menu{this};
-    searches::RecordNavigator *m_navigator = nullptr;
-    searches::SearchLockButton *m_lock = nullptr;
+    searches::SearchBottomPanel *m_bottom = nullptr;
     QPushButton *m_buttonAnnuncio = nullptr;
     QPushButton *m_buttonNuovoAnnuncio = nullptr;
     QPushButton *m_buttonIncroci = nullptr;

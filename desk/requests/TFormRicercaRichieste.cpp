@@ -7,8 +7,7 @@
 #include "desk/clients/TFormRicercaClienti.h"
 
 #include "desk/searches/AutoFormOption.h"
-#include "desk/searches/MemTableSorter.h"
-#include "desk/searches/RecordNavigator.h"
+#include "desk/searches/MemTableGrid.h"
 #include "desk/searches/SearchGrid.h"
 #include "desk/searches/SearchLockButton.h"
 
@@ -76,21 +75,6 @@ const QList<SearchGrid::Column> &gridColumns()
     return columns;
 }
 
-QStringList fieldNames(const desk::data::MemTable &table)
-{
-    QStringList names;
-    for (const desk::data::MemTableColumn &column : table.columns())
-        names << column.name;
-    return names;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 desk::data::TDataModuleQueryComposte &dataModule()
 {
     desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte();
@@ -118,7 +102,7 @@ TFormRicercaRichieste::TFormRicercaRichieste(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(m_filterBar);
     layout->addWidget(m_grid, 1);
-    layout->addWidget(findChild<QWidget *>(QStringLiteral("PanelBottom")));
+    layout->addWidget(m_bottom);
     connectMenu();
 
     connect(m_filterBar, &RequestFilterBar::filterChanged, this,
@@ -129,12 +113,7 @@ TFormRicercaRichieste::TFormRicercaRichieste(QWidget *parent)
             guarded([this] { ButtonCercaClienteClick(); }));
 
     // The rows change from outside too (editor saves, reopenings, deletions).
-    desk::data::MemTableProxy *rows = m_table->rows();
-    connect(rows, &QAbstractItemModel::modelReset, this, [this] { updateRequestButtons(); });
-    connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { updateRequestButtons(); });
-    connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { updateRequestButtons(); });
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { updateRequestButtons(); });
-    connect(m_table, &desk::data::MemTable::opened, this, [this] { updateRequestButtons(); });
+    searches::followShownRows(this, *m_table, [this] { updateRequestButtons(); });
     updateRequestButtons();
 }
 
@@ -143,60 +122,31 @@ TFormRicercaRichieste::~TFormRicercaRichieste() = default;
 void TFormRicercaRichieste::buildGrid()
 {
     m_grid = new SearchGrid(QStringLiteral("DBGridRichieste"), this);
-    m_grid->setModel(m_table->rows());
-    QItemSelectionModel *own = m_grid->selectionModel();
-    m_grid->setSelectionModel(m_table->selection());
-    delete own;
-    m_grid->setFields(fieldNames(*m_table), gridColumns());
-    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_grid->setSorter(searches::memTableSorter(*m_table));
-    m_grid->setSortableField(
-        [this](const QString &field) { return searches::memTableCanSort(*m_table, field); });
+    searches::showMemTable(*m_grid, *m_table, gridColumns());
     m_grid->setPopupMenu(m_menu.menu);
 }
 
 void TFormRicercaRichieste::buildBottom()
 {
-    auto *bottom = new QWidget(this);
-    bottom->setObjectName(QStringLiteral("PanelBottom"));
-    m_navigator = new searches::RecordNavigator(m_grid, bottom);
-    m_buttonRichiesta = button(bottom, "ButtonRichiesta", QStringLiteral("Vai alla Richiesta"));
-    m_buttonNuovaRichiesta =
-        button(bottom, "ButtonNuovaRichiesta", QStringLiteral("Nuova Richiesta"));
-    m_buttonElimina = button(bottom, "ButtonEliminaRichiesta", QStringLiteral("Elimina Richiesta"));
-    m_buttonIncroci = button(bottom, "ButtonIncroci", QStringLiteral("Mostra Incroci"));
-    m_buttonCliente = button(bottom, "ButtonCliente", QStringLiteral("Vai al Cliente"));
-    m_buttonInviaEMail = button(bottom, "ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"));
-    m_buttonAppuntamento =
-        button(bottom, "ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"));
-    auto *exitButton = button(bottom, "ButtonUscita", QStringLiteral("Uscita"));
-    m_lock = new searches::SearchLockButton(searches::AutoFormOption::kRequestSearch,
-                                            common::mainWindowServices().database(), bottom);
-
-    auto *row = new QHBoxLayout(bottom);
-    row->setContentsMargins(6, 4, 6, 4);
-    row->setSpacing(4);
-    row->addWidget(m_navigator);
-    row->addSpacing(8);
-    for (QPushButton *b :
-         {m_buttonRichiesta, m_buttonNuovaRichiesta, m_buttonElimina, m_buttonIncroci,
-          m_buttonCliente, m_buttonInviaEMail, m_buttonAppuntamento})
-        row->addWidget(b);
-    row->addStretch();
-    row->addWidget(exitButton);
-    row->addWidget(m_lock);
-
-    const auto on = [this](QPushButton *b, auto handler) {
-        connect(b, &QPushButton::clicked, this, guarded(handler));
+    m_bottom =
+        new searches::SearchBottomPanel(m_grid, searches::AutoFormOption::kRequestSearch, this);
+    const auto add = [this](const char *name, const QString &text, std::function<void()> click) {
+        return m_bottom->addButton(name, text, std::move(click));
     };
-    on(m_buttonRichiesta, [this] { vaiAllaRichiesta(); });
-    on(m_buttonNuovaRichiesta, [this] { nuovaRichiesta(); });
-    on(m_buttonElimina, [this] { eliminaRichiesta(); });
-    on(m_buttonIncroci, [this] { ButtonIncrociClick(0); });
-    on(m_buttonCliente, [this] { vaiAlCliente(); });
-    on(m_buttonInviaEMail, [this] { ButtonIncrociClick(1); });
-    on(m_buttonAppuntamento, [this] { nuovoAppuntamento(); });
-    connect(exitButton, &QPushButton::clicked, this, [this] { close(); });
+    m_buttonRichiesta = add("ButtonRichiesta", QStringLiteral("Vai alla Richiesta"),
+                            [this] { vaiAllaRichiesta(); });
+    m_buttonNuovaRichiesta = add("ButtonNuovaRichiesta", QStringLiteral("Nuova Richiesta"),
+                                 [this] { nuovaRichiesta(); });
+    m_buttonElimina = add("ButtonEliminaRichiesta", QStringLiteral("Elimina Richiesta"),
+                          [this] { eliminaRichiesta(); });
+    m_buttonIncroci =
+        add("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { ButtonIncrociClick(0); });
+    m_buttonCliente =
+        add("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { vaiAlCliente(); });
+    m_buttonInviaEMail = add("ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"),
+                             [this] { ButtonIncrociClick(1); });
+    m_buttonAppuntamento = add("ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"),
+                               [this] { nuovoAppuntamento(); });
 }
 
 void TFormRicercaRichieste::connectMenu()
@@ -283,7 +233,7 @@ void TFormRicercaRichieste::showEvent(QShowEvent *event)
 void TFormRicercaRichieste::firstShowing()
 {
     // The openers open the table; the showing only prepares the bar and the lock.
-    m_lock->loadFromOptions();
+    m_bottom->lock()->loadFromOptions();
     RequestSearchStore store(common::mainWindowServices().database());
     m_filterBar->setClients(store.clients());
     m_filterBar->setTowns(store.towns());

@@ -8,6 +8,7 @@
 #include "desk/common/RequestSaveReceiver.h"
 #include "desk/common/RequestSaveReceivers.h"
 #include "desk/requests/RequestSearchMenu.h"
+#include "desk/searches/SearchBottomPanel.h"
 
 class QPushButton;
 
@@ -112,8 +113,8 @@ public:
     searches::SearchGrid *grid() const { return m_grid; }
     RequestFilterBar *filterBar() const { return m_filterBar; }
     const RequestSearchMenu &menu() const { return m_menu; }
-    searches::RecordNavigator *navigator() const { return m_navigator; }
-    searches::SearchLockButton *lockButton() const { return m_lock; }
+    searches::RecordNavigator *navigator() const { return m_bottom->navigator(); }
+    searches::SearchLockButton *lockButton() const { return m_bottom->lock(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -141,8 +142,7 @@ private:
     RequestFilterBar *m_filterBar = nullptr;
     searches::SearchGrid *m_grid = nullptr;
     RequestSearchMenu m_menu{this};
-    searches::RecordNavigator *m_navigator = nullptr;
-    searches::SearchLockButton *m_lock = nullptr;
+    searches::SearchBottomPanel *m_bottom = nullptr;
     QPushButton *m_buttonRichiesta = nullptr;
     QPushButton *m_buttonNuovaRichiesta = nullptr;
     QPushButton *m_buttonElimina = nullptr;
