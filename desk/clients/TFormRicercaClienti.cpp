@@ -9,6 +9,7 @@
 #include "desk/searches/AutoFormOption.h"
 #include "desk/searches/SearchGrid.h"
 #include "desk/searches/SearchLockButton.h"
+#include "desk/searches/SearchMenuItems.h"
 
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/GatewayPassword.h"
@@ -39,6 +40,8 @@
 
 namespace desk::clients {
 
+using searches::addMenuItem;
+
 using common::guarded;
 using common::MessageIcon;
 using common::prompter;
@@ -63,15 +66,6 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text)
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
-}
-
-QAction *item(QMenu *menu, const char *name, const QString &text, int tag = -1)
-{
-    QAction *action = menu->addAction(text);
-    action->setObjectName(QString::fromLatin1(name));
-    if (tag >= 0)
-        action->setData(tag);
-    return action;
 }
 
 // Owners in RGB(18, 138, 255), aqua while selected.
@@ -165,14 +159,15 @@ void TFormRicercaClienti::buildMenu()
 {
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("PopupMenuGriglia"));
-    m_itemCliente = item(m_menu, "MenuVaiAlCliente", QStringLiteral("Vai al Cliente"));
-    m_itemNuovo = item(m_menu, "MenuNuovoCliente", QStringLiteral("Nuovo Cliente"));
-    m_itemElimina = item(m_menu, "MenuEliminaCliente", QStringLiteral("Elimina Cliente"));
+    m_itemCliente = addMenuItem(m_menu, "MenuVaiAlCliente", QStringLiteral("Vai al Cliente"));
+    m_itemNuovo = addMenuItem(m_menu, "MenuNuovoCliente", QStringLiteral("Nuovo Cliente"));
+    m_itemElimina = addMenuItem(m_menu, "MenuEliminaCliente", QStringLiteral("Elimina Cliente"));
     m_menu->addSeparator();
-    m_itemAnnunci = item(m_menu, "MenuVaiAgliAnnunci", QStringLiteral("Vai agli Annunci"));
-    m_itemRichieste = item(m_menu, "MenuVaiAlleRichieste", QStringLiteral("Vai alle Richieste"));
+    m_itemAnnunci = addMenuItem(m_menu, "MenuVaiAgliAnnunci", QStringLiteral("Vai agli Annunci"));
+    m_itemRichieste =
+        addMenuItem(m_menu, "MenuVaiAlleRichieste", QStringLiteral("Vai alle Richieste"));
     m_itemAppuntamenti =
-        item(m_menu, "MenuVaiAgliAppuntamenti", QStringLiteral("Vai agli Appuntamenti"));
+        addMenuItem(m_menu, "MenuVaiAgliAppuntamenti", QStringLiteral("Vai agli Appuntamenti"));
     m_menu->addSeparator();
     m_menuEmail = m_menu->addMenu(QStringLiteral("Invia EMail"));
     m_menuEmail->setObjectName(QStringLiteral("MenuInviaEMail"));
@@ -180,9 +175,9 @@ void TFormRicercaClienti::buildMenu()
     m_menuSms->setObjectName(QStringLiteral("MenuInviaSMS"));
     const auto send = [this](QMenu *menu, int current, int all) {
         for (QAction *a :
-             {item(menu, "MenuClienteCorrente", QStringLiteral("Cliente Corrente"), current),
-              item(menu, "MenuTuttiIClienti", QStringLiteral("Tutti i Clienti Visualizzati"),
-                   all)}) {
+             {addMenuItem(menu, "MenuClienteCorrente", QStringLiteral("Cliente Corrente"), current),
+              addMenuItem(menu, "MenuTuttiIClienti", QStringLiteral("Tutti i Clienti Visualizzati"),
+                          all)}) {
             const int tag = a->data().toInt();
             connect(a, &QAction::triggered, this,
                     guarded([this, tag] { MenuInviaEMailSMSClick(tag); }));
@@ -191,18 +186,12 @@ void TFormRicercaClienti::buildMenu()
     send(m_menuEmail, 10, 0);
     send(m_menuSms, 11, 1);
     m_menu->addSeparator();
-    const char *const exportNames[] = {"MenuEsportaExcel", "MenuEsportaHtml", "MenuEsportaCsv",
-                                       "MenuEsportaXml"};
-    const char *const exportTexts[] = {"Esporta in MS Excel", "Esporta in HTML", "Esporta in CSV",
-                                       "Esporta in XML"};
-    for (int tag = 0; tag < 4; ++tag) {
-        QAction *a = item(m_menu, exportNames[tag], QString::fromLatin1(exportTexts[tag]), tag);
-        // Of the four formats the searches offer HTML alone.
-        a->setEnabled(tag == 1);
+    const QList<QAction *> exports = searches::addExportItems(m_menu);
+    for (QAction *a : exports) {
+        const int tag = a->data().toInt();
         connect(a, &QAction::triggered, this, guarded([this, tag] { EsportaClick(tag); }));
-        if (tag == 1)
-            m_itemHtml = a;
     }
+    m_itemHtml = exports[1];
     m_menu->setDefaultAction(m_itemCliente);
     connect(m_itemCliente, &QAction::triggered, this, guarded([this] { vaiAlCliente(); }));
     connect(m_itemNuovo, &QAction::triggered, this, guarded([this] { nuovoCliente(); }));
