@@ -1,7 +1,7 @@
 #include "desk/listings/TFormInsVarAnnunci.h"
 
 #include "BuildSettings.h"
-#include "desk/clients/TFormInsVarClienti.h"
+#include "desk/clients/EditorClientRow.h"
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/ListingSaveReceivers.h"
 #include "desk/common/MainWindowServices.h"
@@ -51,7 +51,6 @@ namespace desk::listings {
 
 namespace {
 
-using desk::clients::TFormInsVarClienti;
 using desk::common::ClientSaveNotice;
 using desk::common::guarded;
 using desk::common::ListingSaveReceiver;
@@ -181,18 +180,15 @@ void TFormInsVarAnnunci::buildLayout()
     };
 
     // --- above the pages ---
-    m_labelCliente = label(QStringLiteral("Cliente:"), "LabelCliente");
-    m_client = new QComboBox(this);
-    m_client->setObjectName(QStringLiteral("EditCliente"));
+    m_clientRow = new clients::EditorClientRow(
+        this, QStringLiteral("Conferma l'intenzione di modificare il cliente di questo annuncio?"),
+        [] {
+            if (const auto &picker = ListingEditorLinks::clientPicker())
+                picker();
+        },
+        [this] { editClienteClick(); });
+    m_client = m_clientRow->list();
     m_client->setMinimumWidth(300);
-    connect(m_client, &QComboBox::activated, this, guarded([this] { editClienteClick(); }));
-    m_buttonCercaCliente = formButton(this, QStringLiteral("Cerca Cliente"), "ButtonCercaCliente",
-                                      [this] { cercaClienteClick(); });
-    m_buttonNuovoCliente = formButton(this, QStringLiteral("Nuovo Cliente"), "ButtonNuovoCliente",
-                                      [this] { nuovoClienteClick(); });
-    m_buttonCliente = formButton(this, QStringLiteral("Vai al Cliente"), "ButtonCliente",
-                                 [this] { vaiAlClienteClick(); });
-    m_buttonCliente->setEnabled(false);
 
     m_labelRiferimento = label(QStringLiteral("Riferimento:"), "LabelRiferimento");
     m_reference = new QLineEdit(this);
@@ -225,12 +221,11 @@ void TFormInsVarAnnunci::buildLayout()
     connect(m_types, &QComboBox::activated, this, [this] { markModified(); });
 
     auto *top = new QGridLayout;
-    top->addWidget(m_labelCliente, 0, 0);
+    top->addWidget(m_clientRow->label(), 0, 0);
     top->addWidget(m_client, 0, 1, 1, 2);
     auto *clientButtons = new QHBoxLayout;
-    clientButtons->addWidget(m_buttonCercaCliente);
-    clientButtons->addWidget(m_buttonNuovoCliente);
-    clientButtons->addWidget(m_buttonCliente);
+    for (const char *name : {"ButtonCercaCliente", "ButtonNuovoCliente", "ButtonCliente"})
+        clientButtons->addWidget(findChild<QPushButton *>(QLatin1String(name)));
     clientButtons->addStretch(1);
     top->addLayout(clientButtons, 0, 3, 1, 2);
     top->addWidget(m_labelRiferimento, 1, 0);
@@ -372,7 +367,7 @@ desk::data::ListingCriteria TFormInsVarAnnunci::criteria() const
 void TFormInsVarAnnunci::loadClientList()
 {
     fillChoices(m_client, ListingStore(*m_transaction).clients());
-    m_buttonCliente->setEnabled(false);
+    m_clientRow->updateGoTo();
 }
 
 void TFormInsVarAnnunci::selectClient(int clientId)
@@ -383,7 +378,7 @@ void TFormInsVarAnnunci::selectClient(int clientId)
 
 void TFormInsVarAnnunci::editClienteClick()
 {
-    m_buttonCliente->setEnabled(m_client->currentIndex() >= 0);
+    m_clientRow->updateGoTo();
     markModified();
 }
 
@@ -425,7 +420,7 @@ void TFormInsVarAnnunci::loadLocalities()
 
 int TFormInsVarAnnunci::selectedClientId() const
 {
-    return itemId(m_client);
+    return m_clientRow->selectedId();
 }
 
 int TFormInsVarAnnunci::selectedGroupId() const
@@ -440,11 +435,7 @@ int TFormInsVarAnnunci::selectedTypeId() const
 
 void TFormInsVarAnnunci::lockClient(bool locked)
 {
-    m_clientLocked = locked;
-    m_client->setEnabled(!locked);
-    m_buttonNuovoCliente->setEnabled(!locked);
-    m_buttonCercaCliente->setText(locked ? QStringLiteral("Mod. Cliente")
-                                         : QStringLiteral("Cerca Cliente"));
+    m_clientRow->lock(locked);
 }
 
 // --- opening a record ---------------------------------------------------------------------
@@ -927,33 +918,6 @@ void TFormInsVarAnnunci::showMap()
         m_coordinates.mapPageUrl(MapServiceUrl(QString::fromUtf8(build::mapServiceUrl))));
 }
 
-void TFormInsVarAnnunci::cercaClienteClick()
-{
-    if (m_clientLocked) {
-        const bool change = prompter().askYesNo(
-            windowTitle(),
-            QStringLiteral("Conferma l'intenzione di modificare il cliente di questo annuncio?"),
-            Reply::No, MessageIcon::Warning);
-        if (change)
-            lockClient(false);
-        return;
-    }
-    if (const auto &picker = ListingEditorLinks::clientPicker())
-        picker();
-}
-
-void TFormInsVarAnnunci::nuovoClienteClick()
-{
-    desk::common::openChildForm<TFormInsVarClienti>()->editClient(0);
-}
-
-void TFormInsVarAnnunci::vaiAlClienteClick()
-{
-    const int clientId = selectedClientId();
-    if (clientId != 0)
-        desk::common::openChildForm<TFormInsVarClienti>()->editClient(clientId);
-}
-
 void TFormInsVarAnnunci::sceltaComuneClick()
 {
     desk::common::openChildForm<TFormInserimentoComune>()->openForListing(this);
@@ -978,7 +942,7 @@ void TFormInsVarAnnunci::clientSaved(const ClientSaveNotice &notice)
         selectClient(notice.clientId);
     else {
         selectById(m_client, remembered);
-        m_buttonCliente->setEnabled(m_client->currentIndex() >= 0);
+        m_clientRow->updateGoTo();
     }
 }
 

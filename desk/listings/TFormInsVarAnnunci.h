@@ -29,6 +29,10 @@ namespace platform::db {
 class Transaction;
 }
 
+namespace desk::clients {
+class EditorClientRow;
+}
+
 namespace desk::data {
 struct ListingCriteria;
 }
@@ -143,9 +147,6 @@ private:
     void coordinatesComputed(const geocoding::GeocodeResult &result);
     void showMap();
 
-    void cercaClienteClick();
-    void nuovoClienteClick();
-    void vaiAlClienteClick();
     void sceltaComuneClick();
 
     std::unique_ptr<platform::db::Transaction> m_transaction;
@@ -163,17 +164,14 @@ private:
     bool m_pageChangePending = false;
     bool m_duplicateMode = false;
     bool m_loading = false;
-    bool m_clientLocked = false;
     geocoding::MapCoordinates m_coordinates;
     int m_townId = 0;
 
     ListingFields m_fields{[this] { markModified(); }};
     geocoding::GeocodeRunner *m_geocoder = nullptr;
 
-    QComboBox *m_client = nullptr;
-    QPushButton *m_buttonCercaCliente = nullptr;
-    QPushButton *m_buttonNuovoCliente = nullptr;
-    QPushButton *m_buttonCliente = nullptr;
+    clients::EditorClientRow *m_clientRow = nullptr;
+    QComboBox *m_client = nullptr; // the row's list
     QLineEdit *m_reference = nullptr;
     QGroupBox *m_listingTypeBox = nullptr;
     QButtonGroup *m_listingType = nullptr;
@@ -182,7 +180,6 @@ private:
     QButtonGroup *m_priority = nullptr;
     QComboBox *m_groups = nullptr;
     QComboBox *m_types = nullptr;
-    QLabel *m_labelCliente = nullptr;
     QLabel *m_labelTipologia = nullptr;
     QLabel *m_labelRiferimento = nullptr;
     QTabWidget *m_pages = nullptr;

@@ -1,7 +1,7 @@
 #include "desk/requests/TFormInsVarRichieste.h"
 
 #include "desk/clients/ClientList.h"
-#include "desk/clients/TFormInsVarClienti.h"
+#include "desk/clients/EditorClientRow.h"
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
@@ -38,7 +38,6 @@ namespace desk::requests {
 
 namespace {
 
-using desk::clients::TFormInsVarClienti;
 using desk::common::ClientSaveNotice;
 using desk::common::guarded;
 using desk::common::MessageIcon;
@@ -148,28 +147,25 @@ TFormInsVarRichieste::~TFormInsVarRichieste()
 
 void TFormInsVarRichieste::buildLayout()
 {
-    m_labelCliente = new QLabel(QStringLiteral("Cliente:"), this);
-    m_labelCliente->setObjectName(QStringLiteral("LabelCliente"));
-    QFont bold = m_labelCliente->font();
+    m_clientRow = new clients::EditorClientRow(
+        this, QStringLiteral("Conferma l'intenzione di modificare il cliente di questa richiesta?"),
+        [] {
+            if (const auto &picker = RequestEditorLinks::clientPicker())
+                picker();
+        },
+        [this] { markModified(); });
+    connect(m_clientRow, &clients::EditorClientRow::lockChanged, this, [this] { updateButtons(); });
+    QLabel *label = m_clientRow->label();
+    QFont bold = label->font();
     bold.setBold(true);
-    m_labelCliente->setFont(bold);
-    m_client = new QComboBox(this);
-    m_client->setObjectName(QStringLiteral("EditCliente"));
+    label->setFont(bold);
+    m_client = m_clientRow->list();
     m_client->setMinimumWidth(280);
-    connect(m_client, &QComboBox::activated, this, guarded([this] { editClienteClick(); }));
-    m_buttonCercaCliente = formButton(this, QStringLiteral("Cerca Cliente"), "ButtonCercaCliente",
-                                      [this] { cercaClienteClick(); });
-    m_buttonNuovoCliente = formButton(this, QStringLiteral("Nuovo Cliente"), "ButtonNuovoCliente",
-                                      [this] { nuovoClienteClick(); });
-    m_buttonCliente = formButton(this, QStringLiteral("Vai al Cliente"), "ButtonCliente",
-                                 [this] { vaiAlClienteClick(); });
-    m_buttonCliente->setEnabled(false);
     auto *top = new QHBoxLayout;
-    top->addWidget(m_labelCliente);
+    top->addWidget(label);
     top->addWidget(m_client, 1);
-    top->addWidget(m_buttonCercaCliente);
-    top->addWidget(m_buttonNuovoCliente);
-    top->addWidget(m_buttonCliente);
+    for (const char *name : {"ButtonCercaCliente", "ButtonNuovoCliente", "ButtonCliente"})
+        top->addWidget(findChild<QPushButton *>(QLatin1String(name)));
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl"));
@@ -391,7 +387,7 @@ void TFormInsVarRichieste::applyOpenSpaceRule()
 
 int TFormInsVarRichieste::selectedClientId() const
 {
-    return m_client->currentIndex() < 0 ? 0 : m_client->currentData().toInt();
+    return m_clientRow->selectedId();
 }
 
 // --- lists --------------------------------------------------------------------------------
@@ -400,18 +396,18 @@ void TFormInsVarRichieste::loadClientList()
 {
     // The locked client of an existing request stays selected: the callers' selection that
     // follows is refused then (selectClient), and the request must keep its client.
-    const int kept = m_clientLocked ? selectedClientId() : 0;
+    const int kept = m_clientRow->isLocked() ? selectedClientId() : 0;
     const QSignalBlocker block(m_client);
     m_client->clear();
     for (const clients::ClientList::Item &item : clients::ClientList::load(*m_transaction))
         m_client->addItem(item.text, item.clientId);
     m_client->setCurrentIndex(kept != 0 ? m_client->findData(kept) : -1);
-    m_buttonCliente->setEnabled(m_client->currentIndex() >= 0);
+    m_clientRow->updateGoTo();
 }
 
 bool TFormInsVarRichieste::selectClient(int clientId)
 {
-    if (m_clientLocked)
+    if (m_clientRow->isLocked())
         return false;
     m_client->setCurrentIndex(m_client->findData(clientId));
     editClienteClick();
@@ -420,7 +416,7 @@ bool TFormInsVarRichieste::selectClient(int clientId)
 
 void TFormInsVarRichieste::editClienteClick()
 {
-    m_buttonCliente->setEnabled(m_client->currentIndex() >= 0);
+    m_clientRow->updateGoTo();
     markModified();
 }
 
@@ -487,18 +483,14 @@ void TFormInsVarRichieste::treeClicked(QTreeWidgetItem *item)
 
 void TFormInsVarRichieste::lockClient(bool locked)
 {
-    m_clientLocked = locked;
-    m_client->setEnabled(!locked);
-    m_buttonNuovoCliente->setEnabled(!locked);
-    m_buttonCercaCliente->setText(locked ? QStringLiteral("Mod. Cliente")
-                                         : QStringLiteral("Cerca Cliente"));
-    updateButtons();
+    m_clientRow->lock(locked); // the buttons follow
 }
 
 void TFormInsVarRichieste::updateButtons()
 {
     // "Cerca Cliente" and "Mostra Incroci" need forms of other parts of the program.
-    m_buttonCercaCliente->setEnabled(m_clientLocked || bool(RequestEditorLinks::clientPicker()));
+    m_clientRow->searchButton()->setEnabled(m_clientRow->isLocked() ||
+                                            bool(RequestEditorLinks::clientPicker()));
     m_buttonMostraIncroci->setEnabled(bool(RequestEditorLinks::listingMatchViewer()));
     m_conditions->removeTownsButton()->setEnabled(
         !m_conditions->towns()->selectedItems().isEmpty());
@@ -704,33 +696,6 @@ void TFormInsVarRichieste::mostraIncroci()
 }
 
 // --- buttons ------------------------------------------------------------------------------
-
-void TFormInsVarRichieste::cercaClienteClick()
-{
-    if (m_clientLocked) {
-        const bool change = prompter().askYesNo(
-            windowTitle(),
-            QStringLiteral("Conferma l'intenzione di modificare il cliente di questa richiesta?"),
-            Reply::No, MessageIcon::Warning);
-        if (change)
-            lockClient(false);
-        return;
-    }
-    if (const auto &picker = RequestEditorLinks::clientPicker())
-        picker();
-}
-
-void TFormInsVarRichieste::nuovoClienteClick()
-{
-    desk::common::openChildForm<TFormInsVarClienti>()->editClient(0);
-}
-
-void TFormInsVarRichieste::vaiAlClienteClick()
-{
-    const int clientId = selectedClientId();
-    if (clientId != 0)
-        desk::common::openChildForm<TFormInsVarClienti>()->editClient(clientId);
-}
 
 void TFormInsVarRichieste::aggiungiComuneClick()
 {

@@ -23,6 +23,10 @@ namespace platform::db {
 class Transaction;
 }
 
+namespace desk::clients {
+class EditorClientRow;
+}
+
 namespace desk::requests {
 
 class RequestConditionsPage;
@@ -112,9 +116,6 @@ private:
     void afterSave();
     void mostraIncroci();
 
-    void cercaClienteClick();
-    void nuovoClienteClick();
-    void vaiAlClienteClick();
     void aggiungiComuneClick();
     void eliminaComuniClick();
 
@@ -125,14 +126,10 @@ private:
     QDateTime m_loadedChange;
     bool m_modified = false;
     bool m_loading = false;
-    bool m_clientLocked = false;
     PropertyTypeTree m_tree;
 
-    QLabel *m_labelCliente = nullptr;
-    QComboBox *m_client = nullptr;
-    QPushButton *m_buttonCercaCliente = nullptr;
-    QPushButton *m_buttonNuovoCliente = nullptr;
-    QPushButton *m_buttonCliente = nullptr;
+    clients::EditorClientRow *m_clientRow = nullptr;
+    QComboBox *m_client = nullptr; // the row's list
     QTabWidget *m_pages = nullptr;
     RequestConditionsPage *m_conditions = nullptr;
     QWidget *m_pageNote = nullptr;
