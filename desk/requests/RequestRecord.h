@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -49,11 +48,6 @@ struct RequestRecord {
     QList<int> listingTypeIds;
     QList<int> propertyTypeIds;
     QList<RequestTown> towns;
-
-    // DATA_ULT_MODIFICA as read when the request was loaded (the database keeps it on every
-    // change), so that a save can tell whether another seat changed the row meanwhile;
-    // invalid for a new request. Never written by the editor.
-    QDateTime loadedChange;
 
     QList<int> townIds() const;
 

@@ -143,7 +143,6 @@ std::optional<RequestRecord> RequestStore::load(int requestId)
     r.source = query.asText(QStringLiteral("FONTE"));
     r.locality = query.asText(QStringLiteral("LOCALITA"));
     r.note = query.asText(QStringLiteral("NOTE"));
-    r.loadedChange = query.asTimestamp(QStringLiteral("DATA_ULT_MODIFICA"));
     query.close();
 
     for (int type : idsOf(m_transaction,
@@ -168,32 +167,11 @@ std::optional<RequestRecord> RequestStore::load(int requestId)
     return r;
 }
 
-RequestChangedError::RequestChangedError()
-    : std::runtime_error("La richiesta è stata modificata da un'altra postazione dopo la sua "
-                         "apertura. Le modifiche non sono state memorizzate: riaprire la "
-                         "richiesta per vederla aggiornata.")
-{
-}
-
-void RequestStore::claimUnchanged(int requestId, const QDateTime &loadedChange)
-{
-    // The row stays locked for this transaction: no other seat's save can come in between.
-    Query current(m_transaction, QStringLiteral("select DATA_ULT_MODIFICA from RICHIESTE where "
-                                                "ID_RICHIESTA=:ID_RICHIESTA with lock"));
-    current.bindInt(kKey, requestId);
-    current.execute();
-    if (!current.next())
-        throw RequestGoneError();
-    if (current.asTimestamp(0) != loadedChange)
-        throw RequestChangedError();
-}
-
 int RequestStore::save(int requestId, const RequestRecord &record)
 {
     platform::db::SavepointScope savepoint(m_transaction, QStringLiteral("REQUEST_SAVE"));
     int savedId = requestId;
     if (requestId != 0) {
-        claimUnchanged(requestId, record.loadedChange);
         Query update(m_transaction, kUpdate);
         bindRecord(update, requestId, record);
         update.execute();

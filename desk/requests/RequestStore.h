@@ -21,12 +21,6 @@ public:
     RequestGoneError();
 };
 
-// Another seat saved the request after it was loaded here.
-class RequestChangedError : public std::runtime_error {
-public:
-    RequestChangedError();
-};
-
 // The request editor's statements, on the editor's own transaction. Nothing here commits:
 // the editor commits (retaining) after a save. Database errors come as DbError, text that
 // Windows-1252 cannot hold as EncodingError.
@@ -42,9 +36,9 @@ public:
     // GEN_RICHIESTE_ID) when that is 0, and rewrites its three lists: the old rows deleted,
     // the record's inserted in list order. DATA_ULT_MODIFICA is left to the database. All or
     // nothing: on any error the statements of this save are undone (savepoint) and the error
-    // is thrown on; an update that finds no row throws RequestGoneError, one of a row that
-    // another seat changed after `record.loadedChange` throws RequestChangedError (and a row
-    // another seat is saving right now, the lock-conflict DbError). Returns the ID.
+    // is thrown on; an update that finds no row throws RequestGoneError. Whether another seat
+    // changed the row since the editor loaded it is the editor's check (SaveConflictGuard),
+    // made before this save in the same transaction. Returns the ID.
     int save(int requestId, const RequestRecord &record);
 
     // The rows of the property-type tree.
@@ -56,7 +50,6 @@ public:
     QStringList sources();
 
 private:
-    void claimUnchanged(int requestId, const QDateTime &loadedChange);
     void insertLists(int requestId, const RequestRecord &record);
 
     platform::db::Transaction &m_transaction;

@@ -119,7 +119,13 @@ TFormInsVarRichieste::TFormInsVarRichieste(QWidget *parent)
     : ChildForm(QStringLiteral("FormInsVarRichieste"), Placement::SizeAndPosition,
                 QStringLiteral("FormInsVarRichieste"), parent),
       m_transaction(std::make_unique<platform::db::Transaction>(
-          desk::common::mainWindowServices().database()))
+          desk::common::mainWindowServices().database())),
+      // The editor writes the request's lists too: the row's DATA_ULT_MODIFICA, which the
+      // database moves at every change, tells whether another seat saved it meanwhile.
+      m_guard(QStringLiteral("RICHIESTE"), QStringLiteral("ID_RICHIESTA"),
+              {QStringLiteral("DATA_ULT_MODIFICA")},
+              QStringLiteral("La richiesta è stata modificata da un'altra postazione dopo che è "
+                             "stata aperta in questa finestra."))
 {
     setWindowTitle(kCaptionNew);
     buildLayout();
@@ -294,7 +300,6 @@ RequestRecord TFormInsVarRichieste::record() const
         const QListWidgetItem *item = c->towns()->item(i);
         r.towns.append({item->text(), item->data(kTownRole).toInt()});
     }
-    r.loadedChange = m_loadedChange;
     return r;
 }
 
@@ -502,6 +507,9 @@ void TFormInsVarRichieste::editRequest(int requestId)
 {
     std::optional<RequestRecord> loaded;
     if (requestId != 0) {
+        // Before the load: a change another seat makes in between is then asked about at the
+        // save, never overwritten unseen.
+        m_guard.remember(*m_transaction, requestId);
         loaded = RequestStore(*m_transaction).load(requestId);
         if (!loaded) {
             prompter().error(windowTitle(),
@@ -525,7 +533,8 @@ void TFormInsVarRichieste::editRequest(int requestId)
         loadSources();
     });
     m_requestId = requestId;
-    m_loadedChange = loaded ? loaded->loadedChange : QDateTime();
+    if (!loaded)
+        m_guard.forget();
     m_modified = false;
     m_loading = false;
     resetLabels();
@@ -610,11 +619,26 @@ void TFormInsVarRichieste::conferma()
 
 bool TFormInsVarRichieste::storeRequest()
 {
+    using Decision = common::SaveConflictGuard::Decision;
     const RequestRecord values = record();
     int savedId = 0;
+    common::SaveConflictGuard::Row written;
+    Decision decision = Decision::Save;
     try {
-        savedId = RequestStore(*m_transaction).save(m_requestId, values);
-        m_transaction->commitRetaining();
+        {
+            // The check of the other seats, the row lock it takes and the statements of the
+            // save are undone together when the save does not go through.
+            platform::db::SavepointScope scope(*m_transaction, QStringLiteral("REQUEST_EDITOR"));
+            if (m_requestId != 0)
+                decision = m_guard.confirmSave(*m_transaction, m_requestId, windowTitle());
+            if (decision == Decision::Save) {
+                savedId = RequestStore(*m_transaction).save(m_requestId, values);
+                written = m_guard.read(*m_transaction, savedId);
+                scope.release();
+            }
+        }
+        if (decision == Decision::Save)
+            m_transaction->commitRetaining();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         // The store has undone its own statements; a failed commit leaves them pending, and
@@ -629,8 +653,6 @@ bool TFormInsVarRichieste::storeRequest()
             std::rethrow_exception(error);
         } catch (const RequestGoneError &gone) {
             prompter().error(windowTitle(), QString::fromUtf8(gone.what()));
-        } catch (const RequestChangedError &changed) {
-            prompter().error(windowTitle(), QString::fromUtf8(changed.what()));
         } catch (...) {
             prompter().error(windowTitle(),
                              QStringLiteral("La richiesta non è stata salvata: nessun dato è "
@@ -639,6 +661,13 @@ bool TFormInsVarRichieste::storeRequest()
         }
         return false;
     }
+    if (decision == Decision::Reload) {
+        editRequest(m_requestId); // the other seat's version, this window's changes dropped
+        return false;
+    }
+    if (decision == Decision::Cancel)
+        return false;
+    m_guard.remember(written);
     handOver(savedId);
     return true;
 }

@@ -3,12 +3,11 @@
 #include "desk/common/ChildForm.h"
 #include "desk/common/ClientSaveReceiver.h"
 #include "desk/common/ClientSaveReceivers.h"
+#include "desk/common/SaveConflictGuard.h"
 #include "desk/places/RequestTownReceiver.h"
 #include "desk/requests/PropertyTypeTree.h"
 #include "desk/requests/RequestChecks.h"
 #include "desk/requests/RequestRecord.h"
-
-#include <QDateTime>
 
 #include <memory>
 
@@ -123,7 +122,7 @@ private:
     common::ClientSaveReceivers::Registration m_clientSaves{
         common::ClientSaveReceiver::Role::RequestEditor, this};
     int m_requestId = 0;
-    QDateTime m_loadedChange;
+    common::SaveConflictGuard m_guard;
     bool m_modified = false;
     bool m_loading = false;
     PropertyTypeTree m_tree;

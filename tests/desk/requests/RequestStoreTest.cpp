@@ -9,7 +9,6 @@
 
 namespace {
 
-using desk::requests::RequestChangedError;
 using desk::requests::RequestGoneError;
 using desk::requests::RequestRecord;
 using desk::requests::RequestStore;
@@ -89,14 +88,6 @@ protected:
                       id);
     }
 
-    // The record as an editor holds it after loading request `id`.
-    RequestRecord asLoaded(int id, RequestRecord r)
-    {
-        Transaction t(database.db(), platform::db::TransactionMode::ReadOnly);
-        r.loadedChange = RequestStore(t).load(id)->loadedChange;
-        return r;
-    }
-
     int save(int id, const RequestRecord &r)
     {
         Transaction t(database.db());
@@ -148,13 +139,12 @@ TEST_F(RequestStoreTest, SaveReloadsItsValuesAndListsInInsertionOrder)
     EXPECT_EQ(loaded->listingTypeIds, QList<int>({2, 3}));
     EXPECT_EQ(loaded->propertyTypeIds, QList<int>({9, 1, 4}));
     EXPECT_EQ(loaded->towns, r.towns) << "AGLIÈ before ABANO TERME, as inserted";
-    EXPECT_TRUE(loaded->loadedChange.isValid()) << "kept by the database";
 }
 
 TEST_F(RequestStoreTest, UpdateWithOtherTownsLeavesExactlyTheNewSet)
 {
     const int id = save(0, sample());
-    RequestRecord changed = asLoaded(id, sample());
+    RequestRecord changed = sample();
     changed.towns = {{townName(kVerona), kVerona},
                      {townName(SampleRecords::kTown), SampleRecords::kTown}};
     changed.listingTypeIds = {1};
@@ -174,7 +164,7 @@ TEST_F(RequestStoreTest, UpdateWithOtherTownsLeavesExactlyTheNewSet)
 TEST_F(RequestStoreTest, FailureDuringTheListRewriteKeepsTheOldRows)
 {
     const int id = save(0, sample());
-    RequestRecord broken = asLoaded(id, sample());
+    RequestRecord broken = sample();
     broken.priceMin = 1;
     broken.propertyTypeIds = {2};
     broken.towns = {{"ALTROVE", SampleRecords::kTown}, {"NESSUN LUOGO", 999999}};
@@ -223,12 +213,13 @@ TEST_F(RequestStoreTest, UpdateOfADeletedRequestSaysItIsGone)
     EXPECT_TRUE(storedListingTypes(id).isEmpty());
 }
 
-// Two seats edit the same request: the later save must not silently overwrite the change the
-// other seat committed after it was loaded, nor wait for or overwrite one being saved.
-TEST_F(RequestStoreTest, ChangeOfAnotherSeatIsNeverOverwritten)
+// A request another seat is saving right now is neither waited for nor written over: the
+// save fails with the lock conflict and stores nothing. (Whether another seat changed it since
+// it was loaded is the editor's check.)
+TEST_F(RequestStoreTest, ARequestAnotherSeatIsSavingIsNotWrittenOver)
 {
     const int id = save(0, sample());
-    RequestRecord mine = asLoaded(id, sample());
+    RequestRecord mine = sample();
     mine.priceMax = 1;
 
     Transaction pending(database.db());
@@ -245,9 +236,6 @@ TEST_F(RequestStoreTest, ChangeOfAnotherSeatIsNeverOverwritten)
     }
     pending.commit();
 
-    Transaction t(database.db());
-    EXPECT_THROW(RequestStore(t).save(id, mine), RequestChangedError);
-    t.commit();
     Transaction read(database.db(), platform::db::TransactionMode::ReadOnly);
     EXPECT_DOUBLE_EQ(RequestStore(read).load(id)->priceMax, 300000);
     EXPECT_EQ(storedTowns(id), QList<int>({SampleRecords::kOtherTown, SampleRecords::kTown}));

@@ -150,6 +150,14 @@ protected:
         child<QDoubleSpinBox>("EditPrezzoMax")->setValue(200000);
     }
     void confirm() { child<QPushButton>("ButtonConferma")->click(); }
+    // Another seat's committed change of the request's minimum of bedrooms.
+    void otherSeatSetsRooms(int id, int rooms)
+    {
+        Transaction t(database.db());
+        platform::db::executeStatement(
+            t, "update RICHIESTE set NR_CAMERE_MIN=? where ID_RICHIESTA=?", {rooms, id});
+        t.commit();
+    }
     bool isRed(const char *label)
     {
         return child<QLabel>(label)->palette().color(QPalette::WindowText) == QColor(Qt::red);
@@ -514,26 +522,50 @@ TEST_F(RequestEditorTest, SavingARequestDeletedElsewhereSaysItNoLongerExists)
     EXPECT_TRUE(ids("select ID_RICHIESTA from RICHIESTE_COMUNI").isEmpty());
 }
 
-// Another seat saved the request while it was open here: the save says so and stores nothing.
-TEST_F(RequestEditorTest, SavingARequestChangedElsewhereKeepsTheOtherSeatsChange)
+// Another seat saved the request while it was open here: the save asks, "Annulla" stores
+// nothing and keeps this window's changes, "Sovrascrivi" then stores them.
+TEST_F(RequestEditorTest, SavingARequestChangedElsewhereAsksBeforeOverwriting)
 {
     const int id = storedRequest(client);
     open(id);
     child<QSpinBox>("EditNrCamereMin")->setValue(2);
-    {
-        Transaction t(database.db());
-        platform::db::executeStatement(
-            t, "update RICHIESTE set NR_CAMERE_MIN=4 where ID_RICHIESTA=?", {id});
-        t.commit();
-    }
+    otherSeatSetsRooms(id, 4);
+    prompter.queueButton(3); // "Annulla"
     confirm();
     EXPECT_TRUE(prompter.last().text.startsWith("La richiesta è stata modificata da un'altra "
                                                 "postazione"));
-    EXPECT_EQ(prompter.last().icon, MessageIcon::Error);
+    EXPECT_EQ(prompter.last().buttonCaptions, QStringLiteral("Ricarica;Sovrascrivi;Annulla"));
     EXPECT_FALSE(formGone());
     EXPECT_TRUE(m_form->isModified());
     EXPECT_EQ(ids("select NR_CAMERE_MIN from RICHIESTE where ID_RICHIESTA=?", {id}),
               QList<int>({4}));
+
+    prompter.queueButton(2); // "Sovrascrivi", asked again
+    confirm();
+    EXPECT_TRUE(formGone());
+    EXPECT_EQ(ids("select NR_CAMERE_MIN from RICHIESTE where ID_RICHIESTA=?", {id}),
+              QList<int>({2}));
+}
+
+TEST_F(RequestEditorTest, ReloadShowsTheOtherSeatsVersionAndTheNextSaveAsksNothing)
+{
+    const int id = storedRequest(client);
+    open(id);
+    child<QSpinBox>("EditNrCamereMin")->setValue(2);
+    otherSeatSetsRooms(id, 4);
+    prompter.queueButton(1); // "Ricarica"
+    confirm();
+    EXPECT_FALSE(formGone());
+    EXPECT_FALSE(m_form->isModified());
+    EXPECT_EQ(child<QSpinBox>("EditNrCamereMin")->value(), 4);
+    const size_t asked = prompter.prompts().size();
+
+    child<QSpinBox>("EditNrCamereMin")->setValue(3);
+    confirm();
+    EXPECT_TRUE(formGone());
+    EXPECT_EQ(prompter.prompts().size(), asked);
+    EXPECT_EQ(ids("select NR_CAMERE_MIN from RICHIESTE where ID_RICHIESTA=?", {id}),
+              QList<int>({3}));
 }
 
 TEST_F(RequestEditorTest, SaveHandsOverInOrderToTheOpenForms)
