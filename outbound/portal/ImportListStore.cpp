@@ -1,5 +1,7 @@
 #include "outbound/portal/ImportListStore.h"
 
+#include "outbound/portal/PortalListTable.h"
+
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -21,26 +23,7 @@ void ImportListStore::rewrite(const platform::exchange::PortalCsv &list)
 {
     m_transaction.commitRetaining();
     try {
-        platform::db::executeStatement(m_transaction,
-                                       QStringLiteral("delete from IMPORTAZIONE_ANNUNCI"));
-        Query insert(m_transaction,
-                     QStringLiteral("insert into IMPORTAZIONE_ANNUNCI(ID_ANNUNCIO_IMMOBILE,"
-                                    "RIFERIMENTO,DATA_AGGIORNAMENTO,N_FOTO,N_VIDEO) values "
-                                    "(:ID_ANNUNCIO_IMMOBILE,:RIFERIMENTO,:DATA_AGGIORNAMENTO,"
-                                    ":N_FOTO,:N_VIDEO)"));
-        for (const auto &r : list.records()) {
-            insert.bindInt(QStringLiteral("ID_ANNUNCIO_IMMOBILE"),
-                           qint32(r.integerOr(QStringLiteral("ID_ANNUNCIO_IMMOBILE"), 0)));
-            insert.bindText(QStringLiteral("RIFERIMENTO"),
-                            r.text(QStringLiteral("RIFERIMENTO"), 35));
-            insert.bindTimestamp(QStringLiteral("DATA_AGGIORNAMENTO"),
-                                 r.dateTime(QStringLiteral("DATA_AGGIORNAMENTO")));
-            insert.bindInt(QStringLiteral("N_FOTO"),
-                           qint32(r.integerOr(QStringLiteral("NFOTO"), 0)));
-            insert.bindInt(QStringLiteral("N_VIDEO"),
-                           qint32(r.integerOr(QStringLiteral("NVIDEO"), 0)));
-            insert.execute();
-        }
+        rewritePortalListTable(m_transaction, list, PortalListUse::Import);
     } catch (...) {
         m_transaction.rollbackRetaining();
         throw;
