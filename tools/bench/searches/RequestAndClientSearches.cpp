@@ -191,6 +191,9 @@ int main(int argc, char **argv)
         typeNames(QStringLiteral("DESCR"), desk::searches::SortState::Ascending);
     const std::vector<double> downTyping =
         typeNames(QStringLiteral("DESCR"), desk::searches::SortState::Descending);
+    // A column without an index of its own: the engine sorts the clients that match.
+    const std::vector<double> cityTyping =
+        typeNames(QStringLiteral("CITTA"), desk::searches::SortState::Ascending);
     std::vector<double> phones;
     const QString phone = QStringLiteral("3100012345");
     for (int n = 1; n <= phone.size(); ++n) {
@@ -204,6 +207,7 @@ int main(int argc, char **argv)
     print("letter typed in the name (query and repaint)", typing);
     print("the same, the list sorted on the name", sortedTyping);
     print("the same, sorted on the name downwards", downTyping);
+    print("the same, sorted on the city", cityTyping);
     print("digit typed in the phone (query and repaint)", phones);
     std::printf("  (target under 50 ms for each)\n");
     return 0;
