@@ -123,6 +123,8 @@ import time
 import xml.etree.ElementTree as ElementTree
 import zlib
 
+from peer_server import make_server, serve
+
 END = b"\xf0"
 
 
@@ -520,11 +522,6 @@ class Handler(socketserver.StreamRequestHandler):
         return True
 
 
-class Server(socketserver.ThreadingTCPServer):
-    daemon_threads = True
-    allow_reuse_address = True
-
-
 def main():
     parser = argparse.ArgumentParser(description="Fake exchange server on 127.0.0.1")
     parser.add_argument("--port-file", required=True)
@@ -539,22 +536,10 @@ def main():
     with open(args.script, encoding="utf-8") as source:
         script = json.load(source)
 
-    server = Server(("127.0.0.1", 0), Handler)
+    server = make_server(Handler)
     server.state = State(script, args.record_dir,
                          (args.key, args.constant_a, args.constant_b))
-    server.stopping = threading.Event()
-
-    temporary = args.port_file + ".tmp"
-    with open(temporary, "w") as out:
-        out.write("%d\n" % server.server_address[1])
-    os.replace(temporary, args.port_file)
-
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    server.stopping.wait(args.lifetime)
-    server.stopping.set()
-    server.shutdown()
-    server.server_close()
-    return 0
+    return serve(server, args.port_file, args.lifetime)
 
 
 if __name__ == "__main__":

@@ -26,10 +26,11 @@ REPLY is one of:
 """
 
 import argparse
-import os
 import socketserver
 import sys
 import threading
+
+from peer_server import make_server, serve
 
 STATUS_TEXT = {200: b"OK", 302: b"Found", 404: b"Not Found", 500: b"Internal Server Error"}
 
@@ -103,11 +104,6 @@ class Handler(socketserver.StreamRequestHandler):
             self.wfile.write(response(500, b"unknown reply " + kind.encode()))
 
 
-class Server(socketserver.ThreadingTCPServer):
-    daemon_threads = True
-    allow_reuse_address = True
-
-
 def main():
     parser = argparse.ArgumentParser(description="Fake map service on 127.0.0.1")
     parser.add_argument("--port-file", required=True)
@@ -116,21 +112,9 @@ def main():
     parser.add_argument("replies", nargs="+")
     args = parser.parse_args()
 
-    server = Server(("127.0.0.1", 0), Handler)
+    server = make_server(Handler)
     server.script = Script(args.replies, args.requests_file)
-    server.stopping = threading.Event()
-
-    temporary = args.port_file + ".tmp"
-    with open(temporary, "w") as out:
-        out.write("%d\n" % server.server_address[1])
-    os.replace(temporary, args.port_file)
-
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    server.stopping.wait(args.lifetime)
-    server.stopping.set()
-    server.shutdown()
-    server.server_close()
-    return 0
+    return serve(server, args.port_file, args.lifetime)
 
 
 if __name__ == "__main__":

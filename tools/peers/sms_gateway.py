@@ -28,12 +28,13 @@ last one answers every further request. KIND is:
 
 import argparse
 import json
-import os
 import socketserver
 import sys
 import threading
 from email.parser import BytesParser
 from email.policy import HTTP
+
+from peer_server import make_server, serve
 
 STATUS_TEXT = {200: b"OK", 404: b"Not Found", 500: b"Internal Server Error"}
 
@@ -128,11 +129,6 @@ class Handler(socketserver.StreamRequestHandler):
             self.wfile.write(response(500, b"unknown reply " + kind.encode()))
 
 
-class Server(socketserver.ThreadingTCPServer):
-    daemon_threads = True
-    allow_reuse_address = True
-
-
 def main():
     parser = argparse.ArgumentParser(description="Fake SMS gateway on 127.0.0.1")
     parser.add_argument("--port-file", required=True)
@@ -141,21 +137,9 @@ def main():
     parser.add_argument("replies", nargs="+")
     args = parser.parse_args()
 
-    server = Server(("127.0.0.1", 0), Handler)
+    server = make_server(Handler)
     server.script = Script(args.replies, args.requests_file)
-    server.stopping = threading.Event()
-
-    temporary = args.port_file + ".tmp"
-    with open(temporary, "w") as out:
-        out.write("%d\n" % server.server_address[1])
-    os.replace(temporary, args.port_file)
-
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    server.stopping.wait(args.lifetime)
-    server.stopping.set()
-    server.shutdown()
-    server.server_close()
-    return 0
+    return serve(server, args.port_file, args.lifetime)
 
 
 if __name__ == "__main__":
