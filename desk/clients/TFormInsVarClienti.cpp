@@ -7,6 +7,7 @@
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/Prompter.h"
+#include "desk/common/SaveBeforeClose.h"
 #include "desk/common/UpperCaseValidator.h"
 #include "platform/db/Transaction.h"
 
@@ -531,16 +532,7 @@ bool TFormInsVarClienti::canClose()
 {
     if (!m_modified)
         return true;
-    const desk::common::Reply reply = prompter().askYesNoCancel(
-        windowTitle(), QStringLiteral("Campi modificati. Salvare i dati immessi?"),
-        desk::common::Reply::Yes, desk::common::MessageIcon::Warning);
-    if (reply == desk::common::Reply::No)
-        return true;
-    if (reply == desk::common::Reply::Yes) {
-        // The save may close the form itself: it runs after this close has been refused.
-        QMetaObject::invokeMethod(this, guarded([this] { save(); }), Qt::QueuedConnection);
-    }
-    return false;
+    return desk::common::askSaveBeforeClose(this, [this] { save(); });
 }
 
 bool TFormInsVarClienti::eventFilter(QObject *watched, QEvent *event)

@@ -44,6 +44,7 @@ target_sources(zelk_dialogs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RequestSaveReceiver.h
   ${CMAKE_CURRENT_LIST_DIR}/RequestSaveReceivers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RequestSaveReceivers.h
+  ${CMAKE_CURRENT_LIST_DIR}/SaveBeforeClose.cpp ${CMAKE_CURRENT_LIST_DIR}/SaveBeforeClose.h
   ${CMAKE_CURRENT_LIST_DIR}/SaveReceiverRegistry.h
   ${CMAKE_CURRENT_LIST_DIR}/UpperCaseValidator.cpp ${CMAKE_CURRENT_LIST_DIR}/UpperCaseValidator.h)
 

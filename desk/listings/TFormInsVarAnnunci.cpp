@@ -7,6 +7,7 @@
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
+#include "desk/common/SaveBeforeClose.h"
 #include "desk/common/StorableText.h"
 #include "desk/common/UpperCaseValidator.h"
 #include "desk/data/ListingCriteria.h"
@@ -958,16 +959,7 @@ bool TFormInsVarAnnunci::canClose()
     }
     if (!m_modified)
         return true;
-    const Reply reply = prompter().askYesNoCancel(
-        windowTitle(), QStringLiteral("Campi modificati. Salvare i dati immessi?"), Reply::Yes,
-        MessageIcon::Warning);
-    if (reply == Reply::No)
-        return true;
-    if (reply == Reply::Yes) {
-        // The save may close the window itself: it runs after this close has been refused.
-        QMetaObject::invokeMethod(this, guarded([this] { conferma(); }), Qt::QueuedConnection);
-    }
-    return false;
+    return common::askSaveBeforeClose(this, [this] { conferma(); });
 }
 
 void TFormInsVarAnnunci::closeEvent(QCloseEvent *event)

@@ -7,6 +7,7 @@
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
 #include "desk/common/RequestSaveReceivers.h"
+#include "desk/common/SaveBeforeClose.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/places/TFormInserimentoComune.h"
@@ -777,16 +778,7 @@ bool TFormInsVarRichieste::canClose()
 {
     if (!m_modified || windowTitle() == kCaptionQuickSearch)
         return true;
-    const Reply reply = prompter().askYesNoCancel(
-        windowTitle(), QStringLiteral("Campi modificati. Salvare i dati immessi?"), Reply::Yes,
-        MessageIcon::Warning);
-    if (reply == Reply::No)
-        return true;
-    if (reply == Reply::Yes) {
-        // The save may close the window itself: it runs after this close has been refused.
-        QMetaObject::invokeMethod(this, guarded([this] { conferma(); }), Qt::QueuedConnection);
-    }
-    return false;
+    return common::askSaveBeforeClose(this, [this] { conferma(); });
 }
 
 void TFormInsVarRichieste::closeEvent(QCloseEvent *event)

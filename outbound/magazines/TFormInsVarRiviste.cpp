@@ -7,6 +7,7 @@
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
+#include "desk/common/SaveBeforeClose.h"
 #include "desk/common/UpperCaseValidator.h"
 #include "platform/db/Transaction.h"
 
@@ -255,17 +256,7 @@ bool TFormInsVarRiviste::canClose()
 {
     if (!m_modified)
         return true;
-    const desk::common::Reply reply = prompter().askYesNoCancel(
-        windowTitle(), QStringLiteral("Campi modificati. Salvare i dati immessi?"),
-        desk::common::Reply::Yes, desk::common::MessageIcon::Warning);
-    if (reply == desk::common::Reply::No)
-        return true;
-    if (reply == desk::common::Reply::Yes) {
-        // The save may close the form itself: it runs after this close has been refused.
-        QMetaObject::invokeMethod(this, guarded([this] { buttonConfermaClick(); }),
-                                  Qt::QueuedConnection);
-    }
-    return false;
+    return desk::common::askSaveBeforeClose(this, [this] { buttonConfermaClick(); });
 }
 
 } // namespace outbound::magazines
