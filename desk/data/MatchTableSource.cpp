@@ -55,6 +55,11 @@ MatchTableSource::MatchTableSource(platform::db::Database &database, MatchData *
 
 MatchTableSource::~MatchTableSource() = default;
 
+size_t MatchTableSource::expectedListRows(int list) const
+{
+    return m_data.listRows[list];
+}
+
 void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
                                QHash<int, SendStatistics> &sends)
 {
@@ -68,6 +73,7 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
     const int requestCount = m_data.index.requestCount();
     const int own = listings ? listingCount : requestCount;
     rows.store.reserve(ids ? int(ids->size()) : own);
+    rows.viewOrder.reserve(size_t(ids ? int(ids->size()) : own));
     if (listings)
         rows.listings.reserve(size_t(ids ? int(ids->size()) : own));
     else
@@ -82,15 +88,17 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
             allListings = MatchDataLoader::listings(t, texts, listingCount);
         });
     if (reload && !(!listings && full)) {
-        reads.insert(reads.begin() + 1, [&allLists](Transaction &t, TextDecoder &texts) {
-            allLists[0] = MatchDataLoader::listRows(t, List::Towns, nullptr, false, texts);
+        reads.insert(reads.begin() + 1, [this, &allLists](Transaction &t, TextDecoder &texts) {
+            allLists[0] = MatchDataLoader::listRows(t, List::Towns, nullptr, false, texts,
+                                                    m_data.listRows[0]);
         });
         reads.push_back([&allRequests, requestCount](Transaction &t, TextDecoder &texts) {
             allRequests = MatchDataLoader::requests(t, texts, requestCount);
         });
         for (int k = 1; k < 3; ++k)
-            reads.push_back([&allLists, k](Transaction &t, TextDecoder &texts) {
-                allLists[k] = MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts);
+            reads.push_back([this, &allLists, k](Transaction &t, TextDecoder &texts) {
+                allLists[k] = MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts,
+                                                        m_data.listRows[k]);
             });
     }
     const size_t sendsRead = reads.size();
@@ -129,6 +137,14 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
     timer.start();
     completeRows(rows);
     m_phases.fetch += msOf(timer);
+
+    // Whichever read every request list: room for as many rows next time.
+    for (int k = 0; k < 3; ++k) {
+        if (!allLists[k].empty())
+            m_data.listRows[k] = allLists[k].size();
+        else if (!ids && !rows.lists[k].empty())
+            m_data.listRows[k] = rows.lists[k].size();
+    }
 
     timer.restart();
     if (reload) {
@@ -267,10 +283,6 @@ ColumnStore MatchTableSource::fill(const MemTableView &view, desk::common::Progr
         rows.names[k] = {};
     }
     rows.viewOrder = {};
-    // After a full fill, what was read for the index goes back to the system; trimming costs
-    // a walk over the whole heap, more than a match view frees.
-    if (view.isFullList())
-        malloc_trim(0);
     m_phases.handOver += msOf(timer);
 
     ColumnStore &store = rows.store;
@@ -281,6 +293,14 @@ ColumnStore MatchTableSource::fill(const MemTableView &view, desk::common::Progr
     for (int row = 0; row < store.rowCount(); ++row) {
         complete(store, row, sends, m_phases);
         scope.step();
+    }
+    // After a full fill, what was read for the index goes back to the system, once the
+    // matching has reused what it could of it (fresh pages cost a fault each); trimming costs
+    // a walk over the whole heap, more than a match view frees.
+    if (view.isFullList()) {
+        timer.restart();
+        malloc_trim(0);
+        m_phases.handOver += msOf(timer);
     }
     m_phases.rows = store.rowCount();
     return std::move(rows.store);

@@ -69,6 +69,9 @@ protected:
     virtual OutputColumns outputColumns() const = 0;
 
     platform::db::Database &database() const { return m_database; }
+    // How many rows the last read of a whole request list (0 towns, 1 listing types,
+    // 2 property types) gave.
+    size_t expectedListRows(int list) const;
 
 private:
     void readAll(const MemTableView &view, Rows &rows, QHash<int, SendStatistics> &sends);

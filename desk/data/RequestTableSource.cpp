@@ -228,11 +228,13 @@ std::vector<MatchTableSource::Read> RequestTableSource::rowReads(const QList<int
     // The lists with the names of their towns and types: joined for a few requests, from
     // the reference tables for all of them.
     for (int k = 0; k < 3; ++k) {
-        reads.push_back([ids, &rows, k](platform::db::Transaction &t, TextDecoder &texts) {
-            rows.lists[k] = MatchDataLoader::listRows(t, kLists[k], ids, true, texts);
-            if (!ids)
-                rows.names[k] = MatchDataLoader::names(t, kLists[k], rows.lists[k], texts);
-        });
+        const size_t expected = ids ? 0 : expectedListRows(k);
+        reads.push_back(
+            [ids, &rows, k, expected](platform::db::Transaction &t, TextDecoder &texts) {
+                rows.lists[k] = MatchDataLoader::listRows(t, kLists[k], ids, true, texts, expected);
+                if (!ids)
+                    rows.names[k] = MatchDataLoader::names(t, kLists[k], rows.lists[k], texts);
+            });
     }
     return reads;
 }
