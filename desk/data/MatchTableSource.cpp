@@ -14,6 +14,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <numeric>
 #include <thread>
@@ -208,43 +209,35 @@ std::vector<int> MatchTableSource::orderOf(const Rows &rows, bool fullList) cons
 
 void MatchTableSource::matchAll(ColumnStore &store) const
 {
-    // The index is only read meanwhile: half the rows on a second thread, each half into one
-    // buffer; the lists are then made here, on the thread that keeps them.
-    struct Part {
-        std::vector<int> ids;
-        std::vector<size_t> ends; // per row, where its matches end in ids
-    };
-    const auto match = [this, &store](int from, int to, Part &part) {
-        part.ends.reserve(size_t(to - from));
-        for (int row = from; row < to; ++row) {
-            const int id = store.intAt(row, 0);
-            if (m_kind == Kind::Listings)
-                m_data.index.requestsMatching(id, part.ids);
-            else
-                m_data.index.listingsMatching(id, part.ids);
-            part.ends.push_back(part.ids.size());
-        }
-    };
+    // The index is only read meanwhile: two threads take the rows in chunks, so that neither
+    // waits for the other at the end, and each sets the matches of its own rows (the lists
+    // are distinct elements of the store's vector; nothing else of the store is touched).
+    constexpr int kChunk = 256;
     const int n = store.rowCount();
-    const int half = n < 1000 ? n : n / 2;
-    Part parts[2];
-    {
-        std::thread other;
-        if (half < n)
-            other = std::thread(match, half, n, std::ref(parts[1]));
-        match(0, half, parts[0]);
-        if (other.joinable())
-            other.join();
-    }
-    int row = 0;
-    for (const Part &part : parts) {
-        size_t begin = 0;
-        for (size_t end : part.ends) {
-            store.matches(row++) =
-                QList<int>(part.ids.begin() + qsizetype(begin), part.ids.begin() + qsizetype(end));
-            begin = end;
+    std::atomic<int> next{0};
+    const auto match = [this, &store, &next, n] {
+        std::vector<int> ids;
+        for (;;) {
+            const int from = next.fetch_add(kChunk);
+            if (from >= n)
+                return;
+            for (int row = from; row < std::min(n, from + kChunk); ++row) {
+                ids.clear();
+                const int id = store.intAt(row, 0);
+                if (m_kind == Kind::Listings)
+                    m_data.index.requestsMatching(id, ids);
+                else
+                    m_data.index.listingsMatching(id, ids);
+                store.matches(row) = QList<int>(ids.begin(), ids.end());
+            }
         }
-    }
+    };
+    std::thread other;
+    if (n > kChunk)
+        other = std::thread(match);
+    match();
+    if (other.joinable())
+        other.join();
 }
 
 void MatchTableSource::complete(ColumnStore &store, int row,
