@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <numeric>
 #include <thread>
 
@@ -136,8 +137,34 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
 
     QElapsedTimer timer;
     timer.start();
-    completeRows(rows);
+    attachLists(rows);
     m_phases.fetch += msOf(timer);
+    // The rows' summaries meanwhile the index is brought up to date (on many rows only: a
+    // thread costs more than a few rows).
+    double completing = 0;
+    std::exception_ptr completeError;
+    const auto completeAll = [this, &rows, &completing, &completeError] {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            completeRows(rows);
+        } catch (...) {
+            completeError = std::current_exception();
+        }
+        completing = msSince(start);
+    };
+    std::thread completer;
+    if (rows.store.rowCount() >= 1000)
+        completer = std::thread(completeAll);
+    else
+        completeAll();
+    struct Join {
+        std::thread &thread;
+        ~Join()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } join{completer};
 
     // Whichever read every request list: room for as many rows next time.
     for (int k = 0; k < 3; ++k) {
@@ -166,6 +193,11 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
         putRows(rows);
     }
     m_phases.index += msOf(timer);
+    if (completer.joinable())
+        completer.join();
+    m_phases.fetch += completing;
+    if (completeError)
+        std::rethrow_exception(completeError);
 }
 
 void MatchTableSource::loadIndex(std::vector<ListingCriteria> listings,
@@ -344,6 +376,7 @@ std::optional<ColumnStore> MatchTableSource::fillRow(int id)
                                        &ids);
         t.commit();
     }
+    attachLists(rows);
     completeRows(rows);
     putRows(rows);
     if (rows.listings.empty() && rows.requests.empty()) {

@@ -239,6 +239,12 @@ std::vector<MatchTableSource::Read> RequestTableSource::rowReads(const QList<int
     return reads;
 }
 
+void RequestTableSource::attachLists(Rows &rows)
+{
+    for (int k = 0; k < 3; ++k)
+        MatchDataLoader::attach(rows.requests, kLists[k], rows.lists[k]);
+}
+
 void RequestTableSource::completeRows(Rows &rows)
 {
     ColumnStore &s = rows.store;
@@ -247,7 +253,6 @@ void RequestTableSource::completeRows(Rows &rows)
     for (int r = 0; r < s.rowCount(); ++r)
         rowOf.insert(s.intAt(r, cId), r);
     for (int k = 0; k < 3; ++k) {
-        MatchDataLoader::attach(rows.requests, kLists[k], rows.lists[k]);
         // The names in the lists' order, each after ", " unless the summary is still empty.
         std::vector<QString> summaries(size_t(s.rowCount()));
         const QHash<int, QString> &names = rows.names[k];
