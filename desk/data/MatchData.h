@@ -3,6 +3,8 @@
 #include "desk/data/LoadWorkers.h"
 #include "desk/data/MatchIndex.h"
 
+#include <cstddef>
+
 namespace desk::data {
 
 // What the two in-memory tables share of the matching: the live index over every listing
@@ -14,6 +16,9 @@ struct MatchData {
 
     MatchIndex index;
     bool loaded = false; // the index holds every listing and every request
+    // The rows of each request list (towns, listing types, property types) at the last read
+    // of all of them: room for as many is made at the next.
+    size_t listRows[3] = {0, 0, 0};
     LoadWorkers workers;
 };
 

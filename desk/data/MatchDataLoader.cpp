@@ -226,13 +226,14 @@ std::vector<RequestCriteria> MatchDataLoader::requests(Transaction &t, TextDecod
 
 MatchDataLoader::ListRows MatchDataLoader::listRows(Transaction &t, List list,
                                                     const QList<int> *ids, bool withNames,
-                                                    TextDecoder &texts)
+                                                    TextDecoder &texts, size_t expected)
 {
     // No order clause: the rows of one request come in the order of the table, as its own
     // detail statement would return them.
     const bool named = withNames && ids;
     const ListTable table = tableOf(list);
     ListRows rows;
+    rows.reserve(expected);
     forEachRow(t, QString::fromLatin1(named ? table.named : table.rows),
                QStringLiteral("L.ID_RICHIESTA"), ids, [&](const Query &q) {
                    if (q.isNull(0) || q.isNull(1))

@@ -66,8 +66,10 @@ public:
         QString name;
     };
     using ListRows = std::vector<ListRow>;
+    // expected: about how many rows there are (room is made for them at once).
     static ListRows listRows(platform::db::Transaction &transaction, List list,
-                             const QList<int> *ids, bool withNames, TextDecoder &texts);
+                             const QList<int> *ids, bool withNames, TextDecoder &texts,
+                             size_t expected = 0);
     // The names in the list's reference table (COMUNI.NOME, TIPOLOGIE_ANNUNCI.DESCRIZIONE,
     // TIPOLOGIE_IMMOBILI.DESCRIZIONE_PLURALE) of the values the rows hold, by ID.
     static QHash<int, QString> names(platform::db::Transaction &transaction, List list,

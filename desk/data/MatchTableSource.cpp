@@ -14,7 +14,9 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <exception>
 #include <numeric>
 #include <thread>
 
@@ -55,6 +57,11 @@ MatchTableSource::MatchTableSource(platform::db::Database &database, MatchData *
 
 MatchTableSource::~MatchTableSource() = default;
 
+size_t MatchTableSource::expectedListRows(int list) const
+{
+    return m_data.listRows[list];
+}
+
 void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
                                QHash<int, SendStatistics> &sends)
 {
@@ -68,6 +75,7 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
     const int requestCount = m_data.index.requestCount();
     const int own = listings ? listingCount : requestCount;
     rows.store.reserve(ids ? int(ids->size()) : own);
+    rows.viewOrder.reserve(size_t(ids ? int(ids->size()) : own));
     if (listings)
         rows.listings.reserve(size_t(ids ? int(ids->size()) : own));
     else
@@ -82,15 +90,17 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
             allListings = MatchDataLoader::listings(t, texts, listingCount);
         });
     if (reload && !(!listings && full)) {
-        reads.insert(reads.begin() + 1, [&allLists](Transaction &t, TextDecoder &texts) {
-            allLists[0] = MatchDataLoader::listRows(t, List::Towns, nullptr, false, texts);
+        reads.insert(reads.begin() + 1, [this, &allLists](Transaction &t, TextDecoder &texts) {
+            allLists[0] = MatchDataLoader::listRows(t, List::Towns, nullptr, false, texts,
+                                                    m_data.listRows[0]);
         });
         reads.push_back([&allRequests, requestCount](Transaction &t, TextDecoder &texts) {
             allRequests = MatchDataLoader::requests(t, texts, requestCount);
         });
         for (int k = 1; k < 3; ++k)
-            reads.push_back([&allLists, k](Transaction &t, TextDecoder &texts) {
-                allLists[k] = MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts);
+            reads.push_back([this, &allLists, k](Transaction &t, TextDecoder &texts) {
+                allLists[k] = MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts,
+                                                        m_data.listRows[k]);
             });
     }
     const size_t sendsRead = reads.size();
@@ -127,8 +137,42 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
 
     QElapsedTimer timer;
     timer.start();
-    completeRows(rows);
+    attachLists(rows);
     m_phases.fetch += msOf(timer);
+    // The rows' summaries meanwhile the index is brought up to date (on many rows only: a
+    // thread costs more than a few rows).
+    double completing = 0;
+    std::exception_ptr completeError;
+    const auto completeAll = [this, &rows, &completing, &completeError] {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            completeRows(rows);
+        } catch (...) {
+            completeError = std::current_exception();
+        }
+        completing = msSince(start);
+    };
+    std::thread completer;
+    if (rows.store.rowCount() >= 1000)
+        completer = std::thread(completeAll);
+    else
+        completeAll();
+    struct Join {
+        std::thread &thread;
+        ~Join()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } join{completer};
+
+    // Whichever read every request list: room for as many rows next time.
+    for (int k = 0; k < 3; ++k) {
+        if (!allLists[k].empty())
+            m_data.listRows[k] = allLists[k].size();
+        else if (!ids && !rows.lists[k].empty())
+            m_data.listRows[k] = rows.lists[k].size();
+    }
 
     timer.restart();
     if (reload) {
@@ -149,6 +193,11 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
         putRows(rows);
     }
     m_phases.index += msOf(timer);
+    if (completer.joinable())
+        completer.join();
+    m_phases.fetch += completing;
+    if (completeError)
+        std::rethrow_exception(completeError);
 }
 
 void MatchTableSource::loadIndex(std::vector<ListingCriteria> listings,
@@ -192,43 +241,35 @@ std::vector<int> MatchTableSource::orderOf(const Rows &rows, bool fullList) cons
 
 void MatchTableSource::matchAll(ColumnStore &store) const
 {
-    // The index is only read meanwhile: half the rows on a second thread, each half into one
-    // buffer; the lists are then made here, on the thread that keeps them.
-    struct Part {
-        std::vector<int> ids;
-        std::vector<size_t> ends; // per row, where its matches end in ids
-    };
-    const auto match = [this, &store](int from, int to, Part &part) {
-        part.ends.reserve(size_t(to - from));
-        for (int row = from; row < to; ++row) {
-            const int id = store.intAt(row, 0);
-            if (m_kind == Kind::Listings)
-                m_data.index.requestsMatching(id, part.ids);
-            else
-                m_data.index.listingsMatching(id, part.ids);
-            part.ends.push_back(part.ids.size());
-        }
-    };
+    // The index is only read meanwhile: two threads take the rows in chunks, so that neither
+    // waits for the other at the end, and each sets the matches of its own rows (the lists
+    // are distinct elements of the store's vector; nothing else of the store is touched).
+    constexpr int kChunk = 256;
     const int n = store.rowCount();
-    const int half = n < 1000 ? n : n / 2;
-    Part parts[2];
-    {
-        std::thread other;
-        if (half < n)
-            other = std::thread(match, half, n, std::ref(parts[1]));
-        match(0, half, parts[0]);
-        if (other.joinable())
-            other.join();
-    }
-    int row = 0;
-    for (const Part &part : parts) {
-        size_t begin = 0;
-        for (size_t end : part.ends) {
-            store.matches(row++) =
-                QList<int>(part.ids.begin() + qsizetype(begin), part.ids.begin() + qsizetype(end));
-            begin = end;
+    std::atomic<int> next{0};
+    const auto match = [this, &store, &next, n] {
+        std::vector<int> ids;
+        for (;;) {
+            const int from = next.fetch_add(kChunk);
+            if (from >= n)
+                return;
+            for (int row = from; row < std::min(n, from + kChunk); ++row) {
+                ids.clear();
+                const int id = store.intAt(row, 0);
+                if (m_kind == Kind::Listings)
+                    m_data.index.requestsMatching(id, ids);
+                else
+                    m_data.index.listingsMatching(id, ids);
+                store.matches(row) = QList<int>(ids.begin(), ids.end());
+            }
         }
-    }
+    };
+    std::thread other;
+    if (n > kChunk)
+        other = std::thread(match);
+    match();
+    if (other.joinable())
+        other.join();
 }
 
 void MatchTableSource::complete(ColumnStore &store, int row,
@@ -267,10 +308,6 @@ ColumnStore MatchTableSource::fill(const MemTableView &view, desk::common::Progr
         rows.names[k] = {};
     }
     rows.viewOrder = {};
-    // After a full fill, what was read for the index goes back to the system; trimming costs
-    // a walk over the whole heap, more than a match view frees.
-    if (view.isFullList())
-        malloc_trim(0);
     m_phases.handOver += msOf(timer);
 
     ColumnStore &store = rows.store;
@@ -281,6 +318,14 @@ ColumnStore MatchTableSource::fill(const MemTableView &view, desk::common::Progr
     for (int row = 0; row < store.rowCount(); ++row) {
         complete(store, row, sends, m_phases);
         scope.step();
+    }
+    // After a full fill, what was read for the index goes back to the system, once the
+    // matching has reused what it could of it (fresh pages cost a fault each); trimming costs
+    // a walk over the whole heap, more than a match view frees.
+    if (view.isFullList()) {
+        timer.restart();
+        malloc_trim(0);
+        m_phases.handOver += msOf(timer);
     }
     m_phases.rows = store.rowCount();
     return std::move(rows.store);
@@ -331,6 +376,7 @@ std::optional<ColumnStore> MatchTableSource::fillRow(int id)
                                        &ids);
         t.commit();
     }
+    attachLists(rows);
     completeRows(rows);
     putRows(rows);
     if (rows.listings.empty() && rows.requests.empty()) {

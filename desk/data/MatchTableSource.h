@@ -58,7 +58,12 @@ protected:
     // The reads of the rows of the given records (every one when ids is null); they may run
     // at once, each on its own attachment, and fill separate members of rows.
     virtual std::vector<Read> rowReads(const QList<int> *ids, Rows &rows) = 0;
-    // After the reads, on the calling thread: what needs more than one read.
+    // After the reads, on the calling thread: what the records' criteria need of more than
+    // one read.
+    virtual void attachLists(Rows &rows) { Q_UNUSED(rows); }
+    // Then the rows' columns made of more than one read. It may run on a thread of its own
+    // while the index is brought up to date: it writes rows.store only, and reads nothing
+    // of rows but what the reads filled.
     virtual void completeRows(Rows &rows) { Q_UNUSED(rows); }
     // The columns the fill completes.
     struct OutputColumns {
@@ -69,6 +74,9 @@ protected:
     virtual OutputColumns outputColumns() const = 0;
 
     platform::db::Database &database() const { return m_database; }
+    // How many rows the last read of a whole request list (0 towns, 1 listing types,
+    // 2 property types) gave.
+    size_t expectedListRows(int list) const;
 
 private:
     void readAll(const MemTableView &view, Rows &rows, QHash<int, SendStatistics> &sends);

@@ -228,13 +228,21 @@ std::vector<MatchTableSource::Read> RequestTableSource::rowReads(const QList<int
     // The lists with the names of their towns and types: joined for a few requests, from
     // the reference tables for all of them.
     for (int k = 0; k < 3; ++k) {
-        reads.push_back([ids, &rows, k](platform::db::Transaction &t, TextDecoder &texts) {
-            rows.lists[k] = MatchDataLoader::listRows(t, kLists[k], ids, true, texts);
-            if (!ids)
-                rows.names[k] = MatchDataLoader::names(t, kLists[k], rows.lists[k], texts);
-        });
+        const size_t expected = ids ? 0 : expectedListRows(k);
+        reads.push_back(
+            [ids, &rows, k, expected](platform::db::Transaction &t, TextDecoder &texts) {
+                rows.lists[k] = MatchDataLoader::listRows(t, kLists[k], ids, true, texts, expected);
+                if (!ids)
+                    rows.names[k] = MatchDataLoader::names(t, kLists[k], rows.lists[k], texts);
+            });
     }
     return reads;
+}
+
+void RequestTableSource::attachLists(Rows &rows)
+{
+    for (int k = 0; k < 3; ++k)
+        MatchDataLoader::attach(rows.requests, kLists[k], rows.lists[k]);
 }
 
 void RequestTableSource::completeRows(Rows &rows)
@@ -245,7 +253,6 @@ void RequestTableSource::completeRows(Rows &rows)
     for (int r = 0; r < s.rowCount(); ++r)
         rowOf.insert(s.intAt(r, cId), r);
     for (int k = 0; k < 3; ++k) {
-        MatchDataLoader::attach(rows.requests, kLists[k], rows.lists[k]);
         // The names in the lists' order, each after ", " unless the summary is still empty.
         std::vector<QString> summaries(size_t(s.rowCount()));
         const QHash<int, QString> &names = rows.names[k];

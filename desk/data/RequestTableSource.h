@@ -18,6 +18,7 @@ public:
 
 protected:
     std::vector<Read> rowReads(const QList<int> *ids, Rows &rows) override;
+    void attachLists(Rows &rows) override;
     void completeRows(Rows &rows) override;
     OutputColumns outputColumns() const override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -26,7 +27,7 @@ public:
     double milliseconds() const { return double(m_nanoseconds) / 1e6; }
 
 private:
-    QString decoded(const QByteArray &bytes);
+    QString decoded(QByteArrayView bytes);
 
     QHash<QByteArray, QString> m_texts;
     qint64 m_nanoseconds = 0;

@@ -142,6 +142,8 @@ struct Query::Impl {
     QHash<QString, int> columnByName;
 
     Firebird::IResultSet *cursor = nullptr;
+    // One status for every fetch of the cursor: a fresh one per row costs an allocation.
+    std::unique_ptr<fb::Status> fetchStatus;
     bool singletonPending = false;
     bool hasRow = false;
     int affected = 0;
@@ -674,7 +676,15 @@ bool Query::next()
         d.hasRow = false;
         return false;
     }
-    const int r = fb::call([&](auto *st) { return d.cursor->fetchNext(st, d.outBuffer.data()); });
+    if (!d.fetchStatus)
+        d.fetchStatus = std::make_unique<fb::Status>();
+    int r = 0;
+    try {
+        d.fetchStatus->get()->init();
+        r = d.cursor->fetchNext(d.fetchStatus->get(), d.outBuffer.data());
+    } catch (const Firebird::FbException &e) {
+        fb::rethrow(e);
+    }
     if (r == Firebird::IStatus::RESULT_OK) {
         d.hasRow = true;
         return true;
@@ -788,6 +798,23 @@ QByteArray Query::asBytes(int column) const
         return QByteArray(reinterpret_cast<const char *>(p + 2), qsizetype(load<quint16>(p)));
     case SQL_BLOB: return m_impl->readBlob(load<ISC_QUAD>(p));
     default: return text::encodeCp1252(asText(column));
+    }
+}
+
+bool Query::viewBytes(int column, QByteArrayView &out) const
+{
+    const unsigned char *p = m_impl->field(column);
+    if (!p)
+        return false;
+    const Column &c = m_impl->column(column);
+    switch (c.type) {
+    case SQL_TEXT:
+        out = QByteArrayView(reinterpret_cast<const char *>(p), qsizetype(c.length));
+        return true;
+    case SQL_VARYING:
+        out = QByteArrayView(reinterpret_cast<const char *>(p + 2), qsizetype(load<quint16>(p)));
+        return true;
+    default: return false;
     }
 }
 

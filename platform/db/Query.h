@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -87,6 +88,10 @@ public:
     double asDouble(int column) const;
     QString asText(int column) const;   // also reads a text blob
     QByteArray asBytes(int column) const; // raw WIN1252 bytes (text or blob)
+    // The raw WIN1252 bytes of a CHAR or VARCHAR column of the current row without a copy,
+    // valid until the next fetch; false (out untouched) for a null value or another type,
+    // which asBytes() reads.
+    bool viewBytes(int column, QByteArrayView &out) const;
     QDateTime asTimestamp(int column) const;
     QVariant value(int column) const;
 

@@ -306,4 +306,57 @@ TEST_F(QueryTest, AStatementErrorCarriesFirebirdsText)
     EXPECT_EQ(selectValue(t, QStringLiteral("select 1 from RDB$DATABASE")).toInt(), 1);
 }
 
+TEST_F(QueryTest, ViewBytesShowsEachRowsTextInPlace)
+{
+    const QString accented = QStringLiteral("Città €");
+    {
+        Transaction t(db);
+        executeStatement(t, QStringLiteral("insert into R (ID, I, V, C, M) values (?, ?, ?, ?, ?)"),
+                         {1, 7, accented, QStringLiteral("S"), QStringLiteral("memo")});
+        executeStatement(t, QStringLiteral("insert into R (ID) values (2)"));
+        executeStatement(t, QStringLiteral("insert into R (ID, V) values (?, ?)"),
+                         {3, QStringLiteral("")});
+        t.commit();
+    }
+    Transaction t(db, TransactionMode::ReadOnly);
+    Query q(t, QStringLiteral("select V, C, M, I from R order by ID"));
+    q.execute();
+    QByteArrayView view;
+    ASSERT_TRUE(q.next());
+    ASSERT_TRUE(q.viewBytes(0, view));
+    EXPECT_EQ(view, platform::text::encodeCp1252(accented));
+    ASSERT_TRUE(q.viewBytes(1, view));
+    EXPECT_EQ(view, QByteArrayView("S  ")); // CHAR keeps Firebird's padding
+    // A blob or a number is read by the other getters; the view is left as it was.
+    EXPECT_FALSE(q.viewBytes(2, view));
+    EXPECT_FALSE(q.viewBytes(3, view));
+    EXPECT_EQ(view, QByteArrayView("S  "));
+    ASSERT_TRUE(q.next());
+    EXPECT_FALSE(q.viewBytes(0, view)); // null
+    ASSERT_TRUE(q.next());
+    ASSERT_TRUE(q.viewBytes(0, view));
+    EXPECT_TRUE(view.isEmpty()); // empty, not null
+    EXPECT_FALSE(q.next());
+}
+
+// Regression: the status kept for a cursor's fetches must not carry one fetch's error into
+// the next cursor's.
+TEST_F(QueryTest, AFetchErrorIsThrownAndTheNextCursorFetchesCleanly)
+{
+    for (int id = 1; id <= 3; ++id)
+        insertRow(id);
+    Transaction t(db, TransactionMode::ReadOnly);
+    Query q(t, QStringLiteral("select 10 / (ID - cast(:AT as integer)) from R order by ID"));
+    q.bindInt(QStringLiteral("AT"), 2);
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_THROW(q.next(), DbError);
+    q.bindInt(QStringLiteral("AT"), 0);
+    q.execute();
+    int rows = 0;
+    while (q.next())
+        ++rows;
+    EXPECT_EQ(rows, 3);
+}
+
 } // namespace

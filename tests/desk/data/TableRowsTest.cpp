@@ -195,6 +195,52 @@ TEST_F(TableRows, RequestSummariesAndLastChange)
         << "a zero date shows as null";
 }
 
+// A full fill of many requests makes their summaries while the matching index is loaded:
+// each row must still get its own lists' names in their order, and its matches.
+TEST_F(TableRows, SummariesAndMatchesOfManyRequests)
+{
+    const QList<int> towns = m_records.towns(3);
+    QStringList townNames;
+    for (int town : towns)
+        townNames << platform::db::selectValue(
+                         m_t, QStringLiteral("select NOME from COMUNI where ID_COMUNE=?"), {town})
+                         .toString();
+    const int listingId = m_records.listing(listing());
+    struct Expected {
+        QString towns, listingTypes;
+        bool matches = false;
+    };
+    QHash<int, Expected> expected;
+    for (int i = 0; i < 1200; ++i) {
+        RequestCriteria r = request();
+        // Towns in a different order and number for each request; listing types 1, 2 or both.
+        r.townIds.clear();
+        QStringList names;
+        for (int k = 0; k <= i % 3; ++k) {
+            r.townIds << towns[(i + k) % 3];
+            names << townNames[(i + k) % 3];
+        }
+        r.listingTypeIds = i % 2 ? QList<int>{2, 1} : QList<int>{2};
+        const int id = m_records.request(r);
+        expected.insert(id, {names.join(QStringLiteral(", ")),
+                             i % 2 ? QStringLiteral("Affitto, Vendita") : QStringLiteral("Affitto"),
+                             r.townIds.contains(m_town) && r.listingTypeIds.contains(1)});
+    }
+    commit();
+    m_richieste.open();
+    ASSERT_EQ(m_richieste.recordCount(), 1200);
+    int matching = 0;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        ASSERT_EQ(cell(m_richieste, it.key(), "COMUNI").toString(), it->towns) << it.key();
+        ASSERT_EQ(cell(m_richieste, it.key(), "TIPOLOGIE_ANNUNCIO").toString(), it->listingTypes)
+            << it.key();
+        const QList<int> matches = m_richieste.matchIds(m_richieste.findRecord(it.key()));
+        ASSERT_EQ(matches, it->matches ? QList<int>{listingId} : QList<int>{}) << it.key();
+        matching += it->matches ? 1 : 0;
+    }
+    EXPECT_GT(matching, 100);
+}
+
 TEST_F(TableRows, SendStatistics)
 {
     const int sentTwice = m_records.listing(listing());
