@@ -351,13 +351,10 @@ QDateTime TFormAppuntamenti::now() const
     return m_schedule.now();
 }
 
-void TFormAppuntamenti::showEvent(QShowEvent *event)
+// Only the first showing: a restore from minimised keeps the links and dates.
+void TFormAppuntamenti::firstShowing()
 {
-    ChildForm::showEvent(event);
-    // Only the first showing: a restore from minimised keeps the links and dates.
-    if (std::exchange(m_shown, true))
-        return;
-    common::runGuarded([this] { formShow(); });
+    formShow();
 }
 
 void TFormAppuntamenti::formShow()

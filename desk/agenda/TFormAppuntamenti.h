@@ -89,7 +89,7 @@ public:
     QList<int> boldDays() const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShowing() override;
     void closeEvent(QCloseEvent *event) override;
     void saveProperties(desk::common::FormStorage &storage) override;
     void restoreProperties(desk::common::FormStorage &storage) override;
@@ -116,7 +116,6 @@ private:
     int m_linkedRequestId = 0;
     QString m_listingHiddenText;
     QString m_deletable;
-    bool m_shown = false;
 
     QCalendarWidget *m_calendar = nullptr;
     QDateEdit *m_date = nullptr;

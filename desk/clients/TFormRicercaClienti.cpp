@@ -246,15 +246,6 @@ void TFormRicercaClienti::buildBottom()
 
 // --- showing, storage ------------------------------------------------------------------
 
-void TFormRicercaClienti::showEvent(QShowEvent *event)
-{
-    ChildForm::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    common::runGuarded([this] { firstShowing(); });
-}
-
 void TFormRicercaClienti::firstShowing()
 {
     m_bottom->lock()->loadFromOptions();

@@ -89,7 +89,6 @@ public:
     bool locateClient(int clientId);
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void saveProperties(common::FormStorage &storage) override;
     void restoreProperties(common::FormStorage &storage) override;
 
@@ -98,7 +97,7 @@ private:
     void buildGrid();
     void buildMenu();
     void buildBottom();
-    void firstShowing();
+    void firstShowing() override;
     bool sortRows(const QString &field, searches::SortState state);
     QVariant currentValue(const char *field) const;
     bool closeEditorOf(int clientId);
@@ -111,7 +110,6 @@ private:
     QString m_sortField;
     searches::SortState m_sortState = searches::SortState::Unsorted;
     PickReceiver m_pick;
-    bool m_shown = false;
 
     QList<QLineEdit *> m_edits; // descr, phone, e-mail, address, city, referent
     QButtonGroup *m_owners = nullptr;

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 
+#include <utility>
+
 namespace desk::common {
 
 ChildForm::ChildForm(const QString &formName, Placement placement, const QString &storagePath,
@@ -39,6 +41,14 @@ void ChildForm::saveFormStorage()
     if (m_placement != Placement::None)
         m_storage.savePlacement(*frame(), m_placement == Placement::StateSizeAndPosition);
     saveProperties(m_storage);
+}
+
+void ChildForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_shown, true))
+        return;
+    runGuarded([this] { firstShowing(); });
 }
 
 void ChildForm::keyPressEvent(QKeyEvent *event)

@@ -50,6 +50,11 @@ public:
     void saveFormStorage();
 
 protected:
+    // Runs once, at the form's first showing (a restore from minimised is none), behind the
+    // exception boundary: what the form reads or asks only once it is on screen.
+    virtual void firstShowing() {}
+    void showEvent(QShowEvent *event) override;
+
     virtual void saveProperties(FormStorage &storage) { Q_UNUSED(storage); }
     virtual void restoreProperties(FormStorage &storage) { Q_UNUSED(storage); }
 
@@ -62,6 +67,7 @@ private:
     FormStorage m_storage;
     Placement m_placement;
     bool m_closesOnEscape = true;
+    bool m_shown = false;
 };
 
 } // namespace desk::common

@@ -234,15 +234,6 @@ void TFormRicercaAnnunci::connectMenu()
 
 // --- showing, storage ------------------------------------------------------------------
 
-void TFormRicercaAnnunci::showEvent(QShowEvent *event)
-{
-    ChildForm::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    common::runGuarded([this] { firstShowing(); });
-}
-
 void TFormRicercaAnnunci::firstShowing()
 {
     m_bottom->lock()->loadFromOptions();

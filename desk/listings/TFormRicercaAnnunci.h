@@ -115,7 +115,6 @@ public:
     searches::SearchLockButton *lockButton() const { return m_bottom->lock(); }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void saveProperties(common::FormStorage &storage) override;
     void restoreProperties(common::FormStorage &storage) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -124,7 +123,7 @@ private:
     void buildGrid();
     void buildBottom();
     void connectMenu();
-    void firstShowing();
+    void firstShowing() override;
     void loadFilterLists(); // the filter bar's five lists, read afresh
     void askSaveParameters();
     void askLoadParameters();
@@ -141,7 +140,6 @@ private:
     common::RequestSaveReceivers::Registration m_requestSaves{
         common::RequestSaveReceiver::Role::ListingSearch, this};
     int m_matchRequest = 0;
-    bool m_shown = false;
     QPoint m_dragStart;
 
     ListingFilterBar *m_filterBar = nullptr;

@@ -221,15 +221,6 @@ TFormRicercaRichieste *TFormRicercaRichieste::showMatchView(int listingId, const
 
 // --- showing, storage ------------------------------------------------------------------
 
-void TFormRicercaRichieste::showEvent(QShowEvent *event)
-{
-    ChildForm::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    common::runGuarded([this] { firstShowing(); });
-}
-
 void TFormRicercaRichieste::firstShowing()
 {
     // The openers open the table; the showing only prepares the bar and the lock.

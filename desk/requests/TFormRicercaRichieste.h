@@ -117,7 +117,6 @@ public:
     searches::SearchLockButton *lockButton() const { return m_bottom->lock(); }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void saveProperties(common::FormStorage &storage) override;
     void restoreProperties(common::FormStorage &storage) override;
 
@@ -125,7 +124,7 @@ private:
     void buildGrid();
     void buildBottom();
     void connectMenu();
-    void firstShowing();
+    void firstShowing() override;
     int currentId() const;
     QVariant currentValue(const char *column) const;
 
@@ -137,7 +136,6 @@ private:
     common::RequestSaveReceivers::Registration m_requestSaves{
         common::RequestSaveReceiver::Role::RequestSearch, this};
     int m_matchListing = 0;
-    bool m_shown = false;
 
     RequestFilterBar *m_filterBar = nullptr;
     searches::SearchGrid *m_grid = nullptr;

@@ -107,14 +107,10 @@ TFormGestioneRiviste::~TFormGestioneRiviste()
     });
 }
 
-void TFormGestioneRiviste::showEvent(QShowEvent *event)
+void TFormGestioneRiviste::firstShowing()
 {
-    ChildForm::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
     keepMinimiseButtonOnly(this);
-    desk::common::runGuarded([this] { formShow(); });
+    formShow();
 }
 
 void TFormGestioneRiviste::formShow()

@@ -50,7 +50,7 @@ public:
     const MagazineSort &sort() const { return m_sort; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShowing() override;
 
 private:
     void formShow();
@@ -64,7 +64,6 @@ private:
     QPushButton *m_new = nullptr;
     QPushButton *m_edit = nullptr;
     QPushButton *m_delete = nullptr;
-    bool m_shown = false;
 };
 
 } // namespace outbound::magazines

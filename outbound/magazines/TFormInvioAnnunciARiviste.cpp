@@ -284,12 +284,8 @@ QWidget *TFormInvioAnnunciARiviste::buildBottomPanel()
     return panel;
 }
 
-void TFormInvioAnnunciARiviste::showEvent(QShowEvent *event)
+void TFormInvioAnnunciARiviste::firstShowing()
 {
-    ChildForm::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
     keepMinimiseButtonOnly(this);
     // After the window is on screen: the mail-server test takes a moment.
     QMetaObject::invokeMethod(this, guarded([this] { formShow(); }), Qt::QueuedConnection);

@@ -85,7 +85,7 @@ public:
     bool canClose() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShowing() override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -120,7 +120,6 @@ private:
     int m_magazineIndex = -1;
     bool m_smtpReady = false;
     bool m_ready = false;
-    bool m_shown = false;
     bool m_running = false;
     bool m_loading = false;
     bool m_noteModified = false;

@@ -81,12 +81,8 @@ void TFormPubblicazioneAnnunci::restoreProperties(desk::common::FormStorage &sto
     m_remember->setChecked(storage.value(kRememberKey, false).toBool());
 }
 
-void TFormPubblicazioneAnnunci::showEvent(QShowEvent *event)
+void TFormPubblicazioneAnnunci::firstShowing()
 {
-    PortalForm::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
     if (!m_remember->isChecked())
         return;
     const QVariant stored = desk::common::FormStorage::openSettings()->value(passwordKey());

@@ -30,7 +30,7 @@ protected:
     void confirm() override;
     void saveProperties(desk::common::FormStorage &storage) override;
     void restoreProperties(desk::common::FormStorage &storage) override;
-    void showEvent(QShowEvent *event) override;
+    void firstShowing() override;
 
 private:
     void rememberToggled(bool checked);
@@ -39,7 +39,6 @@ private:
 
     QPlainTextEdit *m_notice = nullptr;
     QCheckBox *m_remember = nullptr;
-    bool m_shown = false;
 };
 
 } // namespace outbound::portal

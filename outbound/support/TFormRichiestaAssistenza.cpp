@@ -70,12 +70,8 @@ TFormRichiestaAssistenza::TFormRichiestaAssistenza(QWidget *parent)
     resize(440, 360);
 }
 
-void TFormRichiestaAssistenza::showEvent(QShowEvent *event)
+void TFormRichiestaAssistenza::firstShowing()
 {
-    ChildForm::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
     // After the window is on screen, so that the message and the options window stand over it.
     QTimer::singleShot(0, this, desk::common::guarded([this] { FormShow(); }));
 }

@@ -38,7 +38,7 @@ public:
     static constexpr const char *kFormName = "FormRichiestaAssistenza";
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShowing() override;
 
 private:
     void setControlsEnabled(bool enabled);
@@ -53,7 +53,6 @@ private:
     QPushButton *m_cancel = nullptr;
     platform::net::MailClientLauncher m_launcher;
     bool m_busy = false;
-    bool m_shown = false;
 };
 
 } // namespace outbound::support
