@@ -51,11 +51,11 @@ int compareValues(Type type, const QVariant &a, const QVariant &b, Qt::CaseSensi
     return 0;
 }
 
-// Whether the ", " list of names holds `name` itself or one of its zones.
-bool listsName(const QString &list, const QString &name)
+// Whether the ", " list of names holds `name` itself or one of its zones (a name that starts
+// with `zone`, the name and " (ZONA").
+bool listsName(QStringView list, const QString &name, const QString &zone)
 {
-    const QString zone = name + QStringLiteral(" (ZONA");
-    for (const QStringView item : QStringView(list).split(QStringLiteral(", "))) {
+    for (const QStringView item : list.split(QStringLiteral(", "))) {
         if (item == name || item.startsWith(zone))
             return true;
     }
@@ -95,8 +95,13 @@ void MemTableProxy::setRowFilter(const RowFilter &filter)
         columns.append(c);
         const bool typed = isStored(m_table.columns()[c]) && clause.op != Op::Contains &&
                            clause.op != Op::ListsName;
-        probes.append(typed && !isNull(clause.value) ? m_table.store().probe(c, clause.value)
-                                                     : QVariant(clause.value.toString()));
+        if (clause.op == Op::ListsName) {
+            const QString name = clause.value.toString();
+            probes.append(QStringList{name, name + QStringLiteral(" (ZONA")});
+        } else {
+            probes.append(typed && !isNull(clause.value) ? m_table.store().probe(c, clause.value)
+                                                         : QVariant(clause.value.toString()));
+        }
     }
     m_filter = filter;
     m_filterColumns = columns;
@@ -113,8 +118,14 @@ bool MemTableProxy::accepts(int row, const RowFilter::Clause &clause, int column
         return false;
     const MemTableColumn &col = m_table.columns()[column];
     if (clause.op == Op::ListsName) {
+        const QStringList nameAndZone = probe.toStringList();
+        if (isStored(col)) {
+            const ColumnStore &store = m_table.store();
+            return !store.isNull(row, column) &&
+                   listsName(store.textView(row, column), nameAndZone[0], nameAndZone[1]);
+        }
         const QVariant v = m_table.value(row, column);
-        return !isNull(v) && listsName(v.toString(), probe.toString());
+        return !isNull(v) && listsName(v.toString(), nameAndZone[0], nameAndZone[1]);
     }
     if (isStored(col)) {
         const ColumnStore &store = m_table.store();

@@ -48,7 +48,8 @@ private:
     MemTable &m_table;
     RowFilter m_filter;
     QList<int> m_filterColumns; // column of each clause
-    QList<QVariant> m_probes;   // value of each clause, made ready for its column
+    QList<QVariant> m_probes;   // value of each clause, made ready for its column (a name and
+                                // its zone prefix for a ListsName clause)
 };
 
 } // namespace desk::data
