@@ -24,11 +24,6 @@ MagazineHandOver::Registration::~Registration()
     receiver() = nullptr;
 }
 
-bool MagazineHandOver::isOpen()
-{
-    return bool(receiver());
-}
-
 bool handOverListingsToMagazine(const QList<int> &listingIds)
 {
     // A copy: the form may close itself while it takes the listings.

@@ -22,8 +22,6 @@ public:
         Registration(const Registration &) = delete;
         Registration &operator=(const Registration &) = delete;
     };
-
-    static bool isOpen();
 };
 
 // Hands the listings (IDs of ANNUNCI_IMMOBILI, in the caller's order) to the open

@@ -35,8 +35,6 @@ public:
     void putRequest(const RequestCriteria &request);
     void removeRequest(int id);
 
-    bool hasListing(int id) const { return m_listingSlot.contains(id); }
-    bool hasRequest(int id) const { return m_requestSlot.contains(id); }
     int listingCount() const { return int(m_listingSlot.size()); }
     int requestCount() const { return int(m_requestSlot.size()); }
 

@@ -42,7 +42,6 @@ public:
         ColumnStore store;
         std::vector<ListingCriteria> listings;
         std::vector<RequestCriteria> requests;        // every request read, also one without a row
-        std::vector<int> rowOfRequest;                // per request: its row, -1 when it has none
         std::vector<std::optional<double>> viewOrder; // per row
         MatchDataLoader::ListRows lists[3];
         QHash<int, QString> names[3];

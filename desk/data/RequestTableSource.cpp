@@ -134,14 +134,11 @@ void readRequest(const Query &q, TextDecoder &texts, MatchTableSource::Rows &row
 {
     constexpr int d = MatchDataLoader::kRequestColumns; // first display column
     rows.requests.push_back(MatchDataLoader::readRequest(q, 0, texts));
-    if (q.isNull(d)) {
-        rows.rowOfRequest.push_back(-1);
+    if (q.isNull(d))
         return;
-    }
     const RequestCriteria &c = rows.requests.back();
     ColumnStore &s = rows.store;
     const int r = s.appendRow();
-    rows.rowOfRequest.push_back(r);
     s.setInt(r, cId, c.id);
     s.setInt(r, cClientId, q.asInt(d));
     const QString email = texts.text(q, d + 2);

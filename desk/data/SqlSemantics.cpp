@@ -49,9 +49,4 @@ double SqlSemantics::currency(double value)
     return double(currencyUnits(value)) / 10000.0;
 }
 
-bool SqlSemantics::isZeroDate(const QDateTime &value)
-{
-    return value.isValid() && value.date() == QDate(1899, 12, 30) && value.time() == QTime(0, 0);
-}
-
 } // namespace desk::data

@@ -27,9 +27,6 @@ public:
     // gives 150000). currencyUnits() is the same value in units of 1/10000.
     static double currency(double value);
     static qint64 currencyUnits(double value);
-
-    // The "zero" date-time of the records (30/12/1899 00:00), which the tables show as null.
-    static bool isZeroDate(const QDateTime &value);
 };
 
 } // namespace desk::data
