@@ -25,7 +25,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 
 namespace desk::requests {
 
@@ -331,25 +330,6 @@ void TFormNuovaRichiestaDaApptsuAnnuncio::save()
         module->RefreshRequestRow(requestId);
     }
     close();
-}
-
-void TFormNuovaRichiestaDaApptsuAnnuncio::showEvent(QShowEvent *event)
-{
-    ChildForm::showEvent(event);
-    if (std::exchange(m_placed, true))
-        return;
-    // Opened over the agenda, the area's next free place would put part of the form beyond
-    // the right or bottom edge: it moves in so that the whole form is in view.
-    QWidget *outer = frame();
-    QWidget *area = outer->parentWidget();
-    if (outer == this || !area)
-        return;
-    const QRect room = area->rect();
-    QRect placed = outer->geometry();
-    placed.moveRight(std::min(placed.right(), room.right()));
-    placed.moveBottom(std::min(placed.bottom(), room.bottom()));
-    placed.moveTopLeft({std::max(placed.left(), 0), std::max(placed.top(), 0)});
-    outer->move(placed.topLeft());
 }
 
 void TFormNuovaRichiestaDaApptsuAnnuncio::keyPressEvent(QKeyEvent *event)

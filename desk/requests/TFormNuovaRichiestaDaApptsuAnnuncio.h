@@ -49,7 +49,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void build();
@@ -63,7 +62,6 @@ private:
     std::optional<ListingForRequest> m_listing;
     int m_chosenClientId = 0;
     int m_newRequestId = 0;
-    bool m_placed = false;
 
     QLineEdit *m_name = nullptr;
     QLineEdit *m_phone = nullptr;
