@@ -9,17 +9,6 @@ namespace {
 
 using platform::db::Query;
 
-int nextId(platform::db::Transaction &transaction, const QString &generator, const QString &name)
-{
-    Query q(transaction,
-            QStringLiteral("select GEN_ID(%1,1) %2 from rdb$database").arg(generator, name));
-    q.execute();
-    q.next();
-    const int id = int(q.asBigInt(name));
-    q.close();
-    return id;
-}
-
 void bindOptionalText(Query &q, const QString &name, const QString &value)
 {
     if (value.isEmpty())
@@ -43,8 +32,7 @@ int RequestFromListingStore::insertClient(platform::db::Transaction &transaction
                                           const QString &name, const QString &phone,
                                           const QString &email)
 {
-    const int id =
-        nextId(transaction, QStringLiteral("GEN_CLIENTI_ID"), QStringLiteral("ID_CLIENTE"));
+    const int id = int(platform::db::generatorValue(transaction, QStringLiteral("GEN_CLIENTI_ID")));
     Query q(
         transaction,
         QStringLiteral(
@@ -65,7 +53,7 @@ int RequestFromListingStore::insertRequest(platform::db::Transaction &transactio
 {
     const RequestFromListingValues v = RequestFromListing::values(listing);
     const int id =
-        nextId(transaction, QStringLiteral("GEN_RICHIESTE_ID"), QStringLiteral("ID_RICHIESTA"));
+        int(platform::db::generatorValue(transaction, QStringLiteral("GEN_RICHIESTE_ID")));
     Query q(transaction,
             QStringLiteral(
                 "insert into RICHIESTE (ID_RICHIESTA,ID_CLIENTE,PREZZO_MIN,PREZZO_MAX,MQ_MIN,"
