@@ -204,18 +204,15 @@ TFormRicercaRichieste *TFormRicercaRichieste::showRequestsOfClient(int clientId)
     return search;
 }
 
-TFormRicercaRichieste *TFormRicercaRichieste::showMatchView(int listingId, const QString &caption,
-                                                            bool openTable)
+TFormRicercaRichieste *TFormRicercaRichieste::showMatchView(int listingId, const QString &caption)
 {
     auto *search = common::openChildForm<TFormRicercaRichieste>();
     search->makeVaiAllaRichiestaDefault();
     search->setWindowTitle(caption);
     search->setMatchListing(listingId);
-    if (openTable) {
-        search->m_table->open();
-        search->DBGridRichiesteTitleClick();
-        search->m_table->first();
-    }
+    search->m_table->open();
+    search->DBGridRichiesteTitleClick();
+    search->m_table->first();
     return search;
 }
 

@@ -54,14 +54,13 @@ public:
     // --- the openers ---
     // Richieste → Ricerca: the full list with the filter bar applied, sorted as stored.
     static TFormRicercaRichieste *openFullList();
-    // The match view of a listing: MemTableRichieste already holds (or will hold, once the
-    // caller opens it) the listing's matching requests. Opens the search with `caption`, the
-    // bar hidden and the listing's ID in its tag; opens the table when `openTable`.
+    // The match view of a listing: MemTableRichieste's view is set to the listing's matching
+    // requests. Opens the search with `caption`, the bar hidden and the listing's ID in its
+    // tag, and opens the table.
     // The client search's "Vai alle Richieste": the full list, its filter bar emptied, then
     // filtered by the client.
     static TFormRicercaRichieste *showRequestsOfClient(int clientId);
-    static TFormRicercaRichieste *showMatchView(int listingId, const QString &caption,
-                                                bool openTable = true);
+    static TFormRicercaRichieste *showMatchView(int listingId, const QString &caption);
 
     // --- what other forms call ---
     // Reloads the client and town lists (their choice is lost; the filter applied stays) and

@@ -64,7 +64,7 @@ void installRequestSearchLinks()
     // "Mostra Incroci" of the listing editor and of the listing search: the caller has set the
     // table's view; the search opens it (opening an open table does nothing).
     listings::ListingEditorLinks::setRequestMatchViewer([](int listingId, const QString &caption) {
-        TFormRicercaRichieste::showMatchView(listingId, caption, true);
+        TFormRicercaRichieste::showMatchView(listingId, caption);
     });
 }
 
