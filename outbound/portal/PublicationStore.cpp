@@ -1,5 +1,6 @@
 #include "outbound/portal/PublicationStore.h"
 
+#include "outbound/portal/ImportListStore.h"
 #include "outbound/portal/PortalListTable.h"
 
 #include "desk/media/ListingMediaStore.h"
@@ -55,8 +56,7 @@ int PublicationStore::publishableCount()
 int PublicationStore::unfinishedImportCount()
 {
     Transaction t(m_database, TransactionMode::ReadOnly);
-    const int n = count(t, QStringLiteral("select count(*) NON_COMPLETI from IMPORTAZIONE_ANNUNCI "
-                                          "where STATO<>3"));
+    const int n = ImportListStore(t).unfinishedCount();
     t.commit();
     return n;
 }
