@@ -99,11 +99,6 @@ QList<Appointment> AppointmentScheduleStore::loadBatch(const QString &batchName,
                                                        const QDate &to)
 {
     Q_UNUSED(batchName);
-    m_loadingBatch = true;
-    struct Clear {
-        bool &flag;
-        ~Clear() { flag = false; }
-    } clear{m_loadingBatch};
     // Up to the day after the end date, excluded: an appointment ending in the last second
     // of the end date belongs to the batch.
     Query q(m_transaction, kColumns + QStringLiteral("where AP.INIZIO>=:INIZIO and AP.FINE<:FINE "
@@ -121,8 +116,6 @@ QList<Appointment> AppointmentScheduleStore::loadBatch(const QString &batchName,
 PostResult AppointmentScheduleStore::postAppointment(const Appointment &appointment,
                                                      const Appointment *base)
 {
-    if (m_loadingBatch)
-        return {PostResult::Outcome::Stored, appointment};
     if (!base) {
         write([&] { insert(appointment); });
         return {PostResult::Outcome::Stored, appointment};

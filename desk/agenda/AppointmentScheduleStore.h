@@ -32,9 +32,6 @@ public:
     int newAppointmentListingId() const { return m_newListingId; }
     int newAppointmentRequestId() const { return m_newRequestId; }
 
-    // Set while a batch is read; nothing is stored meanwhile.
-    bool isLoadingBatch() const { return m_loadingBatch; }
-
     QList<platform::scheduler::Appointment> loadBatch(const QString &batchName, const QDate &from,
                                                       const QDate &to) override;
     platform::scheduler::PostResult
@@ -50,7 +47,6 @@ private:
     template <typename Work> auto write(Work work);
 
     platform::db::Transaction m_transaction;
-    bool m_loadingBatch = false;
     int m_newListingId = 0;
     int m_newRequestId = 0;
 };
