@@ -123,7 +123,7 @@ import time
 import xml.etree.ElementTree as ElementTree
 import zlib
 
-from peer_server import make_server, serve
+from peer_server import make_server, serve, write_atomically
 
 END = b"\xf0"
 
@@ -148,13 +148,6 @@ def decode_cp1252(data):
 
 def leaf(name):
     return name.replace("\\", "/").rsplit("/", 1)[-1]
-
-
-def write_atomically(path, text):
-    temporary = path + ".tmp"
-    with open(temporary, "w", encoding="utf-8") as out:
-        out.write(text)
-    os.replace(temporary, path)
 
 
 class State:

@@ -14,6 +14,18 @@ class Server(socketserver.ThreadingTCPServer):
     allow_reuse_address = True
 
 
+def write_atomically(path, text):
+    """Writes the file under a temporary name and renames it: a reader never sees half."""
+    temporary = path + ".tmp"
+    with open(temporary, "w", encoding="utf-8") as out:
+        out.write(text)
+    os.replace(temporary, path)
+
+
+def announce_port(port_file, port):
+    write_atomically(port_file, "%d\n" % port)
+
+
 def make_server(handler):
     server = Server(("127.0.0.1", 0), handler)
     server.stopping = threading.Event()
@@ -21,10 +33,7 @@ def make_server(handler):
 
 
 def serve(server, port_file, lifetime):
-    temporary = port_file + ".tmp"
-    with open(temporary, "w") as out:
-        out.write("%d\n" % server.server_address[1])
-    os.replace(temporary, port_file)
+    announce_port(port_file, server.server_address[1])
 
     threading.Thread(target=server.serve_forever, daemon=True).start()
     server.stopping.wait(lifetime)

@@ -45,6 +45,8 @@ from email.parser import BytesParser
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
+from peer_server import announce_port, write_atomically
+
 
 class Sink:
     def __init__(self, args):
@@ -106,9 +108,7 @@ class Sink:
         }
         name = os.path.join(self.args.store, "message-%04d.json" % index)
         record.update(decoded(envelope.original_content, name[:-5]))
-        with open(name + ".tmp", "w", encoding="utf-8") as out:
-            json.dump(record, out)
-        os.replace(name + ".tmp", name)
+        write_atomically(name, json.dumps(record))
         self.event("data %d" % connection)
         return "250 OK queued"
 
@@ -217,10 +217,7 @@ def main():
 
     server = loop.run_until_complete(loop.create_server(factory, "127.0.0.1", 0))
     port = server.sockets[0].getsockname()[1]
-    temporary = args.port_file + ".tmp"
-    with open(temporary, "w") as out:
-        out.write("%d\n" % port)
-    os.replace(temporary, args.port_file)
+    announce_port(args.port_file, port)
 
     loop.call_later(args.lifetime, loop.stop)
     loop.run_forever()
