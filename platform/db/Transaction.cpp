@@ -51,9 +51,13 @@ void Transaction::start()
         return;
     Firebird::IAttachment *attachment = m_impl->database->requireAttachment();
     fb::ParameterBlock tpb(Firebird::IXpbBuilder::TPB);
-    tpb.tag(m_mode == TransactionMode::ReadOnly ? isc_tpb_read : isc_tpb_write);
-    tpb.tag(isc_tpb_read_committed);
-    tpb.tag(isc_tpb_rec_version);
+    tpb.tag(m_mode == TransactionMode::ReadWrite ? isc_tpb_write : isc_tpb_read);
+    if (m_mode == TransactionMode::Snapshot) {
+        tpb.tag(isc_tpb_concurrency);
+    } else {
+        tpb.tag(isc_tpb_read_committed);
+        tpb.tag(isc_tpb_rec_version);
+    }
     tpb.tag(isc_tpb_nowait);
     m_impl->handle = fb::call(
         [&](auto *st) { return attachment->startTransaction(st, tpb.size(), tpb.data()); });
@@ -62,6 +66,21 @@ void Transaction::start()
 bool Transaction::isActive() const
 {
     return m_impl->handle != nullptr;
+}
+
+qint64 Transaction::oldestActive()
+{
+    start();
+    const unsigned char items[] = {isc_info_tra_oldest_active, isc_info_end};
+    unsigned char buffer[32] = {};
+    fb::call([&](auto *st) {
+        m_impl->handle->getInfo(st, sizeof(items), items, sizeof(buffer), buffer);
+    });
+    if (buffer[0] != isc_info_tra_oldest_active)
+        throw DbError(QStringLiteral("Il database non ha indicato la transazione attiva più "
+                                     "vecchia."));
+    const int length = buffer[1] | (buffer[2] << 8);
+    return isc_portable_integer(buffer + 3, short(length));
 }
 
 void Transaction::commit()

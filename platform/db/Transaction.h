@@ -11,6 +11,7 @@ class Database;
 enum class TransactionMode {
     ReadWrite, // read_committed, rec_version, nowait: a lock conflict fails at once
     ReadOnly,  // the same, read only
+    Snapshot,  // read only, every statement sees the database as it was at the start
 };
 
 // A transaction on the Database's attachment; several may be open at once.
@@ -28,6 +29,10 @@ public:
 
     void start(); // no-op when active
     bool isActive() const;
+
+    // The oldest transaction still active when this one started (starting it if needed).
+    // For a Snapshot, whatever it cannot see was written by that transaction or a later one.
+    qint64 oldestActive();
 
     void commit();
     void commitRetaining(); // keeps the transaction open (and its cursors)

@@ -141,6 +141,31 @@ TEST_F(TransactionTest, LockConflictComesAtOnce)
     EXPECT_EQ(valueSeenByOthers(), 11);
 }
 
+TEST_F(TransactionTest, SnapshotSeesTheStartAndKnowsWhoWasStillWriting)
+{
+    Transaction writer(db);
+    executeStatement(writer, QStringLiteral("update A set N = 20 where ID = 1"));
+    const qint64 writerNumber =
+        selectValue(writer, QStringLiteral("select CURRENT_TRANSACTION from RDB$DATABASE"))
+            .toLongLong();
+    Transaction snapshot(db, TransactionMode::Snapshot);
+    // The writer is still open: whatever it commits later is at or above the oldest active.
+    EXPECT_LE(snapshot.oldestActive(), writerNumber);
+    EXPECT_EQ(selectValue(snapshot, QStringLiteral("select N from A where ID = 1")).toInt(), 10);
+    writer.commit();
+    EXPECT_EQ(valueSeenByOthers(), 20);
+    EXPECT_EQ(selectValue(snapshot, QStringLiteral("select N from A where ID = 1")).toInt(), 10);
+    try {
+        executeStatement(snapshot, QStringLiteral("update A set N = 30 where ID = 1"));
+        FAIL() << "a snapshot is read only";
+    } catch (const DbError &) {
+    }
+    snapshot.rollback();
+    // Once nobody writes, a new snapshot's oldest active is past the writer.
+    Transaction later(db, TransactionMode::Snapshot);
+    EXPECT_GT(later.oldestActive(), writerNumber);
+}
+
 TEST_F(TransactionTest, RetainingCommitKeepsTheTransactionAndItsCursor)
 {
     runScript(QStringLiteral("INSERT INTO A VALUES (2, 20); INSERT INTO A VALUES (3, 30);"));
