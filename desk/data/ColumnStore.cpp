@@ -143,6 +143,48 @@ int ColumnStore::appendFrom(const ColumnStore &other, int otherRow)
     return r;
 }
 
+void ColumnStore::append(const ColumnStore &other)
+{
+    for (size_t i = 0; i < m_data.size(); ++i) {
+        Column &c = m_data[i];
+        const Column &o = other.m_data[i];
+        if (!c.stored)
+            continue;
+        c.null.insert(c.null.end(), o.null.begin(), o.null.end());
+        switch (c.type) {
+        case Type::Integer:
+            c.whole.insert(c.whole.end(), o.whole.begin(), o.whole.end());
+            break;
+        case Type::DateTime:
+            c.number.insert(c.number.end(), o.number.begin(), o.number.end());
+            break;
+        case Type::Float:
+            c.real.insert(c.real.end(), o.real.begin(), o.real.end());
+            break;
+        case Type::Text:
+        case Type::Memo:
+            if (c.coded) {
+                // The other store's codes, as this one numbers the same texts.
+                std::vector<quint32> ours(size_t(o.distinct.size()));
+                for (qsizetype d = 1; d < o.distinct.size(); ++d)
+                    ours[size_t(d)] = codeFor(c, o.distinct[d]);
+                c.code.reserve(c.code.size() + o.code.size());
+                for (quint32 code : o.code)
+                    c.code.push_back(ours[code]);
+            } else {
+                const auto shift = quint32(c.chars.size());
+                c.chars.insert(c.chars.end(), o.chars.begin(), o.chars.end());
+                c.span.reserve(c.span.size() + o.span.size());
+                for (const Span &span : o.span)
+                    c.span.push_back(Span{span.offset + shift, span.length});
+            }
+            break;
+        }
+    }
+    m_matches.insert(m_matches.end(), other.m_matches.begin(), other.m_matches.end());
+    m_rows += other.m_rows;
+}
+
 void ColumnStore::replaceRow(int row, const ColumnStore &other, int otherRow)
 {
     for (size_t i = 0; i < m_data.size(); ++i) {

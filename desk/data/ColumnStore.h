@@ -39,6 +39,8 @@ public:
     int appendRow(const MemTableRow &row);
     // Copies a row of another store of the same columns, appended or over a row.
     int appendFrom(const ColumnStore &other, int otherRow);
+    // Appends every row of another store of the same columns, column by column.
+    void append(const ColumnStore &other);
     void replaceRow(int row, const ColumnStore &other, int otherRow);
     void removeRow(int row);
     // Puts the rows in the given order (a permutation of the row indexes).

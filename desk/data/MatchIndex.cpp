@@ -106,19 +106,30 @@ void MatchIndex::load(const std::vector<ListingCriteria> &listings,
                       const std::vector<RequestCriteria> &requests)
 {
     *this = MatchIndex();
+    loadListings(listings);
     m_loading = true;
-    m_listings.reserve(listings.size());
-    m_listingSlot.reserve(qsizetype(listings.size()));
-    for (const ListingCriteria &l : listings)
-        putListing(l);
     m_requestTerms.reserve(requests.size());
     m_requestLists.reserve(requests.size());
     m_requestSlot.reserve(qsizetype(requests.size()));
     for (const RequestCriteria &r : requests)
         putRequest(r);
-    for (Bucket &b : m_activeListingsByKey)
-        std::sort(b.begin(), b.end());
     for (Bucket &b : m_requestsByKey)
+        std::sort(b.begin(), b.end());
+    m_loading = false;
+}
+
+void MatchIndex::loadListings(const std::vector<ListingCriteria> &listings)
+{
+    m_listings.clear();
+    m_freeListingSlots.clear();
+    m_listingSlot.clear();
+    m_activeListingsByKey.clear();
+    m_loading = true;
+    m_listings.reserve(listings.size());
+    m_listingSlot.reserve(qsizetype(listings.size()));
+    for (const ListingCriteria &l : listings)
+        putListing(l);
+    for (Bucket &b : m_activeListingsByKey)
         std::sort(b.begin(), b.end());
     m_loading = false;
 }

@@ -30,6 +30,8 @@ public:
     // Every listing and request at once, in place of what the index held.
     void load(const std::vector<ListingCriteria> &listings,
               const std::vector<RequestCriteria> &requests);
+    // Every listing at once, in place of the listings held; the requests stay.
+    void loadListings(const std::vector<ListingCriteria> &listings);
     void putListing(const ListingCriteria &listing);
     void removeListing(int id);
     void putRequest(const RequestCriteria &request);

@@ -198,3 +198,28 @@ TEST_F(MatchIndexAgainstTheRule, LoadedWholeThenKeptCurrentRecordByRecord)
         ASSERT_EQ(m_index.matches(lid, rid), MatchRules::matches(l, q)) << rid;
     EXPECT_FALSE(m_index.matches(lid, 999999));
 }
+
+TEST_F(MatchIndexAgainstTheRule, ListingsReloadedWholeKeepTheRequests)
+{
+    Random r(815);
+    std::vector<ListingCriteria> listings;
+    std::vector<RequestCriteria> requests;
+    for (int i = 1; i <= 200; ++i) {
+        listings.push_back(listing(r, i));
+        requests.push_back(request(r, i));
+        m_requests[i] = requests.back();
+    }
+    m_index.load(listings, requests);
+    // Another set of listings, some IDs gone, some new, after record-by-record changes.
+    m_index.putListing(listing(r, 500));
+    m_index.removeListing(3);
+    listings.clear();
+    for (int i = 50; i <= 260; ++i) {
+        listings.push_back(listing(r, i));
+        m_listings[i] = listings.back();
+    }
+    m_index.loadListings(listings);
+    EXPECT_EQ(m_index.listingCount(), int(m_listings.size()));
+    EXPECT_EQ(m_index.requestCount(), 200);
+    expectAgreement();
+}

@@ -474,3 +474,59 @@ TEST(MemTableRow, TextsAreCutToTheirColumnSize)
     EXPECT_EQ(row.values[1].toString(), QStringLiteral("abcdefghij"));
     EXPECT_EQ(row.values[2].toString(), QStringLiteral("lungo"));
 }
+
+TEST(ColumnStore, AppendingAStoreKeepsEveryCellAndItsNulls)
+{
+    MemTableColumn town = column("TOWN", Type::Text, 20);
+    town.repeats = true;
+    const QList<MemTableColumn> columns = {column("ID", Type::Integer), town,
+                                           column("NOTE", Type::Memo), column("PRICE", Type::Float),
+                                           column("WHEN", Type::DateTime)};
+    const QDateTime when(QDate(2026, 12, 16), QTime(9, 30));
+    ColumnStore first(columns);
+    ColumnStore second(columns);
+    const auto add = [&](ColumnStore &s, int id, const QString &townName, const QString &note) {
+        const int r = s.appendRow();
+        s.setInt(r, 0, id);
+        s.setText(r, 1, townName);
+        s.setText(r, 2, note);
+        if (id % 2)
+            s.setDouble(r, 3, id * 1000.5);
+        else
+            s.setDateTime(r, 4, when.addDays(id));
+        s.matches(r) = {id, id + 1};
+    };
+    add(first, 1, QStringLiteral("Lido"), QStringLiteral("uno"));
+    add(first, 2, QStringLiteral("Centro"), QString());
+    // The second store numbers its towns its own way, one of them shared.
+    add(second, 3, QStringLiteral("Centro"), QStringLiteral(""));
+    add(second, 4, QString(), QStringLiteral("quattro"));
+    add(second, 5, QStringLiteral("Mare"), QStringLiteral("cinque"));
+    first.append(second);
+
+    ASSERT_EQ(first.rowCount(), 5);
+    const QStringList towns = {QStringLiteral("Lido"), QStringLiteral("Centro"),
+                               QStringLiteral("Centro"), QString(), QStringLiteral("Mare")};
+    const QStringList notes = {QStringLiteral("uno"), QString(), QStringLiteral(""),
+                               QStringLiteral("quattro"), QStringLiteral("cinque")};
+    for (int r = 0; r < 5; ++r) {
+        SCOPED_TRACE(r);
+        const int id = r + 1;
+        EXPECT_EQ(first.intAt(r, 0), id);
+        EXPECT_EQ(first.textAt(r, 1), towns[r]);
+        EXPECT_EQ(first.textAt(r, 1).isNull(), towns[r].isNull());
+        EXPECT_EQ(first.textAt(r, 2), notes[r]);
+        EXPECT_EQ(first.textAt(r, 2).isNull(), notes[r].isNull());
+        EXPECT_EQ(first.isNull(r, 3), id % 2 == 0);
+        EXPECT_EQ(first.isNull(r, 4), id % 2 == 1);
+        if (id % 2)
+            EXPECT_EQ(first.doubleAt(r, 3), id * 1000.5);
+        else
+            EXPECT_EQ(first.value(r, 4).toDateTime(), when.addDays(id));
+        EXPECT_EQ(first.matches(r), QList<int>({id, id + 1}));
+    }
+    // Rows appended later still go to the end.
+    add(first, 6, QStringLiteral("Mare"), QStringLiteral("sei"));
+    EXPECT_EQ(first.textAt(5, 1), QStringLiteral("Mare"));
+    EXPECT_EQ(first.textAt(4, 2), QStringLiteral("cinque"));
+}
