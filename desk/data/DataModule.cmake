@@ -27,6 +27,7 @@ set(ZELK_DATA_SOURCES
   RowFilter.h
   SendStatistics.h
   SqlSemantics.cpp SqlSemantics.h
+  TableStamp.cpp TableStamp.h
   TextDecoder.cpp TextDecoder.h
   TDataModuleQueryComposte.cpp TDataModuleQueryComposte.h)
 list(TRANSFORM ZELK_DATA_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -14,6 +14,8 @@ struct FillPhases {
     double handOver = 0;   // ordering the rows and handing them to the table's model
     double readWall = 0;
     int rows = 0;
+    bool requestsKept = false; // a listing fill kept the index's requests (none changed)
+    bool listsKept = false;    // a request fill took the lists' rows kept (none changed)
 };
 
 } // namespace desk::data

@@ -232,15 +232,24 @@ QString ListingTableSource::fillCaption() const
 
 std::vector<MatchTableSource::Read> ListingTableSource::rowReads(const QList<int> *ids, Rows &rows)
 {
-    return {[ids, &rows](platform::db::Transaction &t, TextDecoder &texts) {
-        MatchDataLoader::forEachRow(t, listingSelect(ids != nullptr),
-                                    QStringLiteral("AI.ID_ANNUNCIO_IMMOBILE"), ids,
-                                    [&](const Query &q) {
-                                        readListing(q, texts, rows.store, rows.listings);
-                                        // "order by PREZZO" in a match view
-                                        rows.viewOrder.push_back(rows.listings.back().price);
-                                    });
-    }};
+    const auto read = [ids](Rows &into, const QString &where) -> Read {
+        return [ids, &into, where](platform::db::Transaction &t, TextDecoder &texts) {
+            MatchDataLoader::forEachRow(t, listingSelect(ids != nullptr) + where,
+                                        QStringLiteral("AI.ID_ANNUNCIO_IMMOBILE"), ids,
+                                        [&](const Query &q) {
+                                            readListing(q, texts, into.store, into.listings);
+                                            // "order by PREZZO" in a match view
+                                            into.viewOrder.push_back(into.listings.back().price);
+                                        });
+        };
+    };
+    if (ids)
+        return {read(rows, QString())};
+    // Every listing in two halves at once: the engine's fetch of these rows is what a full
+    // fill waits for.
+    const QString id = QStringLiteral("AI.ID_ANNUNCIO_IMMOBILE");
+    return {read(rows, MatchDataLoader::half(id, 0)),
+            read(rows.addPart(), MatchDataLoader::half(id, 1))};
 }
 
 MatchTableSource::OutputColumns ListingTableSource::outputColumns() const

@@ -95,7 +95,7 @@ void LoadWorkers::work()
                 db->open(settings);
                 attached = settings;
             }
-            platform::db::Transaction t(*db, platform::db::TransactionMode::ReadOnly);
+            platform::db::Transaction t(*db, platform::db::TransactionMode::Snapshot);
             job->task(t);
             t.commit();
         } catch (...) {

@@ -2,8 +2,10 @@
 
 #include "desk/data/LoadWorkers.h"
 #include "desk/data/MatchIndex.h"
+#include "desk/data/TableStamp.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace desk::data {
 
@@ -19,6 +21,25 @@ struct MatchData {
     // The rows of each request list (towns, listing types, property types) at the last read
     // of all of them: room for as many is made at the next.
     size_t listRows[3] = {0, 0, 0};
+    // The full reads the index's requests came from: RICHIESTE and its three lists (towns,
+    // listing types, property types), each stamped with what it saw. While none of them
+    // changed, a listing fill keeps the index's requests instead of reading them again (the
+    // refreshes since then read what a save committed, which the stamps tell apart).
+    // A request fill takes the lists' rows kept here (in the order read) while no list changed.
+    struct ListValue {
+        int request = 0;
+        int value = 0;
+    };
+    struct RequestReads {
+        TableStamp requests;
+        TableStamp lists[3];
+        std::vector<ListValue> listValues[3];
+        bool listsSet() const
+        {
+            return lists[0].isSet() && lists[1].isSet() && lists[2].isSet();
+        }
+        bool isSet() const { return requests.isSet() && listsSet(); }
+    } requestReads;
     LoadWorkers workers;
 };
 

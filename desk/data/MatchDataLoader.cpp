@@ -39,7 +39,8 @@ QString prefixed(const QString &alias, const QStringList &columns)
 }
 
 struct ListTable {
-    const char *rows;  // select ID_RICHIESTA, <value> from <list table> L
+    const char *table;
+    const char *rows;  // select ID_RICHIESTA, <value>, the row's version from <list table> L
     const char *named; // the same with the reference table's name, left joined
     const char *names; // select <key>, <name> from <reference table>
     const char *key;
@@ -49,19 +50,24 @@ ListTable tableOf(MatchDataLoader::List list)
 {
     switch (list) {
     case MatchDataLoader::List::Towns:
-        return {"select L.ID_RICHIESTA, L.ID_COMUNE from RICHIESTE_COMUNI L",
+        return {"RICHIESTE_COMUNI",
+                "select L.ID_RICHIESTA, L.ID_COMUNE, L.RDB$RECORD_VERSION from RICHIESTE_COMUNI L",
                 "select L.ID_RICHIESTA, L.ID_COMUNE, CO.NOME from RICHIESTE_COMUNI L "
                 "left join COMUNI CO on CO.ID_COMUNE=L.ID_COMUNE",
                 "select ID_COMUNE, NOME from COMUNI", "ID_COMUNE"};
     case MatchDataLoader::List::ListingTypes:
-        return {"select L.ID_RICHIESTA, L.ID_TIP_ANNUNCIO from RICHIESTE_TIP_ANNUNCI L",
+        return {"RICHIESTE_TIP_ANNUNCI",
+                "select L.ID_RICHIESTA, L.ID_TIP_ANNUNCIO, L.RDB$RECORD_VERSION from "
+                "RICHIESTE_TIP_ANNUNCI L",
                 "select L.ID_RICHIESTA, L.ID_TIP_ANNUNCIO, TA.DESCRIZIONE from "
                 "RICHIESTE_TIP_ANNUNCI L left join TIPOLOGIE_ANNUNCI TA on "
                 "TA.ID_TIPOLOGIA_ANNUNCIO=L.ID_TIP_ANNUNCIO",
                 "select ID_TIPOLOGIA_ANNUNCIO, DESCRIZIONE from TIPOLOGIE_ANNUNCI",
                 "ID_TIPOLOGIA_ANNUNCIO"};
     case MatchDataLoader::List::PropertyTypes:
-        return {"select L.ID_RICHIESTA, L.ID_TIP_IMMOBILE from RICHIESTE_TIP_IMMOBILI L",
+        return {"RICHIESTE_TIP_IMMOBILI",
+                "select L.ID_RICHIESTA, L.ID_TIP_IMMOBILE, L.RDB$RECORD_VERSION from "
+                "RICHIESTE_TIP_IMMOBILI L",
                 "select L.ID_RICHIESTA, L.ID_TIP_IMMOBILE, TI.DESCRIZIONE_PLURALE from "
                 "RICHIESTE_TIP_IMMOBILI L left join TIPOLOGIE_IMMOBILI TI on "
                 "TI.ID_TIPOLOGIA_IMMOBILE=L.ID_TIP_IMMOBILE",
@@ -114,6 +120,11 @@ void MatchDataLoader::forEachRow(Transaction &t, const QString &sql, const QStri
         while (q.next())
             row(q);
     }
+}
+
+QString MatchDataLoader::half(const QString &idColumn, int part)
+{
+    return QStringLiteral(" where mod(%1, 2) = %2").arg(idColumn).arg(part);
 }
 
 QString MatchDataLoader::listingColumns(const QString &alias)
@@ -212,21 +223,25 @@ std::vector<ListingCriteria> MatchDataLoader::listings(Transaction &t, TextDecod
 }
 
 std::vector<RequestCriteria> MatchDataLoader::requests(Transaction &t, TextDecoder &texts,
-                                                       int expected)
+                                                       int expected, TableStamp *stamp)
 {
     std::vector<RequestCriteria> out;
     out.reserve(size_t(expected));
-    Query q(t,
-            QStringLiteral("select %1 from RICHIESTE R").arg(requestColumns(QStringLiteral("R."))));
+    Query q(t, QStringLiteral("select %1, R.RDB$RECORD_VERSION from RICHIESTE R")
+                   .arg(requestColumns(QStringLiteral("R."))));
     q.execute();
-    while (q.next())
+    while (q.next()) {
         out.push_back(readRequest(q, 0, texts));
+        if (stamp)
+            stamp->count(q.asBigInt(kRequestColumns));
+    }
     return out;
 }
 
 MatchDataLoader::ListRows MatchDataLoader::listRows(Transaction &t, List list,
                                                     const QList<int> *ids, bool withNames,
-                                                    TextDecoder &texts, size_t expected)
+                                                    TextDecoder &texts, size_t expected,
+                                                    TableStamp *stamp)
 {
     // No order clause: the rows of one request come in the order of the table, as its own
     // detail statement would return them.
@@ -234,13 +249,21 @@ MatchDataLoader::ListRows MatchDataLoader::listRows(Transaction &t, List list,
     const ListTable table = tableOf(list);
     ListRows rows;
     rows.reserve(expected);
+    const bool counted = stamp && !ids;
     forEachRow(t, QString::fromLatin1(named ? table.named : table.rows),
                QStringLiteral("L.ID_RICHIESTA"), ids, [&](const Query &q) {
+                   if (counted)
+                       stamp->count(q.asBigInt(2));
                    if (q.isNull(0) || q.isNull(1))
                        return;
                    rows.push_back({q.asInt(0), q.asInt(1), named ? texts.text(q, 2) : QString()});
                });
     return rows;
+}
+
+QString MatchDataLoader::tableName(List list)
+{
+    return QString::fromLatin1(tableOf(list).table);
 }
 
 QHash<int, QString> MatchDataLoader::names(Transaction &t, List list, const ListRows &rows,

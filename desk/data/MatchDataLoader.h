@@ -3,6 +3,7 @@
 #include "desk/data/ListingCriteria.h"
 #include "desk/data/RequestCriteria.h"
 #include "desk/data/SendStatistics.h"
+#include "desk/data/TableStamp.h"
 
 #include <QHash>
 #include <QList>
@@ -35,6 +36,10 @@ public:
                            const std::function<void(const platform::db::Query &)> &row,
                            const QString &groupBy = QString());
 
+    // The where clause of one of the two halves (part 0 or 1) of a whole table, by the
+    // parity of its ID: read at once on two attachments.
+    static QString half(const QString &idColumn, int part);
+
     // The select list of a listing's criteria columns (alias "AI." style prefix), read back
     // with readListing() from the given first column.
     static QString listingColumns(const QString &alias);
@@ -49,11 +54,13 @@ public:
                                        TextDecoder &texts);
 
     // Every listing, active or not; every request, without its lists. expected: about how
-    // many there are (room is made for them at once).
+    // many there are (room is made for them at once); stamp, when given (made by
+    // TableStamp::from()): counts what the read saw.
     static std::vector<ListingCriteria> listings(platform::db::Transaction &transaction,
                                                  TextDecoder &texts, int expected = 0);
     static std::vector<RequestCriteria> requests(platform::db::Transaction &transaction,
-                                                 TextDecoder &texts, int expected = 0);
+                                                 TextDecoder &texts, int expected = 0,
+                                                 TableStamp *stamp = nullptr);
 
     // A request list's rows, in the order of the table, as the request's own detail
     // statement returns them; rows with a null request or value are left out. With names
@@ -66,10 +73,14 @@ public:
         QString name;
     };
     using ListRows = std::vector<ListRow>;
-    // expected: about how many rows there are (room is made for them at once).
+    // expected: about how many rows there are (room is made for them at once); stamp, when
+    // given with no IDs (made by TableStamp::from()): counts what the read of the whole
+    // table saw.
     static ListRows listRows(platform::db::Transaction &transaction, List list,
                              const QList<int> *ids, bool withNames, TextDecoder &texts,
-                             size_t expected = 0);
+                             size_t expected = 0, TableStamp *stamp = nullptr);
+    // The list's table, as the statements name it.
+    static QString tableName(List list);
     // The names in the list's reference table (COMUNI.NOME, TIPOLOGIE_ANNUNCI.DESCRIZIONE,
     // TIPOLOGIE_IMMOBILI.DESCRIZIONE_PLURALE) of the values the rows hold, by ID.
     static QHash<int, QString> names(platform::db::Transaction &transaction, List list,

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <mutex>
 #include <numeric>
 #include <thread>
 
@@ -57,11 +58,6 @@ MatchTableSource::MatchTableSource(platform::db::Database &database, MatchData *
 
 MatchTableSource::~MatchTableSource() = default;
 
-size_t MatchTableSource::expectedListRows(int list) const
-{
-    return m_data.listRows[list];
-}
-
 void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
                                QHash<int, SendStatistics> &sends)
 {
@@ -69,6 +65,7 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
     const QList<int> *ids = full ? nullptr : &view.ids();
     const bool reload = full || !m_data.loaded;
     const bool listings = m_kind == Kind::Listings;
+    m_since = oldestActiveNow();
 
     // Room for as many records as the last time.
     const int listingCount = m_data.index.listingCount();
@@ -80,28 +77,59 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
         rows.listings.reserve(size_t(ids ? int(ids->size()) : own));
     else
         rows.requests.reserve(size_t(ids ? int(ids->size()) : own));
+    // A request fill takes the lists' rows kept from their last read while none changed.
+    std::vector<std::pair<QString, TableStamp>> listTables;
+    if (!listings && full && m_data.requestReads.listsSet())
+        for (int k = 0; k < 3; ++k)
+            listTables.emplace_back(MatchDataLoader::tableName(kLists[k]),
+                                    m_data.requestReads.lists[k]);
+    m_listsCheck = std::make_unique<UnchangedCheck>(std::move(listTables));
     // The reads, the longest first: the workers take them in turn.
     std::vector<Read> reads = rowReads(ids, rows);
     std::vector<ListingCriteria> allListings;
     std::vector<RequestCriteria> allRequests;
     MatchDataLoader::ListRows allLists[3];
+    TableStamp requestStamp = TableStamp::from(m_since);
+    TableStamp listStamps[3] = {TableStamp::from(m_since), TableStamp::from(m_since),
+                                TableStamp::from(m_since)};
     if (reload && !(listings && full))
         reads.push_back([&allListings, listingCount](Transaction &t, TextDecoder &texts) {
             allListings = MatchDataLoader::listings(t, texts, listingCount);
         });
-    if (reload && !(!listings && full)) {
-        reads.insert(reads.begin() + 1, [this, &allLists](Transaction &t, TextDecoder &texts) {
-            allLists[0] = MatchDataLoader::listRows(t, List::Towns, nullptr, false, texts,
-                                                    m_data.listRows[0]);
-        });
-        reads.push_back([&allRequests, requestCount](Transaction &t, TextDecoder &texts) {
-            allRequests = MatchDataLoader::requests(t, texts, requestCount);
-        });
+    // A listing fill keeps the index's requests while nothing of them changed since they were
+    // read: the first of their reads to start asks the engine, and all are skipped then.
+    const bool readsRequests = reload && !(!listings && full);
+    std::vector<std::pair<QString, TableStamp>> keptTables;
+    if (readsRequests && listings && full && m_data.loaded && m_data.requestReads.isSet()) {
+        keptTables.emplace_back(QStringLiteral("RICHIESTE"), m_data.requestReads.requests);
+        for (int k = 0; k < 3; ++k)
+            keptTables.emplace_back(MatchDataLoader::tableName(kLists[k]),
+                                    m_data.requestReads.lists[k]);
+    }
+    UnchangedCheck check(std::move(keptTables));
+    const auto unlessKept = [&check](Read read) -> Read {
+        return [&check, read = std::move(read)](Transaction &t, TextDecoder &texts) {
+            if (!check.ask(t))
+                read(t, texts);
+        };
+    };
+    if (readsRequests) {
+        reads.insert(reads.begin() + 1,
+                     unlessKept([this, &allLists, &listStamps](Transaction &t, TextDecoder &texts) {
+                         allLists[0] = MatchDataLoader::listRows(t, List::Towns, nullptr, false,
+                                                                 texts, m_data.listRows[0],
+                                                                 &listStamps[0]);
+                     }));
+        reads.push_back(unlessKept(
+            [&allRequests, &requestStamp, requestCount](Transaction &t, TextDecoder &texts) {
+                allRequests = MatchDataLoader::requests(t, texts, requestCount, &requestStamp);
+            }));
         for (int k = 1; k < 3; ++k)
-            reads.push_back([this, &allLists, k](Transaction &t, TextDecoder &texts) {
-                allLists[k] = MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts,
-                                                        m_data.listRows[k]);
-            });
+            reads.push_back(
+                unlessKept([this, &allLists, &listStamps, k](Transaction &t, TextDecoder &texts) {
+                    allLists[k] = MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts,
+                                                            m_data.listRows[k], &listStamps[k]);
+                }));
     }
     const size_t sendsRead = reads.size();
     reads.push_back([this, &sends, ids](Transaction &t, TextDecoder &) {
@@ -134,6 +162,10 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
         m_phases.fetch += took[i] - decoding[i];
         m_phases.decoding += decoding[i];
     }
+    mergeParts(rows);
+    const bool keepRequests = check.answer();
+    m_phases.requestsKept = keepRequests;
+    m_phases.listsKept = m_listsCheck->answer();
 
     QElapsedTimer timer;
     timer.start();
@@ -175,17 +207,26 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
     }
 
     timer.restart();
-    if (reload) {
+    if (keepRequests) {
+        // The index's requests are still those of the database: only the listings change.
+        m_data.loaded = false;
+        m_data.index.loadListings(rows.listings);
+        m_data.loaded = true;
+    } else if (reload) {
         // A full fill reads every record of its own kind: its rows' criteria are all of them.
         if (listings && full)
             allListings = std::move(rows.listings);
         if (!listings && full) {
             allRequests = std::move(rows.requests);
+            requestStamp = rows.requestStamp;
+            for (int k = 0; k < 3; ++k)
+                listStamps[k] = rows.listStamps[k];
         } else {
             for (int k = 0; k < 3; ++k)
                 MatchDataLoader::attach(allRequests, kLists[k], allLists[k]);
         }
-        loadIndex(std::move(allListings), std::move(allRequests));
+        loadIndex(std::move(allListings), std::move(allRequests), requestStamp, listStamps,
+                  (!listings && full) ? rows.lists : allLists);
         // A match view's own records as they were just read.
         if (!full)
             putRows(rows);
@@ -201,11 +242,70 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
 }
 
 void MatchTableSource::loadIndex(std::vector<ListingCriteria> listings,
-                                 std::vector<RequestCriteria> requests)
+                                 std::vector<RequestCriteria> requests,
+                                 const TableStamp &requestStamp, const TableStamp (&listStamps)[3],
+                                 const MatchDataLoader::ListRows (&lists)[3])
 {
     m_data.loaded = false;
+    m_data.requestReads = {};
     m_data.index.load(listings, requests);
+    MatchData::RequestReads &kept = m_data.requestReads;
+    kept.requests = requestStamp;
+    for (int k = 0; k < 3; ++k) {
+        kept.lists[k] = listStamps[k];
+        kept.listValues[k].reserve(lists[k].size());
+        for (const MatchDataLoader::ListRow &row : lists[k])
+            kept.listValues[k].push_back({row.request, row.value});
+    }
     m_data.loaded = true;
+}
+
+MatchDataLoader::ListRows MatchTableSource::wholeList(Transaction &transaction, int list,
+                                                      TextDecoder &texts, TableStamp &stamp)
+{
+    if (m_listsCheck && m_listsCheck->ask(transaction)) {
+        // Read before and unchanged since: the rows as they were read.
+        const MatchData::RequestReads &kept = m_data.requestReads;
+        stamp = kept.lists[list];
+        MatchDataLoader::ListRows rows;
+        rows.reserve(kept.listValues[list].size());
+        for (const MatchData::ListValue &v : kept.listValues[list])
+            rows.push_back({v.request, v.value, QString()});
+        return rows;
+    }
+    stamp = TableStamp::from(m_since);
+    return MatchDataLoader::listRows(transaction, kLists[list], nullptr, false, texts,
+                                     m_data.listRows[list], &stamp);
+}
+
+qint64 MatchTableSource::oldestActiveNow() const
+{
+    // Before any read of the fill begins: no later snapshot has an older one.
+    Transaction snapshot(m_database, platform::db::TransactionMode::Snapshot);
+    const qint64 oldest = snapshot.oldestActive();
+    snapshot.commit();
+    return oldest;
+}
+
+MatchTableSource::Rows &MatchTableSource::Rows::addPart()
+{
+    parts.push_back(std::make_unique<Rows>(store.columns()));
+    return *parts.back();
+}
+
+void MatchTableSource::mergeParts(Rows &rows)
+{
+    for (const std::unique_ptr<Rows> &part : rows.parts) {
+        rows.store.append(part->store);
+        rows.listings.insert(rows.listings.end(), std::make_move_iterator(part->listings.begin()),
+                             std::make_move_iterator(part->listings.end()));
+        rows.requests.insert(rows.requests.end(), std::make_move_iterator(part->requests.begin()),
+                             std::make_move_iterator(part->requests.end()));
+        rows.viewOrder.insert(rows.viewOrder.end(), part->viewOrder.begin(),
+                              part->viewOrder.end());
+        rows.requestStamp = TableStamp::together(rows.requestStamp, part->requestStamp);
+    }
+    rows.parts.clear();
 }
 
 void MatchTableSource::putRows(const Rows &rows)
@@ -338,24 +438,29 @@ void MatchTableSource::ensureIndexLoaded()
     std::vector<ListingCriteria> listings;
     std::vector<RequestCriteria> requests;
     MatchDataLoader::ListRows lists[3];
+    m_since = oldestActiveNow();
+    TableStamp requestStamp = TableStamp::from(m_since);
+    TableStamp listStamps[3] = {TableStamp::from(m_since), TableStamp::from(m_since),
+                                TableStamp::from(m_since)};
     std::vector<LoadWorkers::Task> tasks;
     tasks.push_back([&](Transaction &t) {
         TextDecoder texts;
-        requests = MatchDataLoader::requests(t, texts);
+        requests = MatchDataLoader::requests(t, texts, 0, &requestStamp);
     });
     tasks.push_back([&](Transaction &t) {
         TextDecoder texts;
         listings = MatchDataLoader::listings(t, texts);
     });
     for (int k = 0; k < 3; ++k)
-        tasks.push_back([&lists, k](Transaction &t) {
+        tasks.push_back([&lists, &listStamps, k](Transaction &t) {
             TextDecoder texts;
-            lists[k] = MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts);
+            lists[k] =
+                MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts, 0, &listStamps[k]);
         });
     m_data.workers.run(m_database.settings(), std::move(tasks));
     for (int k = 0; k < 3; ++k)
         MatchDataLoader::attach(requests, kLists[k], lists[k]);
-    loadIndex(std::move(listings), std::move(requests));
+    loadIndex(std::move(listings), std::move(requests), requestStamp, listStamps, lists);
 }
 
 std::optional<ColumnStore> MatchTableSource::fillRow(int id)

@@ -4,6 +4,7 @@
 #include "desk/data/MatchDataLoader.h"
 #include "desk/data/MemTableSource.h"
 #include "desk/data/RequestCriteria.h"
+#include "desk/data/TableStamp.h"
 
 #include <functional>
 #include <memory>
@@ -45,6 +46,15 @@ public:
         std::vector<std::optional<double>> viewOrder; // per row
         MatchDataLoader::ListRows lists[3];
         QHash<int, QString> names[3];
+        // What the reads of whole tables saw (RICHIESTE and its lists), for a reader that
+        // read them.
+        TableStamp requestStamp;
+        TableStamp listStamps[3];
+        // Rows read at the same time by reads of their own (a whole table in parts), appended
+        // to these once every read has ended; only the store, the criteria, the order keys
+        // and the request stamp are taken.
+        std::vector<std::unique_ptr<Rows>> parts;
+        Rows &addPart();
     };
     using Read = std::function<void(platform::db::Transaction &, TextDecoder &)>;
 
@@ -73,13 +83,22 @@ protected:
     virtual OutputColumns outputColumns() const = 0;
 
     platform::db::Database &database() const { return m_database; }
-    // How many rows the last read of a whole request list (0 towns, 1 listing types,
-    // 2 property types) gave.
-    size_t expectedListRows(int list) const;
+    // Every row of a request list (0 towns, 1 listing types, 2 property types), in the order
+    // of the table, for a full fill's read: kept
+    // from the last read when no list changed since (asked of the engine once per fill),
+    // read now otherwise; stamp: what the rows stand for.
+    MatchDataLoader::ListRows wholeList(platform::db::Transaction &transaction, int list,
+                                        TextDecoder &texts, TableStamp &stamp);
+    // The oldest transaction active before the reads of the fill under way began: the
+    // stamps of its whole-table reads count the versions from it on.
+    qint64 readsSince() const { return m_since; }
 
 private:
     void readAll(const MemTableView &view, Rows &rows, QHash<int, SendStatistics> &sends);
-    void loadIndex(std::vector<ListingCriteria> listings, std::vector<RequestCriteria> requests);
+    void loadIndex(std::vector<ListingCriteria> listings, std::vector<RequestCriteria> requests,
+                   const TableStamp &requestStamp, const TableStamp (&listStamps)[3],
+                   const MatchDataLoader::ListRows (&lists)[3]);
+    static void mergeParts(Rows &rows);
     void putRows(const Rows &rows);
     std::vector<int> orderOf(const Rows &rows, bool fullList) const;
     void matchAll(ColumnStore &store) const;
@@ -92,6 +111,10 @@ private:
     MatchData &m_data;
     Kind m_kind;
     FillPhases m_phases;
+    qint64 oldestActiveNow() const;
+
+    std::unique_ptr<UnchangedCheck> m_listsCheck; // of the fill under way
+    qint64 m_since = 0;
 };
 
 } // namespace desk::data

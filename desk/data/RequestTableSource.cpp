@@ -123,7 +123,8 @@ const QList<Column> &requestColumns()
 QString requestSelect()
 {
     return QStringLiteral("select %1, C.ID_CLIENTE, C.DESCR, C.EMAIL, C.TELEFONO1, "
-                          "C.TELEFONO2, C.TELEFONO3, C.TEL_X_SMS, R.FONTE, %2, R.NOTE "
+                          "C.TELEFONO2, C.TELEFONO3, C.TEL_X_SMS, R.FONTE, %2, R.NOTE, "
+                          "R.RDB$RECORD_VERSION "
                           "from RICHIESTE R left join CLIENTI C on C.ID_CLIENTE=R.ID_CLIENTE")
         .arg(MatchDataLoader::requestColumns(QStringLiteral("R.")),
              DayTime::sqlOf(QStringLiteral("R.DATA_ULT_MODIFICA")));
@@ -134,6 +135,8 @@ void readRequest(const Query &q, TextDecoder &texts, MatchTableSource::Rows &row
 {
     constexpr int d = MatchDataLoader::kRequestColumns; // first display column
     rows.requests.push_back(MatchDataLoader::readRequest(q, 0, texts));
+    if (rows.requestStamp.isSet())
+        rows.requestStamp.count(q.asBigInt(d + 10));
     if (q.isNull(d))
         return;
     const RequestCriteria &c = rows.requests.back();
@@ -218,21 +221,36 @@ QString RequestTableSource::fillCaption() const
 std::vector<MatchTableSource::Read> RequestTableSource::rowReads(const QList<int> *ids, Rows &rows)
 {
     std::vector<Read> reads;
-    reads.push_back([ids, &rows](platform::db::Transaction &t, TextDecoder &texts) {
-        MatchDataLoader::forEachRow(t, requestSelect(), QStringLiteral("R.ID_RICHIESTA"), ids,
-                                    [&](const Query &q) { readRequest(q, texts, rows); });
-    });
+    const auto read = [this, ids](Rows &into, const QString &where) -> Read {
+        return [this, ids, &into, where](platform::db::Transaction &t, TextDecoder &texts) {
+            // Every request once (the client is left joined on its key): counted whole.
+            if (!ids)
+                into.requestStamp = TableStamp::from(readsSince());
+            MatchDataLoader::forEachRow(t, requestSelect() + where,
+                                        QStringLiteral("R.ID_RICHIESTA"), ids,
+                                        [&](const Query &q) { readRequest(q, texts, into); });
+        };
+    };
+    if (ids) {
+        reads.push_back(read(rows, QString()));
+    } else {
+        // Every request in two halves at once: the engine's fetch of these rows is what a
+        // full fill waits for.
+        const QString id = QStringLiteral("R.ID_RICHIESTA");
+        reads.push_back(read(rows, MatchDataLoader::half(id, 0)));
+        reads.push_back(read(rows.addPart(), MatchDataLoader::half(id, 1)));
+    }
     // The lists with the names of their towns and types: joined for a few requests, from
     // the reference tables for all of them.
-    for (int k = 0; k < 3; ++k) {
-        const size_t expected = ids ? 0 : expectedListRows(k);
-        reads.push_back(
-            [ids, &rows, k, expected](platform::db::Transaction &t, TextDecoder &texts) {
-                rows.lists[k] = MatchDataLoader::listRows(t, kLists[k], ids, true, texts, expected);
-                if (!ids)
-                    rows.names[k] = MatchDataLoader::names(t, kLists[k], rows.lists[k], texts);
-            });
-    }
+    for (int k = 0; k < 3; ++k)
+        reads.push_back([this, ids, &rows, k](platform::db::Transaction &t, TextDecoder &texts) {
+            if (ids) {
+                rows.lists[k] = MatchDataLoader::listRows(t, kLists[k], ids, true, texts);
+                return;
+            }
+            rows.lists[k] = wholeList(t, k, texts, rows.listStamps[k]);
+            rows.names[k] = MatchDataLoader::names(t, kLists[k], rows.lists[k], texts);
+        });
     return reads;
 }
 

@@ -390,3 +390,180 @@ TEST_F(TableRows, RefreshingListingsAfterSaves)
     m_annunci.refreshRow(elsewhere);
     EXPECT_EQ(m_annunci.visibleIds(), QList<int>{added});
 }
+
+// A full fill of the listings keeps the requests the index holds while RICHIESTE and its lists
+// are as they were read; any change committed since (an update that keeps the number of rows,
+// an insert, a delete, a request gone) makes it read them again.
+TEST_F(TableRows, ListingFillKeepsTheRequestsOnlyWhileNoneChanged)
+{
+    const int other = m_records.town(QStringLiteral("Altrove"));
+    const int listingId = m_records.listing(listing());
+    const int near = m_records.request(request());
+    RequestCriteria far = request();
+    far.townIds = {other};
+    const int away = m_records.request(far);
+    commit();
+    const auto reopenListings = [this] {
+        m_annunci.close();
+        m_annunci.open();
+        return m_annunci.lastFillPhases().requestsKept;
+    };
+    const auto matches = [this, listingId] {
+        return m_annunci.matchIds(m_annunci.findRecord(listingId));
+    };
+
+    m_richieste.open();
+    EXPECT_TRUE(reopenListings());
+    EXPECT_EQ(matches(), QList<int>{near});
+
+    struct Step {
+        const char *what;
+        QString sql;
+        QList<int> expected;
+    };
+    const Step steps[] = {
+        {"a town changed in place",
+         QStringLiteral("update RICHIESTE_COMUNI set ID_COMUNE=%1 where ID_RICHIESTA=%2")
+             .arg(m_town)
+             .arg(away),
+         {near, away}},
+        {"a town added",
+         QStringLiteral("insert into RICHIESTE_COMUNI (ID_RICHIESTA, ID_COMUNE) values (%1, %2)")
+             .arg(near)
+             .arg(other),
+         {near, away}},
+        {"a town removed",
+         QStringLiteral("delete from RICHIESTE_COMUNI where ID_RICHIESTA=%1 and ID_COMUNE=%2")
+             .arg(near)
+             .arg(m_town),
+         {away}},
+        {"a price bound", QStringLiteral("update RICHIESTE set PREZZO_MAX=1000 where ID_RICHIESTA=%1").arg(away),
+         {}},
+        {"a price bound lifted",
+         QStringLiteral("update RICHIESTE set PREZZO_MAX=0 where ID_RICHIESTA=%1").arg(away),
+         {away}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        executeStatement(m_t, step.sql);
+        commit();
+        EXPECT_FALSE(reopenListings());
+        EXPECT_EQ(matches(), step.expected);
+        // Read again, and unchanged since: kept at the next fill.
+        EXPECT_TRUE(reopenListings());
+        EXPECT_EQ(matches(), step.expected);
+    }
+    executeStatement(m_t, QStringLiteral("delete from RICHIESTE where ID_RICHIESTA=%1").arg(away));
+    commit();
+    EXPECT_FALSE(reopenListings());
+    EXPECT_EQ(matches(), QList<int>{});
+}
+
+// A save that was under way while the requests were read, committed afterwards without
+// changing how many rows there are, is not taken for "unchanged".
+TEST_F(TableRows, ASaveUnderWayDuringTheReadIsSeenOnceCommitted)
+{
+    const int other = m_records.town(QStringLiteral("Altrove"));
+    const int listingId = m_records.listing(listing());
+    RequestCriteria far = request();
+    far.townIds = {other};
+    const int away = m_records.request(far);
+    commit();
+
+    platform::db::Transaction seat(m_db.db());
+    executeStatement(seat,
+                     QStringLiteral("update RICHIESTE_COMUNI set ID_COMUNE=? where ID_RICHIESTA=?"),
+                     {m_town, away});
+    m_richieste.open(); // reads the requests while the save is open
+    m_annunci.open();
+    EXPECT_TRUE(m_annunci.lastFillPhases().requestsKept);
+    EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), QList<int>{});
+    seat.commit();
+
+    m_annunci.close();
+    m_annunci.open();
+    EXPECT_FALSE(m_annunci.lastFillPhases().requestsKept);
+    EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), QList<int>{away});
+}
+
+// A full fill of the requests takes the lists' rows kept from the last read while no list
+// changed: the same summaries in the same order; a list changed since is read again.
+TEST_F(TableRows, RequestFillTakesTheListsKeptOnlyWhileNoneChanged)
+{
+    const QList<int> towns = m_records.towns(3);
+    const auto nameOf = [this](int town) {
+        return platform::db::selectValue(
+                   m_t, QStringLiteral("select NOME from COMUNI where ID_COMUNE=?"), {town})
+            .toString();
+    };
+    RequestCriteria r = request();
+    r.townIds = {towns[2], towns[0]};
+    r.listingTypeIds = {2, 1};
+    const int id = m_records.request(r);
+    commit();
+    const auto reopenRequests = [this] {
+        m_richieste.close();
+        m_richieste.open();
+        return m_richieste.lastFillPhases().listsKept;
+    };
+    const QString summary = nameOf(towns[2]) + QStringLiteral(", ") + nameOf(towns[0]);
+
+    EXPECT_FALSE(reopenRequests());
+    EXPECT_TRUE(reopenRequests());
+    EXPECT_EQ(cell(m_richieste, id, "COMUNI").toString(), summary);
+    EXPECT_EQ(cell(m_richieste, id, "TIPOLOGIE_ANNUNCIO").toString(),
+              QStringLiteral("Affitto, Vendita"));
+
+    executeStatement(m_t,
+                     QStringLiteral("insert into RICHIESTE_COMUNI (ID_RICHIESTA, ID_COMUNE) "
+                                    "values (?, ?)"),
+                     {id, towns[1]});
+    commit();
+    EXPECT_FALSE(reopenRequests());
+    EXPECT_EQ(cell(m_richieste, id, "COMUNI").toString(),
+              summary + QStringLiteral(", ") + nameOf(towns[1]));
+    // The request itself changed: its row is read again, the lists are kept.
+    executeStatement(m_t, QStringLiteral("update RICHIESTE set PREZZO_MAX=1000 where "
+                                         "ID_RICHIESTA=?"),
+                     {id});
+    commit();
+    EXPECT_TRUE(reopenRequests());
+    EXPECT_EQ(cell(m_richieste, id, "PREZZO_MAX").toDouble(), 1000);
+    EXPECT_EQ(cell(m_richieste, id, "COMUNI").toString(),
+              summary + QStringLiteral(", ") + nameOf(towns[1]));
+}
+
+// An editor left open on some seat holds the oldest active transaction back: the requests
+// saved since are told apart by their versions, so the fills still keep what is unchanged.
+TEST_F(TableRows, AnEditorLeftOpenDoesNotStopTheKeeping)
+{
+    const int listingId = m_records.listing(listing());
+    const int wanted = m_records.request(request());
+    commit();
+    platform::db::Transaction editor(m_db.db());
+    platform::db::selectValue(editor, QStringLiteral("select count(*) from RICHIESTE"));
+
+    m_richieste.open();
+    const auto reopenListings = [this] {
+        m_annunci.close();
+        m_annunci.open();
+        return m_annunci.lastFillPhases().requestsKept;
+    };
+    EXPECT_TRUE(reopenListings());
+    executeStatement(m_t, QStringLiteral("update RICHIESTE set PREZZO_MAX=1000 where "
+                                         "ID_RICHIESTA=?"),
+                     {wanted});
+    commit();
+    EXPECT_FALSE(reopenListings());
+    EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), QList<int>{});
+    EXPECT_TRUE(reopenListings());
+    // Saved back as it was: a change all the same.
+    executeStatement(m_t, QStringLiteral("update RICHIESTE set PREZZO_MAX=0 where "
+                                         "ID_RICHIESTA=?"),
+                     {wanted});
+    commit();
+    EXPECT_FALSE(reopenListings());
+    EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), QList<int>{wanted});
+    EXPECT_TRUE(reopenListings());
+    editor.rollback();
+}

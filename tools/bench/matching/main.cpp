@@ -92,8 +92,26 @@ double cpuMs()
 void printPhases(const desk::data::FillPhases &p)
 {
     std::printf("    database fetch %.0f (waited %.0f), text decoding %.0f, index build %.0f, "
-                "matching %.0f, statistics %.0f, model hand-over %.0f ms\n",
-                p.fetch, p.readWall, p.decoding, p.index, p.matching, p.statistics, p.handOver);
+                "matching %.0f, statistics %.0f, model hand-over %.0f ms%s\n",
+                p.fetch, p.readWall, p.decoding, p.index, p.matching, p.statistics, p.handOver,
+                p.requestsKept ? "; the index's requests kept"
+                : p.listsKept  ? "; the lists' rows kept"
+                               : "");
+}
+
+// A save of one request on another attachment that changes nothing but the rows' versions:
+// for the fills, a change all the same.
+void touchARequest(platform::db::Database &db, int requestId)
+{
+    Transaction t(db);
+    for (const char *sql : {"update RICHIESTE set PREZZO_MAX=PREZZO_MAX where ID_RICHIESTA=?",
+                            "update RICHIESTE_COMUNI set ID_COMUNE=ID_COMUNE where "
+                            "ID_RICHIESTA=?"}) {
+        Query q(t, QString::fromLatin1(sql));
+        q.bindInt(0, requestId);
+        q.execute();
+    }
+    t.commit();
 }
 
 // One table opened whole, the time it took.
@@ -271,6 +289,29 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
         print("both full fills", listingFill + requestFill);
         std::printf("    median %.0f ms\n", listings.median + requests.median);
         print("both full fills per 1,000 records", (listingFill + requestFill) * 1000 / records);
+        {
+            // The same after another seat saved a request and its towns before each pair:
+            // nothing of the requests can be kept, both fills read everything again.
+            std::vector<double> pairs;
+            desk::data::FillPhases listingPhases, requestPhases;
+            for (int i = 0; i < repeats; ++i) {
+                touchARequest(db, generator.requestIds().value(i));
+                const double l = timeOpen(annunci, MemTableView::fullList());
+                const desk::data::FillPhases lp = annunci.lastFillPhases();
+                const double q = timeOpen(richieste, MemTableView::fullList());
+                if (pairs.empty() || l + q < *std::min_element(pairs.begin(), pairs.end())) {
+                    listingPhases = lp;
+                    requestPhases = richieste.lastFillPhases();
+                }
+                pairs.push_back(l + q);
+            }
+            std::sort(pairs.begin(), pairs.end());
+            print("both full fills after another seat saved a request", pairs.front());
+            std::printf("    median %.0f ms; the phases of the best pair:\n",
+                        pairs[pairs.size() / 2]);
+            printPhases(listingPhases);
+            printPhases(requestPhases);
+        }
 
         std::mt19937 engine(seed);
         const int refreshes = 100;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace platform::db {
+class Transaction;
+} // namespace platform::db
+
+namespace desk::data {
+
+// What a full read of a table saw, so that a later reader can tell, exactly and without
+// reading the rows again, that the table still holds the same. Every row version carries the
+// number of the transaction that wrote it (RDB$RECORD_VERSION). The read counts its rows, and
+// apart the rows of each version from since on, where since is the oldest transaction still
+// active before the read's snapshot began: whatever the read could not see was written by a
+// transaction from since on, and an older version it saw is still the one of its row as long
+// as no newer one came. So the table is unchanged while it holds as many rows, and as many of
+// each version from since on.
+struct TableStamp {
+    qint64 rows = -1; // -1: no full read
+    qint64 since = 0;
+    QHash<qint64, qint64> recent; // version from since on: its rows
+
+    bool isSet() const { return rows >= 0; }
+    // A read about to count its rows.
+    static TableStamp from(qint64 since) { return {0, since, {}}; }
+    void count(qint64 version)
+    {
+        ++rows;
+        if (version >= since)
+            ++recent[version];
+    }
+    // A table read in parts (rows told apart by a fixed rule, such as the parity of their
+    // ID), each in a snapshot of its own begun after since was taken. Unset when either is.
+    static TableStamp together(const TableStamp &a, const TableStamp &b);
+
+    // True when each table holds what its stamp saw. Counted in the engine (once over every
+    // table, and once more over the recent versions of a table written to since): a change
+    // committed before it starts is always seen. Table names are the caller's own constants.
+    static bool unchanged(platform::db::Transaction &transaction,
+                          const std::vector<std::pair<QString, TableStamp>> &tables);
+};
+
+// One question to the engine shared by the reads of one fill, which run on several workers:
+// whether the stamped tables are unchanged. The first read to ask puts it, in its own
+// snapshot, while the others wait for the answer; with no tables given the answer is no.
+class UnchangedCheck {
+public:
+    explicit UnchangedCheck(std::vector<std::pair<QString, TableStamp>> tables = {})
+        : m_tables(std::move(tables))
+    {
+    }
+    bool ask(platform::db::Transaction &transaction);
+    // After every read has ended: the answer given, false when nobody asked.
+    bool answer() const { return m_answer; }
+
+private:
+    std::vector<std::pair<QString, TableStamp>> m_tables;
+    std::once_flag m_asked;
+    bool m_answer = false;
+};
+
+} // namespace desk::data
