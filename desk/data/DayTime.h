@@ -12,25 +12,28 @@ namespace desk::data {
 // day, made without QDateTime: building a local QDateTime asks the C library for the time
 // zone, which costs a file check per value, and a fill reads tens of thousands of them.
 //
-// The statements select a timestamp as its distance in days from 17/11/1858 (a double:
-// "X - cast('17-NOV-1858' as date)"), from which the day and the milliseconds are exact.
+// The statements read a timestamp as the engine keeps it (Query::timestampParts: days since
+// 17/11/1858 and tenths of a millisecond), from which the day and the milliseconds are exact.
 struct DayTime {
     qint64 julianDay = 0;
     int msecs = 0;
 
-    // The select expression of a timestamp column read this way.
-    static QString sqlOf(const QString &column)
-    {
-        return QStringLiteral("(%1-cast('17-NOV-1858' as date))").arg(column);
-    }
-    static DayTime fromModifiedJulianDays(double days)
+    static DayTime fromParts(qint32 days, quint32 tenthsOfMs)
     {
         constexpr qint64 kModifiedJulianEpoch = 2400001; // 17/11/1858
-        const double day = std::floor(days);
-        // The engine keeps tenths of a millisecond; QTime and the stored values keep
-        // milliseconds, cut as the engine's own conversion cuts them.
-        const auto tenths = std::min<qint64>(std::llround((days - day) * 864000000.0), 863999999);
-        return {qint64(day) + kModifiedJulianEpoch, int(tenths / 10)};
+        // QTime and the stored values keep milliseconds, cut as the engine's own
+        // conversion cuts them.
+        return {qint64(days) + kModifiedJulianEpoch,
+                int(std::min<quint32>(tenthsOfMs, 863999999) / 10)};
+    }
+    // A TIMESTAMP or DATE column of a query's current row; none for a null.
+    template <class Query> static std::optional<DayTime> read(const Query &query, int column)
+    {
+        qint32 days = 0;
+        quint32 tenths = 0;
+        if (!query.timestampParts(column, days, tenths))
+            return std::nullopt;
+        return fromParts(days, tenths);
     }
     QDateTime toDateTime() const
     {

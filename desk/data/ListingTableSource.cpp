@@ -135,15 +135,14 @@ QString listingSelect(bool forIds)
                "select %1, AI.ID_CLIENTE, CL.DESCR, CL.EMAIL, CL.TELEFONO1, CL.TELEFONO2, "
                "CL.TELEFONO3, CO.NOME, TI.DESCRIZIONE, TA.DESCRIZIONE, AI.RIFERIMENTO, "
                "AI.PRIORITA, AI.SPESE_COND_MENSILI, AI.NOTE_PREZZO, AI.FOTOSN, AI.MQ_BOX, "
-               "AI.MQ_GIARDINO, AI.DESCRIZIONE, %2, %3, AI.DESCRIZIONE_VETRINA, AI.NOTE "
+               "AI.MQ_GIARDINO, AI.DESCRIZIONE, AI.DATA_INSERIMENTO, AI.DATA_AGGIORNAMENTO, "
+               "AI.DESCRIZIONE_VETRINA, AI.NOTE "
                "from ANNUNCI_IMMOBILI AI "
-               "join CLIENTI CL on CL.ID_CLIENTE=AI.ID_CLIENTE%4 "
-               "join COMUNI CO on CO.ID_COMUNE=AI.ID_COMUNE%4 "
-               "join TIPOLOGIE_ANNUNCI TA on TA.ID_TIPOLOGIA_ANNUNCIO=AI.ID_TIPOLOGIA_ANNUNCIO%4 "
-               "join TIPOLOGIE_IMMOBILI TI on TI.ID_TIPOLOGIA_IMMOBILE=AI.ID_TIPOLOGIA_IMMOBILE%4")
-        .arg(MatchDataLoader::listingColumns(QStringLiteral("AI.")),
-             DayTime::sqlOf(QStringLiteral("AI.DATA_INSERIMENTO")),
-             DayTime::sqlOf(QStringLiteral("AI.DATA_AGGIORNAMENTO")), own);
+               "join CLIENTI CL on CL.ID_CLIENTE=AI.ID_CLIENTE%2 "
+               "join COMUNI CO on CO.ID_COMUNE=AI.ID_COMUNE%2 "
+               "join TIPOLOGIE_ANNUNCI TA on TA.ID_TIPOLOGIA_ANNUNCIO=AI.ID_TIPOLOGIA_ANNUNCIO%2 "
+               "join TIPOLOGIE_IMMOBILI TI on TI.ID_TIPOLOGIA_IMMOBILE=AI.ID_TIPOLOGIA_IMMOBILE%2")
+        .arg(MatchDataLoader::listingColumns(QStringLiteral("AI.")), own);
 }
 
 void setNumber(ColumnStore &s, int row, int column, const Query &q, int c)
@@ -152,11 +151,10 @@ void setNumber(ColumnStore &s, int row, int column, const Query &q, int c)
         s.setDouble(row, column, q.asDouble(c));
 }
 
-// A timestamp selected as DayTime::sqlOf() gives it.
 void setTimestamp(ColumnStore &s, int row, int column, const Query &q, int c)
 {
-    if (!q.isNull(c))
-        s.setDateTime(row, column, DayTime::fromModifiedJulianDays(q.asDouble(c)));
+    if (const std::optional<DayTime> when = DayTime::read(q, c))
+        s.setDateTime(row, column, *when);
 }
 
 // One listing of the result: its row and its criteria.
@@ -248,8 +246,8 @@ std::vector<MatchTableSource::Read> ListingTableSource::rowReads(const QList<int
     // Every listing in two halves at once: the engine's fetch of these rows is what a full
     // fill waits for.
     const QString id = QStringLiteral("AI.ID_ANNUNCIO_IMMOBILE");
-    return {read(rows, MatchDataLoader::half(id, 0)),
-            read(rows.addPart(), MatchDataLoader::half(id, 1))};
+    return {read(rows, QStringLiteral(" where ") + MatchDataLoader::half(id, 0)),
+            read(rows.addPart(), QStringLiteral(" where ") + MatchDataLoader::half(id, 1))};
 }
 
 MatchTableSource::OutputColumns ListingTableSource::outputColumns() const

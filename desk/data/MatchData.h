@@ -31,14 +31,22 @@ struct MatchData {
         int value = 0;
     };
     struct RequestReads {
-        TableStamp requests;
+        std::vector<StampedTable> requests; // RICHIESTE whole, or the parts it was read in
         TableStamp lists[3];
         std::vector<ListValue> listValues[3];
         bool listsSet() const
         {
             return lists[0].isSet() && lists[1].isSet() && lists[2].isSet();
         }
-        bool isSet() const { return requests.isSet() && listsSet(); }
+        bool isSet() const
+        {
+            if (requests.empty() || !listsSet())
+                return false;
+            for (const StampedTable &part : requests)
+                if (!part.stamp.isSet())
+                    return false;
+            return true;
+        }
     } requestReads;
     LoadWorkers workers;
 };

@@ -80,8 +80,7 @@ ListTable tableOf(MatchDataLoader::List list)
 SendStatistics readSends(const Query &q, int first)
 {
     SendStatistics s;
-    if (!q.isNull(first))
-        s.lastSent = DayTime::fromModifiedJulianDays(q.asDouble(first));
+    s.lastSent = DayTime::read(q, first);
     s.recipients = q.asInt(first + 1);
     return s;
 }
@@ -124,7 +123,8 @@ void MatchDataLoader::forEachRow(Transaction &t, const QString &sql, const QStri
 
 QString MatchDataLoader::half(const QString &idColumn, int part)
 {
-    return QStringLiteral(" where mod(%1, 2) = %2").arg(idColumn).arg(part);
+    // Not "= 1": the remainder of a negative odd ID is -1.
+    return QStringLiteral("mod(%1, 2) %2 0").arg(idColumn, part == 0 ? u"=" : u"<>");
 }
 
 QString MatchDataLoader::listingColumns(const QString &alias)
@@ -309,23 +309,20 @@ QHash<int, SendStatistics> MatchDataLoader::sends(Transaction &t, SentBy by, con
         // The engine groups the whole log at once.
         forEachRow(
             t,
-            QStringLiteral("select %1, %3, count(distinct %2) from RICHIESTE_EMAIL")
-                .arg(key, other, DayTime::sqlOf(QStringLiteral("max(DATA_ORA)"))),
+            QStringLiteral("select %1, max(DATA_ORA), count(distinct %2) from RICHIESTE_EMAIL")
+                .arg(key, other),
             key, ids, [&out](const Query &q) { out.insert(q.asInt(0), readSends(q, 1)); }, key);
         return out;
     }
     // A few records: their messages, counted here (grouping each short list costs more).
     QHash<int, QSet<int>> recipients;
     forEachRow(t,
-               QStringLiteral("select %1, %3, %2 from RICHIESTE_EMAIL")
-                   .arg(key, other, DayTime::sqlOf(QStringLiteral("DATA_ORA"))),
+               QStringLiteral("select %1, DATA_ORA, %2 from RICHIESTE_EMAIL").arg(key, other),
                key, ids, [&](const Query &q) {
                    SendStatistics &s = out[q.asInt(0)];
-                   if (!q.isNull(1)) {
-                       const DayTime when = DayTime::fromModifiedJulianDays(q.asDouble(1));
-                       if (!s.lastSent || s.lastSent->orderKey() < when.orderKey())
+                   if (const std::optional<DayTime> when = DayTime::read(q, 1))
+                       if (!s.lastSent || s.lastSent->orderKey() < when->orderKey())
                            s.lastSent = when;
-                   }
                    if (!q.isNull(2))
                        recipients[q.asInt(0)].insert(q.asInt(2));
                });

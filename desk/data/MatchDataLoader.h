@@ -36,8 +36,8 @@ public:
                            const std::function<void(const platform::db::Query &)> &row,
                            const QString &groupBy = QString());
 
-    // The where clause of one of the two halves (part 0 or 1) of a whole table, by the
-    // parity of its ID: read at once on two attachments.
+    // The condition of one of the two halves (part 0 or 1) of a whole table, by the parity
+    // of its ID: read at once on two attachments.
     static QString half(const QString &idColumn, int part);
 
     // The select list of a listing's criteria columns (alias "AI." style prefix), read back

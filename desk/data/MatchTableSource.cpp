@@ -65,7 +65,10 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
     const QList<int> *ids = full ? nullptr : &view.ids();
     const bool reload = full || !m_data.loaded;
     const bool listings = m_kind == Kind::Listings;
-    m_since = oldestActiveNow();
+    // Whole tables are read: their stamps count the versions from the oldest transaction
+    // active now on.
+    if (reload)
+        m_since = oldestActiveNow();
 
     // Room for as many records as the last time.
     const int listingCount = m_data.index.listingCount();
@@ -78,18 +81,19 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
     else
         rows.requests.reserve(size_t(ids ? int(ids->size()) : own));
     // A request fill takes the lists' rows kept from their last read while none changed.
-    std::vector<std::pair<QString, TableStamp>> listTables;
+    std::vector<StampedTable> listTables;
     if (!listings && full && m_data.requestReads.listsSet())
         for (int k = 0; k < 3; ++k)
-            listTables.emplace_back(MatchDataLoader::tableName(kLists[k]),
-                                    m_data.requestReads.lists[k]);
+            listTables.push_back(
+                {MatchDataLoader::tableName(kLists[k]), QString(), m_data.requestReads.lists[k]});
     m_listsCheck = std::make_unique<UnchangedCheck>(std::move(listTables));
     // The reads, the longest first: the workers take them in turn.
     std::vector<Read> reads = rowReads(ids, rows);
     std::vector<ListingCriteria> allListings;
     std::vector<RequestCriteria> allRequests;
     MatchDataLoader::ListRows allLists[3];
-    TableStamp requestStamp = TableStamp::from(m_since);
+    std::vector<StampedTable> requestStamps{
+        {QStringLiteral("RICHIESTE"), QString(), TableStamp::from(m_since)}};
     TableStamp listStamps[3] = {TableStamp::from(m_since), TableStamp::from(m_since),
                                 TableStamp::from(m_since)};
     if (reload && !(listings && full))
@@ -99,12 +103,12 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
     // A listing fill keeps the index's requests while nothing of them changed since they were
     // read: the first of their reads to start asks the engine, and all are skipped then.
     const bool readsRequests = reload && !(!listings && full);
-    std::vector<std::pair<QString, TableStamp>> keptTables;
+    std::vector<StampedTable> keptTables;
     if (readsRequests && listings && full && m_data.loaded && m_data.requestReads.isSet()) {
-        keptTables.emplace_back(QStringLiteral("RICHIESTE"), m_data.requestReads.requests);
+        keptTables = m_data.requestReads.requests;
         for (int k = 0; k < 3; ++k)
-            keptTables.emplace_back(MatchDataLoader::tableName(kLists[k]),
-                                    m_data.requestReads.lists[k]);
+            keptTables.push_back(
+                {MatchDataLoader::tableName(kLists[k]), QString(), m_data.requestReads.lists[k]});
     }
     UnchangedCheck check(std::move(keptTables));
     const auto unlessKept = [&check](Read read) -> Read {
@@ -121,8 +125,9 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
                                                                  &listStamps[0]);
                      }));
         reads.push_back(unlessKept(
-            [&allRequests, &requestStamp, requestCount](Transaction &t, TextDecoder &texts) {
-                allRequests = MatchDataLoader::requests(t, texts, requestCount, &requestStamp);
+            [&allRequests, &requestStamps, requestCount](Transaction &t, TextDecoder &texts) {
+                allRequests = MatchDataLoader::requests(t, texts, requestCount,
+                                                        &requestStamps.front().stamp);
             }));
         for (int k = 1; k < 3; ++k)
             reads.push_back(
@@ -218,14 +223,21 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
             allListings = std::move(rows.listings);
         if (!listings && full) {
             allRequests = std::move(rows.requests);
-            requestStamp = rows.requestStamp;
+            requestStamps = std::move(rows.requestStamps);
             for (int k = 0; k < 3; ++k)
                 listStamps[k] = rows.listStamps[k];
         } else {
             for (int k = 0; k < 3; ++k)
                 MatchDataLoader::attach(allRequests, kLists[k], allLists[k]);
         }
-        loadIndex(std::move(allListings), std::move(allRequests), requestStamp, listStamps,
+        if (!listings && !full) {
+            // A request match view puts its own requests, read in a snapshot of their own,
+            // over those of the whole reads: the index no longer is what the stamps saw.
+            requestStamps.clear();
+            for (TableStamp &stamp : listStamps)
+                stamp = {};
+        }
+        loadIndex(std::move(allListings), std::move(allRequests), requestStamps, listStamps,
                   (!listings && full) ? rows.lists : allLists);
         // A match view's own records as they were just read.
         if (!full)
@@ -243,14 +255,15 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
 
 void MatchTableSource::loadIndex(std::vector<ListingCriteria> listings,
                                  std::vector<RequestCriteria> requests,
-                                 const TableStamp &requestStamp, const TableStamp (&listStamps)[3],
+                                 const std::vector<StampedTable> &requestStamps,
+                                 const TableStamp (&listStamps)[3],
                                  const MatchDataLoader::ListRows (&lists)[3])
 {
     m_data.loaded = false;
     m_data.requestReads = {};
     m_data.index.load(listings, requests);
     MatchData::RequestReads &kept = m_data.requestReads;
-    kept.requests = requestStamp;
+    kept.requests = requestStamps;
     for (int k = 0; k < 3; ++k) {
         kept.lists[k] = listStamps[k];
         kept.listValues[k].reserve(lists[k].size());
@@ -303,7 +316,8 @@ void MatchTableSource::mergeParts(Rows &rows)
                              std::make_move_iterator(part->requests.end()));
         rows.viewOrder.insert(rows.viewOrder.end(), part->viewOrder.begin(),
                               part->viewOrder.end());
-        rows.requestStamp = TableStamp::together(rows.requestStamp, part->requestStamp);
+        rows.requestStamps.insert(rows.requestStamps.end(), part->requestStamps.begin(),
+                                  part->requestStamps.end());
     }
     rows.parts.clear();
 }
@@ -439,13 +453,14 @@ void MatchTableSource::ensureIndexLoaded()
     std::vector<RequestCriteria> requests;
     MatchDataLoader::ListRows lists[3];
     m_since = oldestActiveNow();
-    TableStamp requestStamp = TableStamp::from(m_since);
+    std::vector<StampedTable> requestStamps{
+        {QStringLiteral("RICHIESTE"), QString(), TableStamp::from(m_since)}};
     TableStamp listStamps[3] = {TableStamp::from(m_since), TableStamp::from(m_since),
                                 TableStamp::from(m_since)};
     std::vector<LoadWorkers::Task> tasks;
     tasks.push_back([&](Transaction &t) {
         TextDecoder texts;
-        requests = MatchDataLoader::requests(t, texts, 0, &requestStamp);
+        requests = MatchDataLoader::requests(t, texts, 0, &requestStamps.front().stamp);
     });
     tasks.push_back([&](Transaction &t) {
         TextDecoder texts;
@@ -460,7 +475,7 @@ void MatchTableSource::ensureIndexLoaded()
     m_data.workers.run(m_database.settings(), std::move(tasks));
     for (int k = 0; k < 3; ++k)
         MatchDataLoader::attach(requests, kLists[k], lists[k]);
-    loadIndex(std::move(listings), std::move(requests), requestStamp, listStamps, lists);
+    loadIndex(std::move(listings), std::move(requests), requestStamps, listStamps, lists);
 }
 
 std::optional<ColumnStore> MatchTableSource::fillRow(int id)

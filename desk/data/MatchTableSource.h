@@ -46,13 +46,13 @@ public:
         std::vector<std::optional<double>> viewOrder; // per row
         MatchDataLoader::ListRows lists[3];
         QHash<int, QString> names[3];
-        // What the reads of whole tables saw (RICHIESTE and its lists), for a reader that
-        // read them.
-        TableStamp requestStamp;
+        // What the reads of whole tables saw (RICHIESTE, in the parts it was read in, and its
+        // lists), for a reader that read them.
+        std::vector<StampedTable> requestStamps;
         TableStamp listStamps[3];
         // Rows read at the same time by reads of their own (a whole table in parts), appended
         // to these once every read has ended; only the store, the criteria, the order keys
-        // and the request stamp are taken.
+        // and the request stamps are taken.
         std::vector<std::unique_ptr<Rows>> parts;
         Rows &addPart();
     };
@@ -96,7 +96,8 @@ protected:
 private:
     void readAll(const MemTableView &view, Rows &rows, QHash<int, SendStatistics> &sends);
     void loadIndex(std::vector<ListingCriteria> listings, std::vector<RequestCriteria> requests,
-                   const TableStamp &requestStamp, const TableStamp (&listStamps)[3],
+                   const std::vector<StampedTable> &requestStamps,
+                   const TableStamp (&listStamps)[3],
                    const MatchDataLoader::ListRows (&lists)[3]);
     static void mergeParts(Rows &rows);
     void putRows(const Rows &rows);

@@ -123,11 +123,10 @@ const QList<Column> &requestColumns()
 QString requestSelect()
 {
     return QStringLiteral("select %1, C.ID_CLIENTE, C.DESCR, C.EMAIL, C.TELEFONO1, "
-                          "C.TELEFONO2, C.TELEFONO3, C.TEL_X_SMS, R.FONTE, %2, R.NOTE, "
-                          "R.RDB$RECORD_VERSION "
+                          "C.TELEFONO2, C.TELEFONO3, C.TEL_X_SMS, R.FONTE, R.DATA_ULT_MODIFICA, "
+                          "R.NOTE, R.RDB$RECORD_VERSION "
                           "from RICHIESTE R left join CLIENTI C on C.ID_CLIENTE=R.ID_CLIENTE")
-        .arg(MatchDataLoader::requestColumns(QStringLiteral("R.")),
-             DayTime::sqlOf(QStringLiteral("R.DATA_ULT_MODIFICA")));
+        .arg(MatchDataLoader::requestColumns(QStringLiteral("R.")));
 }
 
 // One request of the result: its criteria, and its row when it has its client.
@@ -135,8 +134,8 @@ void readRequest(const Query &q, TextDecoder &texts, MatchTableSource::Rows &row
 {
     constexpr int d = MatchDataLoader::kRequestColumns; // first display column
     rows.requests.push_back(MatchDataLoader::readRequest(q, 0, texts));
-    if (rows.requestStamp.isSet())
-        rows.requestStamp.count(q.asBigInt(d + 10));
+    if (!rows.requestStamps.empty())
+        rows.requestStamps.front().stamp.count(q.asBigInt(d + 10));
     if (q.isNull(d))
         return;
     const RequestCriteria &c = rows.requests.back();
@@ -188,11 +187,10 @@ void readRequest(const Query &q, TextDecoder &texts, MatchTableSource::Rows &row
     s.setText(r, cSource, texts.text(q, d + 7));
     // "order by DATA_ULT_MODIFICA" as stored; the column shows a zero date as null.
     std::optional<double> order;
-    if (!q.isNull(d + 8)) {
-        const DayTime changed = DayTime::fromModifiedJulianDays(q.asDouble(d + 8));
-        order = changed.orderKey();
-        if (!changed.isZeroDate())
-            s.setDateTime(r, cChanged, changed);
+    if (const std::optional<DayTime> changed = DayTime::read(q, d + 8)) {
+        order = changed->orderKey();
+        if (!changed->isZeroDate())
+            s.setDateTime(r, cChanged, *changed);
     }
     rows.viewOrder.push_back(order);
     s.setText(r, cNotes, texts.unique(q, d + 9));
@@ -221,25 +219,27 @@ QString RequestTableSource::fillCaption() const
 std::vector<MatchTableSource::Read> RequestTableSource::rowReads(const QList<int> *ids, Rows &rows)
 {
     std::vector<Read> reads;
-    const auto read = [this, ids](Rows &into, const QString &where) -> Read {
-        return [this, ids, &into, where](platform::db::Transaction &t, TextDecoder &texts) {
-            // Every request once (the client is left joined on its key): counted whole.
-            if (!ids)
-                into.requestStamp = TableStamp::from(readsSince());
-            MatchDataLoader::forEachRow(t, requestSelect() + where,
-                                        QStringLiteral("R.ID_RICHIESTA"), ids,
+    // A half of every request, or the given ones.
+    const auto read = [this, ids](Rows &into, int half) -> Read {
+        return [this, ids, &into, half](platform::db::Transaction &t, TextDecoder &texts) {
+            QString sql = requestSelect();
+            if (!ids) {
+                sql += QStringLiteral(" where ") +
+                       MatchDataLoader::half(QStringLiteral("R.ID_RICHIESTA"), half);
+                // Every request of the half once (the client is left joined on its key).
+                into.requestStamps = {{QStringLiteral("RICHIESTE"),
+                                       MatchDataLoader::half(QStringLiteral("ID_RICHIESTA"), half),
+                                       TableStamp::from(readsSince())}};
+            }
+            MatchDataLoader::forEachRow(t, sql, QStringLiteral("R.ID_RICHIESTA"), ids,
                                         [&](const Query &q) { readRequest(q, texts, into); });
         };
     };
-    if (ids) {
-        reads.push_back(read(rows, QString()));
-    } else {
-        // Every request in two halves at once: the engine's fetch of these rows is what a
-        // full fill waits for.
-        const QString id = QStringLiteral("R.ID_RICHIESTA");
-        reads.push_back(read(rows, MatchDataLoader::half(id, 0)));
-        reads.push_back(read(rows.addPart(), MatchDataLoader::half(id, 1)));
-    }
+    reads.push_back(read(rows, 0));
+    // Every request in two halves at once: the engine's fetch of these rows is what a full
+    // fill waits for.
+    if (!ids)
+        reads.push_back(read(rows.addPart(), 1));
     // The lists with the names of their towns and types: joined for a few requests, from
     // the reference tables for all of them.
     for (int k = 0; k < 3; ++k)

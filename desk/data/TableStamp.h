@@ -36,15 +36,20 @@ struct TableStamp {
         if (version >= since)
             ++recent[version];
     }
-    // A table read in parts (rows told apart by a fixed rule, such as the parity of their
-    // ID), each in a snapshot of its own begun after since was taken. Unset when either is.
-    static TableStamp together(const TableStamp &a, const TableStamp &b);
+};
+
+// A table, or the part of it a condition keeps (a table read in parts at once, each part in
+// a snapshot of its own, is stamped and checked part by part), with what its read saw.
+struct StampedTable {
+    QString table;     // the caller's own constant
+    QString condition; // the caller's own constant; empty: every row
+    TableStamp stamp;
 
     // True when each table holds what its stamp saw. Counted in the engine (once over every
     // table, and once more over the recent versions of a table written to since): a change
-    // committed before it starts is always seen. Table names are the caller's own constants.
+    // committed before it starts is always seen.
     static bool unchanged(platform::db::Transaction &transaction,
-                          const std::vector<std::pair<QString, TableStamp>> &tables);
+                          const std::vector<StampedTable> &tables);
 };
 
 // One question to the engine shared by the reads of one fill, which run on several workers:
@@ -52,7 +57,7 @@ struct TableStamp {
 // snapshot, while the others wait for the answer; with no tables given the answer is no.
 class UnchangedCheck {
 public:
-    explicit UnchangedCheck(std::vector<std::pair<QString, TableStamp>> tables = {})
+    explicit UnchangedCheck(std::vector<StampedTable> tables = {})
         : m_tables(std::move(tables))
     {
     }
@@ -61,7 +66,7 @@ public:
     bool answer() const { return m_answer; }
 
 private:
-    std::vector<std::pair<QString, TableStamp>> m_tables;
+    std::vector<StampedTable> m_tables;
     std::once_flag m_asked;
     bool m_answer = false;
 };

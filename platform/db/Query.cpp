@@ -864,6 +864,26 @@ QDateTime Query::asTimestamp(int column) const
     }
 }
 
+bool Query::timestampParts(int column, qint32 &days, quint32 &tenthsOfMs) const
+{
+    const unsigned char *p = m_impl->field(column);
+    if (!p)
+        return false;
+    switch (m_impl->column(column).type) {
+    case SQL_TIMESTAMP: {
+        const auto ts = load<ISC_TIMESTAMP>(p);
+        days = ts.timestamp_date;
+        tenthsOfMs = ts.timestamp_time;
+        return true;
+    }
+    case SQL_TYPE_DATE:
+        days = load<ISC_DATE>(p);
+        tenthsOfMs = 0;
+        return true;
+    default: return false;
+    }
+}
+
 QVariant Query::value(int column) const
 {
     const unsigned char *p = m_impl->field(column);

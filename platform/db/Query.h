@@ -93,6 +93,10 @@ public:
     // which asBytes() reads.
     bool viewBytes(int column, QByteArrayView &out) const;
     QDateTime asTimestamp(int column) const;
+    // A TIMESTAMP or DATE column as the engine keeps it, without a QDateTime: days since
+    // 17/11/1858 and tenths of a millisecond of that day; false (outputs untouched) for a
+    // null value or another type.
+    bool timestampParts(int column, qint32 &days, quint32 &tenthsOfMs) const;
     QVariant value(int column) const;
 
     bool isNull(const QString &name) const { return isNull(columnIndex(name)); }

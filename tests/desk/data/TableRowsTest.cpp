@@ -567,3 +567,39 @@ TEST_F(TableRows, AnEditorLeftOpenDoesNotStopTheKeeping)
     EXPECT_TRUE(reopenListings());
     editor.rollback();
 }
+
+// Full fills read each table in two halves by the parity of the ID: a negative odd ID is in
+// the second.
+TEST_F(TableRows, NegativeIdsAreInTheFullFills)
+{
+    const int listingId = m_records.listing(listing());
+    const int requestId = m_records.request(request());
+    const int other = m_records.listing(listing());
+    executeStatement(m_t,
+                     QStringLiteral("update ANNUNCI_IMMOBILI set ID_ANNUNCIO_IMMOBILE=-3 where "
+                                    "ID_ANNUNCIO_IMMOBILE=?"),
+                     {listingId});
+    commit();
+    m_annunci.open();
+    m_richieste.open();
+    EXPECT_EQ(m_annunci.recordCount(), 2);
+    EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(-3)), QList<int>{requestId});
+    EXPECT_EQ(m_richieste.matchIds(m_richieste.findRecord(requestId)),
+              (QList<int>{-3, other}));
+}
+
+// A match view of requests opened before the index holds every record puts its requests,
+// read apart, into the index: the next listing fill reads the requests again.
+TEST_F(TableRows, ARequestMatchViewLeavesNothingToKeep)
+{
+    const int listingId = m_records.listing(listing());
+    const int requestId = m_records.request(request());
+    commit();
+    m_richieste.showView(MemTableView::ofRecords({requestId}));
+    m_annunci.open();
+    EXPECT_FALSE(m_annunci.lastFillPhases().requestsKept);
+    EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), QList<int>{requestId});
+    m_annunci.close();
+    m_annunci.open();
+    EXPECT_TRUE(m_annunci.lastFillPhases().requestsKept);
+}
