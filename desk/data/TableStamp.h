@@ -45,9 +45,10 @@ struct StampedTable {
     QString condition; // the caller's own constant; empty: every row
     TableStamp stamp;
 
-    // True when each table holds what its stamp saw. Counted in the engine (once over every
-    // table, and once more over the recent versions of a table written to since): a change
-    // committed before it starts is always seen.
+    // True when each table holds what its stamp saw. Counted in the engine (once over each
+    // table, and once more over the recent versions of a table written to since), in the
+    // order given, up to the first difference: a change committed before it starts is always
+    // seen.
     static bool unchanged(platform::db::Transaction &transaction,
                           const std::vector<StampedTable> &tables);
 };
