@@ -53,6 +53,14 @@ protected:
     // Commits what the test wrote, so that the tables (their own transactions) see it.
     void commit() { m_t.commitRetaining(); }
 
+    // A full fill of the table again; where its time went, and what it kept.
+    static desk::data::FillPhases reopen(MemTable &table)
+    {
+        table.close();
+        table.open();
+        return table.lastFillPhases();
+    }
+
     static std::unique_ptr<desk::common::Progress> progress()
     {
         return std::make_unique<tests::RecordingProgress>();
@@ -403,17 +411,12 @@ TEST_F(TableRows, ListingFillKeepsTheRequestsOnlyWhileNoneChanged)
     far.townIds = {other};
     const int away = m_records.request(far);
     commit();
-    const auto reopenListings = [this] {
-        m_annunci.close();
-        m_annunci.open();
-        return m_annunci.lastFillPhases().requestsKept;
-    };
     const auto matches = [this, listingId] {
         return m_annunci.matchIds(m_annunci.findRecord(listingId));
     };
 
     m_richieste.open();
-    EXPECT_TRUE(reopenListings());
+    EXPECT_TRUE(reopen(m_annunci).requestsKept);
     EXPECT_EQ(matches(), QList<int>{near});
 
     struct Step {
@@ -447,15 +450,15 @@ TEST_F(TableRows, ListingFillKeepsTheRequestsOnlyWhileNoneChanged)
         SCOPED_TRACE(step.what);
         executeStatement(m_t, step.sql);
         commit();
-        EXPECT_FALSE(reopenListings());
+        EXPECT_FALSE(reopen(m_annunci).requestsKept);
         EXPECT_EQ(matches(), step.expected);
         // Read again, and unchanged since: kept at the next fill.
-        EXPECT_TRUE(reopenListings());
+        EXPECT_TRUE(reopen(m_annunci).requestsKept);
         EXPECT_EQ(matches(), step.expected);
     }
     executeStatement(m_t, QStringLiteral("delete from RICHIESTE where ID_RICHIESTA=%1").arg(away));
     commit();
-    EXPECT_FALSE(reopenListings());
+    EXPECT_FALSE(reopen(m_annunci).requestsKept);
     EXPECT_EQ(matches(), QList<int>{});
 }
 
@@ -480,9 +483,7 @@ TEST_F(TableRows, ASaveUnderWayDuringTheReadIsSeenOnceCommitted)
     EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), QList<int>{});
     seat.commit();
 
-    m_annunci.close();
-    m_annunci.open();
-    EXPECT_FALSE(m_annunci.lastFillPhases().requestsKept);
+    EXPECT_FALSE(reopen(m_annunci).requestsKept);
     EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), QList<int>{away});
 }
 
@@ -501,15 +502,10 @@ TEST_F(TableRows, RequestFillTakesTheListsKeptOnlyWhileNoneChanged)
     r.listingTypeIds = {2, 1};
     const int id = m_records.request(r);
     commit();
-    const auto reopenRequests = [this] {
-        m_richieste.close();
-        m_richieste.open();
-        return m_richieste.lastFillPhases().listsKept;
-    };
     const QString summary = nameOf(towns[2]) + QStringLiteral(", ") + nameOf(towns[0]);
 
-    EXPECT_FALSE(reopenRequests());
-    EXPECT_TRUE(reopenRequests());
+    EXPECT_FALSE(reopen(m_richieste).listsKept);
+    EXPECT_TRUE(reopen(m_richieste).listsKept);
     EXPECT_EQ(cell(m_richieste, id, "COMUNI").toString(), summary);
     EXPECT_EQ(cell(m_richieste, id, "TIPOLOGIE_ANNUNCIO").toString(),
               QStringLiteral("Affitto, Vendita"));
@@ -519,7 +515,7 @@ TEST_F(TableRows, RequestFillTakesTheListsKeptOnlyWhileNoneChanged)
                                     "values (?, ?)"),
                      {id, towns[1]});
     commit();
-    EXPECT_FALSE(reopenRequests());
+    EXPECT_FALSE(reopen(m_richieste).listsKept);
     EXPECT_EQ(cell(m_richieste, id, "COMUNI").toString(),
               summary + QStringLiteral(", ") + nameOf(towns[1]));
     // The request itself changed: its row is read again, the lists are kept.
@@ -527,7 +523,7 @@ TEST_F(TableRows, RequestFillTakesTheListsKeptOnlyWhileNoneChanged)
                                          "ID_RICHIESTA=?"),
                      {id});
     commit();
-    EXPECT_TRUE(reopenRequests());
+    EXPECT_TRUE(reopen(m_richieste).listsKept);
     EXPECT_EQ(cell(m_richieste, id, "PREZZO_MAX").toDouble(), 1000);
     EXPECT_EQ(cell(m_richieste, id, "COMUNI").toString(),
               summary + QStringLiteral(", ") + nameOf(towns[1]));
@@ -544,27 +540,22 @@ TEST_F(TableRows, AnEditorLeftOpenDoesNotStopTheKeeping)
     platform::db::selectValue(editor, QStringLiteral("select count(*) from RICHIESTE"));
 
     m_richieste.open();
-    const auto reopenListings = [this] {
-        m_annunci.close();
-        m_annunci.open();
-        return m_annunci.lastFillPhases().requestsKept;
-    };
-    EXPECT_TRUE(reopenListings());
+    EXPECT_TRUE(reopen(m_annunci).requestsKept);
     executeStatement(m_t, QStringLiteral("update RICHIESTE set PREZZO_MAX=1000 where "
                                          "ID_RICHIESTA=?"),
                      {wanted});
     commit();
-    EXPECT_FALSE(reopenListings());
+    EXPECT_FALSE(reopen(m_annunci).requestsKept);
     EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), QList<int>{});
-    EXPECT_TRUE(reopenListings());
+    EXPECT_TRUE(reopen(m_annunci).requestsKept);
     // Saved back as it was: a change all the same.
     executeStatement(m_t, QStringLiteral("update RICHIESTE set PREZZO_MAX=0 where "
                                          "ID_RICHIESTA=?"),
                      {wanted});
     commit();
-    EXPECT_FALSE(reopenListings());
+    EXPECT_FALSE(reopen(m_annunci).requestsKept);
     EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), QList<int>{wanted});
-    EXPECT_TRUE(reopenListings());
+    EXPECT_TRUE(reopen(m_annunci).requestsKept);
     editor.rollback();
 }
 
@@ -599,7 +590,5 @@ TEST_F(TableRows, ARequestMatchViewLeavesNothingToKeep)
     m_annunci.open();
     EXPECT_FALSE(m_annunci.lastFillPhases().requestsKept);
     EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), QList<int>{requestId});
-    m_annunci.close();
-    m_annunci.open();
-    EXPECT_TRUE(m_annunci.lastFillPhases().requestsKept);
+    EXPECT_TRUE(reopen(m_annunci).requestsKept);
 }
