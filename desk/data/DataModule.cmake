@@ -22,6 +22,7 @@ set(ZELK_DATA_SOURCES
   MemTableSource.h
   MemTableView.h
   RequestCriteria.h
+  RequestsCatchUp.cpp RequestsCatchUp.h
   RequestMatchQuery.cpp RequestMatchQuery.h
   RequestTableSource.cpp RequestTableSource.h
   RowFilter.h

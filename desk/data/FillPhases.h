@@ -16,6 +16,7 @@ struct FillPhases {
     int rows = 0;
     bool requestsKept = false; // a listing fill kept the index's requests (none changed)
     bool listsKept = false;    // a request fill took the lists' rows kept (none changed)
+    int requestsCaughtUp = -1; // requests kept, with this many read again as changed (-1: no)
 };
 
 } // namespace desk::data

@@ -38,6 +38,7 @@ public:
     void removeRequest(int id);
 
     int listingCount() const { return int(m_listingSlot.size()); }
+    QList<int> requestIds() const { return m_requestSlot.keys(); }
     int requestCount() const { return int(m_requestSlot.size()); }
 
     // The requests held whose wishes the listing satisfies (held or not).

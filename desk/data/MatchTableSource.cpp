@@ -1,6 +1,7 @@
 #include "desk/data/MatchTableSource.h"
 
 #include "desk/data/MatchData.h"
+#include "desk/data/RequestsCatchUp.h"
 #include "desk/data/TextDecoder.h"
 
 #include "desk/common/ProgressScope.h"
@@ -101,19 +102,33 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
             allListings = MatchDataLoader::listings(t, texts, listingCount);
         });
     // A listing fill keeps the index's requests while nothing of them changed since they were
-    // read: the first of their reads to start asks the engine, and all are skipped then.
+    // read, and else catches up with what changed when that can be told apart row by row:
+    // the first of their reads to start asks the engine, and all are skipped then.
     const bool readsRequests = reload && !(!listings && full);
-    std::vector<StampedTable> keptTables;
+    struct KeptRequests {
+        std::vector<StampedTable> tables;
+        std::once_flag asked;
+        bool kept = false;
+        std::optional<RequestsCatchUp> caughtUp;
+    } check;
     if (readsRequests && listings && full && m_data.loaded && m_data.requestReads.isSet()) {
-        keptTables = m_data.requestReads.requests;
+        check.tables = m_data.requestReads.requests;
         for (int k = 0; k < 3; ++k)
-            keptTables.push_back(
+            check.tables.push_back(
                 {MatchDataLoader::tableName(kLists[k]), QString(), m_data.requestReads.lists[k]});
     }
-    UnchangedCheck check(std::move(keptTables));
-    const auto unlessKept = [&check](Read read) -> Read {
-        return [&check, read = std::move(read)](Transaction &t, TextDecoder &texts) {
-            if (!check.ask(t))
+    const auto unlessKept = [this, &check](Read read) -> Read {
+        return [this, &check, read = std::move(read)](Transaction &t, TextDecoder &texts) {
+            if (!check.tables.empty())
+                std::call_once(check.asked, [&] {
+                    if (StampedTable::unchanged(t, check.tables)) {
+                        check.kept = true;
+                        return;
+                    }
+                    check.caughtUp = RequestsCatchUp::read(t, m_data.requestReads, texts);
+                    check.kept = check.caughtUp.has_value();
+                });
+            if (!check.kept)
                 read(t, texts);
         };
     };
@@ -168,8 +183,9 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
         m_phases.decoding += decoding[i];
     }
     mergeParts(rows);
-    const bool keepRequests = check.answer();
+    const bool keepRequests = check.kept;
     m_phases.requestsKept = keepRequests;
+    m_phases.requestsCaughtUp = check.caughtUp ? int(check.caughtUp->changed.size()) : -1;
     m_phases.listsKept = m_listsCheck->answer();
 
     QElapsedTimer timer;
@@ -213,9 +229,18 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
 
     timer.restart();
     if (keepRequests) {
-        // The index's requests are still those of the database: only the listings change.
+        // The index's requests are still those of the database, or become them with what
+        // changed; the listings are read anew.
         m_data.loaded = false;
         m_data.index.loadListings(rows.listings);
+        if (check.caughtUp) {
+            for (int id : m_data.index.requestIds())
+                if (!check.caughtUp->present.contains(id))
+                    m_data.index.removeRequest(id);
+            for (const RequestCriteria &r : check.caughtUp->changed)
+                m_data.index.putRequest(r);
+            m_data.requestReads = std::move(check.caughtUp->reads);
+        }
         m_data.loaded = true;
     } else if (reload) {
         // A full fill reads every record of its own kind: its rows' criteria are all of them.

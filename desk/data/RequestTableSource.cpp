@@ -229,7 +229,7 @@ std::vector<MatchTableSource::Read> RequestTableSource::rowReads(const QList<int
                 // Every request of the half once (the client is left joined on its key).
                 into.requestStamps = {{QStringLiteral("RICHIESTE"),
                                        MatchDataLoader::half(QStringLiteral("ID_RICHIESTA"), half),
-                                       TableStamp::from(readsSince())}};
+                                       TableStamp::from(readsSince()), half}};
             }
             MatchDataLoader::forEachRow(t, sql, QStringLiteral("R.ID_RICHIESTA"), ids,
                                         [&](const Query &q) { readRequest(q, texts, into); });

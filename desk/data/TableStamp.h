@@ -44,6 +44,10 @@ struct StampedTable {
     QString table;     // the caller's own constant
     QString condition; // the caller's own constant; empty: every row
     TableStamp stamp;
+    int half = -1; // the condition as a rule on the row's ID: 0 even, 1 odd; -1 every row
+
+    // Whether the row of the given ID is in the part (a table read in halves by its ID).
+    bool holds(int id) const { return half < 0 || (id % 2 != 0) == (half == 1); }
 
     // True when each table holds what its stamp saw. Counted in the engine (once over each
     // table, and once more over the recent versions of a table written to since), in the

@@ -400,8 +400,10 @@ TEST_F(TableRows, RefreshingListingsAfterSaves)
 }
 
 // A full fill of the listings keeps the requests the index holds while RICHIESTE and its lists
-// are as they were read; any change committed since (an update that keeps the number of rows,
-// an insert, a delete, a request gone) makes it read them again.
+// are as they were read. After a change committed since (an update that keeps the number of
+// rows, an insert, a delete, a request gone) it reads again the requests the change touched,
+// or every request when the change cannot be told apart (a list row deleted or moved away
+// from a request nothing else touched).
 TEST_F(TableRows, ListingFillKeepsTheRequestsOnlyWhileNoneChanged)
 {
     const int other = m_records.town(QStringLiteral("Altrove"));
@@ -410,18 +412,25 @@ TEST_F(TableRows, ListingFillKeepsTheRequestsOnlyWhileNoneChanged)
     RequestCriteria far = request();
     far.townIds = {other};
     const int away = m_records.request(far);
+    RequestCriteria spare = request();
+    spare.townIds = {other};
+    const int third = m_records.request(spare);
     commit();
     const auto matches = [this, listingId] {
         return m_annunci.matchIds(m_annunci.findRecord(listingId));
     };
 
     m_richieste.open();
-    EXPECT_TRUE(reopen(m_annunci).requestsKept);
+    desk::data::FillPhases phases = reopen(m_annunci);
+    EXPECT_TRUE(phases.requestsKept);
+    EXPECT_EQ(phases.requestsCaughtUp, -1);
     EXPECT_EQ(matches(), QList<int>{near});
 
+    constexpr int kAll = -1; // every request read again
     struct Step {
         const char *what;
         QString sql;
+        int readAgain;
         QList<int> expected;
     };
     const Step steps[] = {
@@ -429,37 +438,64 @@ TEST_F(TableRows, ListingFillKeepsTheRequestsOnlyWhileNoneChanged)
          QStringLiteral("update RICHIESTE_COMUNI set ID_COMUNE=%1 where ID_RICHIESTA=%2")
              .arg(m_town)
              .arg(away),
+         1,
          {near, away}},
         {"a town added",
          QStringLiteral("insert into RICHIESTE_COMUNI (ID_RICHIESTA, ID_COMUNE) values (%1, %2)")
              .arg(near)
              .arg(other),
+         1,
          {near, away}},
-        {"a town removed",
+        {"a town removed alone", // nothing says from which request
          QStringLiteral("delete from RICHIESTE_COMUNI where ID_RICHIESTA=%1 and ID_COMUNE=%2")
              .arg(near)
              .arg(m_town),
+         kAll,
          {away}},
-        {"a price bound", QStringLiteral("update RICHIESTE set PREZZO_MAX=1000 where ID_RICHIESTA=%1").arg(away),
+        {"a town moved to another request",
+         QStringLiteral("update RICHIESTE_COMUNI set ID_RICHIESTA=%1 where ID_RICHIESTA=%2")
+             .arg(third)
+             .arg(near),
+         kAll,
+         {away}},
+        {"a price bound",
+         QStringLiteral("update RICHIESTE set PREZZO_MAX=1000 where ID_RICHIESTA=%1").arg(away),
+         1,
          {}},
         {"a price bound lifted",
          QStringLiteral("update RICHIESTE set PREZZO_MAX=0 where ID_RICHIESTA=%1").arg(away),
+         1,
          {away}},
+        {"a request with its towns gone",
+         QStringLiteral("delete from RICHIESTE where ID_RICHIESTA=%1").arg(away),
+         0,
+         {}},
+        {"a request added",
+         QStringLiteral("insert into RICHIESTE_COMUNI (ID_RICHIESTA, ID_COMUNE) values (%1, %2)")
+             .arg(third)
+             .arg(m_town),
+         1,
+         {third}},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
         executeStatement(m_t, step.sql);
         commit();
-        EXPECT_FALSE(reopen(m_annunci).requestsKept);
+        phases = reopen(m_annunci);
+        EXPECT_EQ(phases.requestsKept, step.readAgain != kAll);
+        EXPECT_EQ(phases.requestsCaughtUp, step.readAgain);
         EXPECT_EQ(matches(), step.expected);
-        // Read again, and unchanged since: kept at the next fill.
-        EXPECT_TRUE(reopen(m_annunci).requestsKept);
+        // Unchanged since: kept as it is at the next fill.
+        phases = reopen(m_annunci);
+        EXPECT_TRUE(phases.requestsKept);
+        EXPECT_EQ(phases.requestsCaughtUp, -1);
         EXPECT_EQ(matches(), step.expected);
+        // The request fill after it takes the lists as they are now.
+        m_richieste.close();
+        m_richieste.open();
+        EXPECT_EQ(m_richieste.matchIds(m_richieste.findRecord(near)),
+                  step.expected.contains(near) ? QList<int>{listingId} : QList<int>{});
     }
-    executeStatement(m_t, QStringLiteral("delete from RICHIESTE where ID_RICHIESTA=%1").arg(away));
-    commit();
-    EXPECT_FALSE(reopen(m_annunci).requestsKept);
-    EXPECT_EQ(matches(), QList<int>{});
 }
 
 // A save that was under way while the requests were read, committed afterwards without
@@ -483,7 +519,7 @@ TEST_F(TableRows, ASaveUnderWayDuringTheReadIsSeenOnceCommitted)
     EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), QList<int>{});
     seat.commit();
 
-    EXPECT_FALSE(reopen(m_annunci).requestsKept);
+    EXPECT_EQ(reopen(m_annunci).requestsCaughtUp, 1);
     EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), QList<int>{away});
 }
 
@@ -530,7 +566,8 @@ TEST_F(TableRows, RequestFillTakesTheListsKeptOnlyWhileNoneChanged)
 }
 
 // An editor left open on some seat holds the oldest active transaction back: the requests
-// saved since are told apart by their versions, so the fills still keep what is unchanged.
+// saved since are told apart by their versions, so the fills still keep what is unchanged
+// and read again only what was saved.
 TEST_F(TableRows, AnEditorLeftOpenDoesNotStopTheKeeping)
 {
     const int listingId = m_records.listing(listing());
@@ -545,7 +582,7 @@ TEST_F(TableRows, AnEditorLeftOpenDoesNotStopTheKeeping)
                                          "ID_RICHIESTA=?"),
                      {wanted});
     commit();
-    EXPECT_FALSE(reopen(m_annunci).requestsKept);
+    EXPECT_EQ(reopen(m_annunci).requestsCaughtUp, 1);
     EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), QList<int>{});
     EXPECT_TRUE(reopen(m_annunci).requestsKept);
     // Saved back as it was: a change all the same.
@@ -553,7 +590,7 @@ TEST_F(TableRows, AnEditorLeftOpenDoesNotStopTheKeeping)
                                          "ID_RICHIESTA=?"),
                      {wanted});
     commit();
-    EXPECT_FALSE(reopen(m_annunci).requestsKept);
+    EXPECT_EQ(reopen(m_annunci).requestsCaughtUp, 1);
     EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), QList<int>{wanted});
     EXPECT_TRUE(reopen(m_annunci).requestsKept);
     editor.rollback();

@@ -91,12 +91,18 @@ double cpuMs()
 
 void printPhases(const desk::data::FillPhases &p)
 {
+    QString kept;
+    if (p.requestsCaughtUp >= 0)
+        kept = QStringLiteral("; the index's requests caught up, %1 read again")
+                   .arg(p.requestsCaughtUp);
+    else if (p.requestsKept)
+        kept = QStringLiteral("; the index's requests kept");
+    else if (p.listsKept)
+        kept = QStringLiteral("; the lists' rows kept");
     std::printf("    database fetch %.0f (waited %.0f), text decoding %.0f, index build %.0f, "
                 "matching %.0f, statistics %.0f, model hand-over %.0f ms%s\n",
                 p.fetch, p.readWall, p.decoding, p.index, p.matching, p.statistics, p.handOver,
-                p.requestsKept ? "; the index's requests kept"
-                : p.listsKept  ? "; the lists' rows kept"
-                               : "");
+                qPrintable(kept));
 }
 
 // A save of one request on another attachment that changes nothing but the rows' versions:
