@@ -14,7 +14,7 @@ struct FillPhases {
     double handOver = 0;   // ordering the rows and handing them to the table's model
     double readWall = 0;
     int rows = 0;
-    bool requestsKept = false; // a listing fill kept the index's requests (none changed)
+    bool requestsKept = false; // a listing fill kept the index's requests (perhaps caught up)
     bool listsKept = false;    // a request fill took the lists' rows kept (none changed)
     int requestsCaughtUp = -1; // requests kept, with this many read again as changed (-1: no)
 };

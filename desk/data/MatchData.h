@@ -22,9 +22,10 @@ struct MatchData {
     // of all of them: room for as many is made at the next.
     size_t listRows[3] = {0, 0, 0};
     // The full reads the index's requests came from: RICHIESTE and its three lists (towns,
-    // listing types, property types), each stamped with what it saw. While none of them
-    // changed, a listing fill keeps the index's requests instead of reading them again (the
-    // refreshes since then read what a save committed, which the stamps tell apart).
+    // listing types, property types), each stamped with what it saw. A listing fill keeps the
+    // index's requests while none of them changed, or catches them up with what changed
+    // (RequestsCatchUp), instead of reading them again (the refreshes since then read what a
+    // save committed, which the stamps tell apart).
     // A request fill takes the lists' rows kept here (in the order read) while no list changed.
     struct ListValue {
         int request = 0;

@@ -106,26 +106,28 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
     // the first of their reads to start asks the engine, and all are skipped then.
     const bool readsRequests = reload && !(!listings && full);
     struct KeptRequests {
+        MatchData::RequestReads reads; // a copy: the workers read it
         std::vector<StampedTable> tables;
         std::once_flag asked;
         bool kept = false;
         std::optional<RequestsCatchUp> caughtUp;
     } check;
     if (readsRequests && listings && full && m_data.loaded && m_data.requestReads.isSet()) {
+        check.reads = m_data.requestReads;
         check.tables = m_data.requestReads.requests;
         for (int k = 0; k < 3; ++k)
             check.tables.push_back(
                 {MatchDataLoader::tableName(kLists[k]), QString(), m_data.requestReads.lists[k]});
     }
-    const auto unlessKept = [this, &check](Read read) -> Read {
-        return [this, &check, read = std::move(read)](Transaction &t, TextDecoder &texts) {
+    const auto unlessKept = [&check](Read read) -> Read {
+        return [&check, read = std::move(read)](Transaction &t, TextDecoder &texts) {
             if (!check.tables.empty())
                 std::call_once(check.asked, [&] {
                     if (StampedTable::unchanged(t, check.tables)) {
                         check.kept = true;
                         return;
                     }
-                    check.caughtUp = RequestsCatchUp::read(t, m_data.requestReads, texts);
+                    check.caughtUp = RequestsCatchUp::read(t, check.reads, texts);
                     check.kept = check.caughtUp.has_value();
                 });
             if (!check.kept)

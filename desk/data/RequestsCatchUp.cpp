@@ -84,7 +84,7 @@ std::optional<RequestsCatchUp> RequestsCatchUp::read(Transaction &t,
             if (stamp.recent.contains(version))
                 continue;
             // A new row that belongs to no request cannot be told apart.
-            if (q.isNull(0) || q.isNull(1))
+            if (q.isNull(0) || q.isNull(1) || !out.present.contains(q.asInt(0)))
                 return std::nullopt;
             touched.insert(q.asInt(0));
         }
@@ -110,9 +110,27 @@ std::optional<RequestsCatchUp> RequestsCatchUp::read(Transaction &t,
         // as the table holds, or a change went where nothing points.
         std::vector<MatchData::ListValue> values;
         values.reserve(kept.listValues[k].size() + rows.size());
-        for (const MatchData::ListValue &v : kept.listValues[k])
-            if (!touched.contains(v.request) && out.present.contains(v.request))
+        QSet<int> gone;
+        for (const MatchData::ListValue &v : kept.listValues[k]) {
+            if (!out.present.contains(v.request))
+                gone.insert(v.request);
+            else if (!touched.contains(v.request))
                 values.push_back(v);
+        }
+        // The rows of the requests gone must be gone too (the schema's keys delete them with
+        // their request); one left would hide a row deleted elsewhere from the count.
+        if (!gone.isEmpty()) {
+            const QList<int> ids(gone.begin(), gone.end());
+            qint64 left = 0;
+            MatchDataLoader::forEachRow(
+                t,
+                QStringLiteral("select count(*) from %1")
+                    .arg(MatchDataLoader::tableName(kLists[k])),
+                QStringLiteral("ID_RICHIESTA"), &ids,
+                [&left](const Query &q) { left += q.asBigInt(0); });
+            if (left != 0)
+                return std::nullopt;
+        }
         const qint64 dropped = qint64(kept.listValues[k].size() - values.size());
         for (const MatchDataLoader::ListRow &row : rows)
             values.push_back({row.request, row.value});

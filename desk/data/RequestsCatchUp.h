@@ -22,7 +22,8 @@ class TextDecoder;
 // lists of the requests those name. A row whose version the stamped read saw is the row it
 // read. The lists have no key of their own: their counts must come out as the kept rows of the
 // untouched requests plus the rows read now, or nothing is told apart (a row deleted or moved
-// from a request nothing else touched).
+// from a request nothing else touched); a list row of no request there now also stops it
+// (the schema's keys delete a request's rows with it).
 struct RequestsCatchUp {
     std::vector<RequestCriteria> changed; // new or changed requests, with their lists
     QSet<int> present;                    // every request now

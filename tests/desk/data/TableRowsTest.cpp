@@ -482,6 +482,7 @@ TEST_F(TableRows, ListingFillKeepsTheRequestsOnlyWhileNoneChanged)
         executeStatement(m_t, step.sql);
         commit();
         phases = reopen(m_annunci);
+        EXPECT_EQ(m_annunci.recordCount(), 1);
         EXPECT_EQ(phases.requestsKept, step.readAgain != kAll);
         EXPECT_EQ(phases.requestsCaughtUp, step.readAgain);
         EXPECT_EQ(matches(), step.expected);
@@ -496,6 +497,28 @@ TEST_F(TableRows, ListingFillKeepsTheRequestsOnlyWhileNoneChanged)
         EXPECT_EQ(m_richieste.matchIds(m_richieste.findRecord(near)),
                   step.expected.contains(near) ? QList<int>{listingId} : QList<int>{});
     }
+
+    // A request saved by another seat with its towns: read again alone, and summed up by the
+    // request fill after it as its own detail statement lists them.
+    const QList<int> towns = m_records.towns(3);
+    RequestCriteria fresh = request();
+    fresh.townIds = {towns[2], m_town};
+    const int added = m_records.request(fresh);
+    commit();
+    phases = reopen(m_annunci);
+    EXPECT_EQ(phases.requestsCaughtUp, 1);
+    EXPECT_EQ(matches(), (QList<int>{third, added}));
+    m_richieste.close();
+    m_richieste.open();
+    EXPECT_TRUE(m_richieste.lastFillPhases().listsKept);
+    const auto nameOf = [this](int town) {
+        return platform::db::selectValue(
+                   m_t, QStringLiteral("select NOME from COMUNI where ID_COMUNE=?"), {town})
+            .toString();
+    };
+    EXPECT_EQ(cell(m_richieste, added, "COMUNI").toString(),
+              nameOf(towns[2]) + QStringLiteral(", ") + nameOf(m_town));
+    EXPECT_EQ(m_richieste.matchIds(m_richieste.findRecord(added)), QList<int>{listingId});
 }
 
 // A save that was under way while the requests were read, committed afterwards without
