@@ -39,6 +39,16 @@ struct MatchData {
         {
             return lists[0].isSet() && lists[1].isSet() && lists[2].isSet();
         }
+        // Reads about to be made, counting from since (TableStamp::from()): RICHIESTE whole
+        // and the three lists.
+        static RequestReads from(qint64 since)
+        {
+            RequestReads out;
+            out.requests = {{QStringLiteral("RICHIESTE"), TableStamp::from(since)}};
+            for (TableStamp &list : out.lists)
+                list = TableStamp::from(since);
+            return out;
+        }
         bool isSet() const
         {
             if (requests.empty() || !listsSet())

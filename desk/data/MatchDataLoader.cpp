@@ -40,6 +40,7 @@ QString prefixed(const QString &alias, const QStringList &columns)
 
 struct ListTable {
     const char *table;
+    const char *value; // the column of the town or type
     const char *rows;  // select ID_RICHIESTA, <value>, the row's version from <list table> L
     const char *named; // the same with the reference table's name, left joined
     const char *names; // select <key>, <name> from <reference table>
@@ -50,13 +51,13 @@ ListTable tableOf(MatchDataLoader::List list)
 {
     switch (list) {
     case MatchDataLoader::List::Towns:
-        return {"RICHIESTE_COMUNI",
+        return {"RICHIESTE_COMUNI", "ID_COMUNE",
                 "select L.ID_RICHIESTA, L.ID_COMUNE, L.RDB$RECORD_VERSION from RICHIESTE_COMUNI L",
                 "select L.ID_RICHIESTA, L.ID_COMUNE, CO.NOME from RICHIESTE_COMUNI L "
                 "left join COMUNI CO on CO.ID_COMUNE=L.ID_COMUNE",
                 "select ID_COMUNE, NOME from COMUNI", "ID_COMUNE"};
     case MatchDataLoader::List::ListingTypes:
-        return {"RICHIESTE_TIP_ANNUNCI",
+        return {"RICHIESTE_TIP_ANNUNCI", "ID_TIP_ANNUNCIO",
                 "select L.ID_RICHIESTA, L.ID_TIP_ANNUNCIO, L.RDB$RECORD_VERSION from "
                 "RICHIESTE_TIP_ANNUNCI L",
                 "select L.ID_RICHIESTA, L.ID_TIP_ANNUNCIO, TA.DESCRIZIONE from "
@@ -65,7 +66,7 @@ ListTable tableOf(MatchDataLoader::List list)
                 "select ID_TIPOLOGIA_ANNUNCIO, DESCRIZIONE from TIPOLOGIE_ANNUNCI",
                 "ID_TIPOLOGIA_ANNUNCIO"};
     case MatchDataLoader::List::PropertyTypes:
-        return {"RICHIESTE_TIP_IMMOBILI",
+        return {"RICHIESTE_TIP_IMMOBILI", "ID_TIP_IMMOBILE",
                 "select L.ID_RICHIESTA, L.ID_TIP_IMMOBILE, L.RDB$RECORD_VERSION from "
                 "RICHIESTE_TIP_IMMOBILI L",
                 "select L.ID_RICHIESTA, L.ID_TIP_IMMOBILE, TI.DESCRIZIONE_PLURALE from "
@@ -264,6 +265,11 @@ MatchDataLoader::ListRows MatchDataLoader::listRows(Transaction &t, List list,
 QString MatchDataLoader::tableName(List list)
 {
     return QString::fromLatin1(tableOf(list).table);
+}
+
+QString MatchDataLoader::valueColumn(List list)
+{
+    return QString::fromLatin1(tableOf(list).value);
 }
 
 QHash<int, QString> MatchDataLoader::names(Transaction &t, List list, const ListRows &rows,

@@ -67,6 +67,9 @@ public:
     // (for given IDs only: a whole table costs less with names()), each row also has the
     // name of its town or type, null when the reference row is missing.
     enum class List { Towns, ListingTypes, PropertyTypes };
+    // The three, in the order the fills number them (0 towns, 1 listing types, 2 property
+    // types).
+    static constexpr List kLists[] = {List::Towns, List::ListingTypes, List::PropertyTypes};
     struct ListRow {
         int request = 0;
         int value = 0;
@@ -79,8 +82,9 @@ public:
     static ListRows listRows(platform::db::Transaction &transaction, List list,
                              const QList<int> *ids, bool withNames, TextDecoder &texts,
                              size_t expected = 0, TableStamp *stamp = nullptr);
-    // The list's table, as the statements name it.
+    // The list's table, and its column of the town or type, as the statements name them.
     static QString tableName(List list);
+    static QString valueColumn(List list);
     // The names in the list's reference table (COMUNI.NOME, TIPOLOGIE_ANNUNCI.DESCRIZIONE,
     // TIPOLOGIE_IMMOBILI.DESCRIZIONE_PLURALE) of the values the rows hold, by ID.
     static QHash<int, QString> names(platform::db::Transaction &transaction, List list,

@@ -29,7 +29,16 @@ using platform::db::Transaction;
 namespace {
 
 using List = MatchDataLoader::List;
-constexpr List kLists[] = {List::Towns, List::ListingTypes, List::PropertyTypes};
+constexpr const auto &kLists = MatchDataLoader::kLists;
+
+// The three request lists as their whole reads were stamped.
+std::vector<StampedTable> listTables(const MatchData::RequestReads &reads)
+{
+    std::vector<StampedTable> out;
+    for (int k = 0; k < 3; ++k)
+        out.push_back({MatchDataLoader::tableName(kLists[k]), reads.lists[k]});
+    return out;
+}
 
 double msOf(const QElapsedTimer &timer)
 {
@@ -82,21 +91,15 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
     else
         rows.requests.reserve(size_t(ids ? int(ids->size()) : own));
     // A request fill takes the lists' rows kept from their last read while none changed.
-    std::vector<StampedTable> listTables;
-    if (!listings && full && m_data.requestReads.listsSet())
-        for (int k = 0; k < 3; ++k)
-            listTables.push_back(
-                {MatchDataLoader::tableName(kLists[k]), QString(), m_data.requestReads.lists[k]});
-    m_listsCheck = std::make_unique<UnchangedCheck>(std::move(listTables));
+    m_listsCheck = std::make_unique<UnchangedCheck>(
+        !listings && full && m_data.requestReads.listsSet() ? listTables(m_data.requestReads)
+                                                            : std::vector<StampedTable>());
     // The reads, the longest first: the workers take them in turn.
     std::vector<Read> reads = rowReads(ids, rows);
     std::vector<ListingCriteria> allListings;
     std::vector<RequestCriteria> allRequests;
     MatchDataLoader::ListRows allLists[3];
-    std::vector<StampedTable> requestStamps{
-        {QStringLiteral("RICHIESTE"), QString(), TableStamp::from(m_since)}};
-    TableStamp listStamps[3] = {TableStamp::from(m_since), TableStamp::from(m_since),
-                                TableStamp::from(m_since)};
+    MatchData::RequestReads stamps = MatchData::RequestReads::from(m_since);
     if (reload && !(listings && full))
         reads.push_back([&allListings, listingCount](Transaction &t, TextDecoder &texts) {
             allListings = MatchDataLoader::listings(t, texts, listingCount);
@@ -105,52 +108,43 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
     // read, and else catches up with what changed when that can be told apart row by row:
     // the first of their reads to start asks the engine, and all are skipped then.
     const bool readsRequests = reload && !(!listings && full);
-    struct KeptRequests {
-        MatchData::RequestReads reads; // a copy: the workers read it
-        std::vector<StampedTable> tables;
-        std::once_flag asked;
-        bool kept = false;
-        std::optional<RequestsCatchUp> caughtUp;
-    } check;
+    MatchData::RequestReads keptReads; // a copy: the workers read it
+    std::optional<RequestsCatchUp> caughtUp;
+    std::vector<StampedTable> keptTables;
     if (readsRequests && listings && full && m_data.loaded && m_data.requestReads.isSet()) {
-        check.reads = m_data.requestReads;
-        check.tables = m_data.requestReads.requests;
-        for (int k = 0; k < 3; ++k)
-            check.tables.push_back(
-                {MatchDataLoader::tableName(kLists[k]), QString(), m_data.requestReads.lists[k]});
+        keptReads = m_data.requestReads;
+        keptTables = keptReads.requests;
+        for (StampedTable &list : listTables(keptReads))
+            keptTables.push_back(std::move(list));
     }
+    UnchangedCheck check(std::move(keptTables), [&keptReads, &caughtUp](Transaction &t) {
+        TextDecoder texts;
+        caughtUp = RequestsCatchUp::read(t, keptReads, texts);
+        return caughtUp.has_value();
+    });
     const auto unlessKept = [&check](Read read) -> Read {
         return [&check, read = std::move(read)](Transaction &t, TextDecoder &texts) {
-            if (!check.tables.empty())
-                std::call_once(check.asked, [&] {
-                    if (StampedTable::unchanged(t, check.tables)) {
-                        check.kept = true;
-                        return;
-                    }
-                    check.caughtUp = RequestsCatchUp::read(t, check.reads, texts);
-                    check.kept = check.caughtUp.has_value();
-                });
-            if (!check.kept)
+            if (!check.ask(t))
                 read(t, texts);
         };
     };
     if (readsRequests) {
         reads.insert(reads.begin() + 1,
-                     unlessKept([this, &allLists, &listStamps](Transaction &t, TextDecoder &texts) {
+                     unlessKept([this, &allLists, &stamps](Transaction &t, TextDecoder &texts) {
                          allLists[0] = MatchDataLoader::listRows(t, List::Towns, nullptr, false,
                                                                  texts, m_data.listRows[0],
-                                                                 &listStamps[0]);
+                                                                 &stamps.lists[0]);
                      }));
         reads.push_back(unlessKept(
-            [&allRequests, &requestStamps, requestCount](Transaction &t, TextDecoder &texts) {
+            [&allRequests, &stamps, requestCount](Transaction &t, TextDecoder &texts) {
                 allRequests = MatchDataLoader::requests(t, texts, requestCount,
-                                                        &requestStamps.front().stamp);
+                                                        &stamps.requests.front().stamp);
             }));
         for (int k = 1; k < 3; ++k)
             reads.push_back(
-                unlessKept([this, &allLists, &listStamps, k](Transaction &t, TextDecoder &texts) {
+                unlessKept([this, &allLists, &stamps, k](Transaction &t, TextDecoder &texts) {
                     allLists[k] = MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts,
-                                                            m_data.listRows[k], &listStamps[k]);
+                                                            m_data.listRows[k], &stamps.lists[k]);
                 }));
     }
     const size_t sendsRead = reads.size();
@@ -185,9 +179,9 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
         m_phases.decoding += decoding[i];
     }
     mergeParts(rows);
-    const bool keepRequests = check.kept;
+    const bool keepRequests = check.answer();
     m_phases.requestsKept = keepRequests;
-    m_phases.requestsCaughtUp = check.caughtUp ? int(check.caughtUp->changed.size()) : -1;
+    m_phases.requestsCaughtUp = caughtUp ? int(caughtUp->changed.size()) : -1;
     m_phases.listsKept = m_listsCheck->answer();
 
     QElapsedTimer timer;
@@ -235,13 +229,13 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
         // changed; the listings are read anew.
         m_data.loaded = false;
         m_data.index.loadListings(rows.listings);
-        if (check.caughtUp) {
+        if (caughtUp) {
             for (int id : m_data.index.requestIds())
-                if (!check.caughtUp->present.contains(id))
+                if (!caughtUp->present.contains(id))
                     m_data.index.removeRequest(id);
-            for (const RequestCriteria &r : check.caughtUp->changed)
+            for (const RequestCriteria &r : caughtUp->changed)
                 m_data.index.putRequest(r);
-            m_data.requestReads = std::move(check.caughtUp->reads);
+            m_data.requestReads = std::move(caughtUp->reads);
         }
         m_data.loaded = true;
     } else if (reload) {
@@ -250,9 +244,9 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
             allListings = std::move(rows.listings);
         if (!listings && full) {
             allRequests = std::move(rows.requests);
-            requestStamps = std::move(rows.requestStamps);
+            stamps.requests = std::move(rows.requestStamps);
             for (int k = 0; k < 3; ++k)
-                listStamps[k] = rows.listStamps[k];
+                stamps.lists[k] = rows.listStamps[k];
         } else {
             for (int k = 0; k < 3; ++k)
                 MatchDataLoader::attach(allRequests, kLists[k], allLists[k]);
@@ -260,11 +254,9 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
         if (!listings && !full) {
             // A request match view puts its own requests, read in a snapshot of their own,
             // over those of the whole reads: the index no longer is what the stamps saw.
-            requestStamps.clear();
-            for (TableStamp &stamp : listStamps)
-                stamp = {};
+            stamps = {};
         }
-        loadIndex(std::move(allListings), std::move(allRequests), requestStamps, listStamps,
+        loadIndex(std::move(allListings), std::move(allRequests), std::move(stamps),
                   (!listings && full) ? rows.lists : allLists);
         // A match view's own records as they were just read.
         if (!full)
@@ -282,21 +274,19 @@ void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
 
 void MatchTableSource::loadIndex(std::vector<ListingCriteria> listings,
                                  std::vector<RequestCriteria> requests,
-                                 const std::vector<StampedTable> &requestStamps,
-                                 const TableStamp (&listStamps)[3],
+                                 MatchData::RequestReads stamps,
                                  const MatchDataLoader::ListRows (&lists)[3])
 {
     m_data.loaded = false;
     m_data.requestReads = {};
     m_data.index.load(listings, requests);
-    MatchData::RequestReads &kept = m_data.requestReads;
-    kept.requests = requestStamps;
     for (int k = 0; k < 3; ++k) {
-        kept.lists[k] = listStamps[k];
-        kept.listValues[k].reserve(lists[k].size());
+        stamps.listValues[k].clear();
+        stamps.listValues[k].reserve(lists[k].size());
         for (const MatchDataLoader::ListRow &row : lists[k])
-            kept.listValues[k].push_back({row.request, row.value});
+            stamps.listValues[k].push_back({row.request, row.value});
     }
+    m_data.requestReads = std::move(stamps);
     m_data.loaded = true;
 }
 
@@ -480,29 +470,26 @@ void MatchTableSource::ensureIndexLoaded()
     std::vector<RequestCriteria> requests;
     MatchDataLoader::ListRows lists[3];
     m_since = oldestActiveNow();
-    std::vector<StampedTable> requestStamps{
-        {QStringLiteral("RICHIESTE"), QString(), TableStamp::from(m_since)}};
-    TableStamp listStamps[3] = {TableStamp::from(m_since), TableStamp::from(m_since),
-                                TableStamp::from(m_since)};
+    MatchData::RequestReads stamps = MatchData::RequestReads::from(m_since);
     std::vector<LoadWorkers::Task> tasks;
     tasks.push_back([&](Transaction &t) {
         TextDecoder texts;
-        requests = MatchDataLoader::requests(t, texts, 0, &requestStamps.front().stamp);
+        requests = MatchDataLoader::requests(t, texts, 0, &stamps.requests.front().stamp);
     });
     tasks.push_back([&](Transaction &t) {
         TextDecoder texts;
         listings = MatchDataLoader::listings(t, texts);
     });
     for (int k = 0; k < 3; ++k)
-        tasks.push_back([&lists, &listStamps, k](Transaction &t) {
+        tasks.push_back([&lists, &stamps, k](Transaction &t) {
             TextDecoder texts;
             lists[k] =
-                MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts, 0, &listStamps[k]);
+                MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts, 0, &stamps.lists[k]);
         });
     m_data.workers.run(m_database.settings(), std::move(tasks));
     for (int k = 0; k < 3; ++k)
         MatchDataLoader::attach(requests, kLists[k], lists[k]);
-    loadIndex(std::move(listings), std::move(requests), requestStamps, listStamps, lists);
+    loadIndex(std::move(listings), std::move(requests), std::move(stamps), lists);
 }
 
 std::optional<ColumnStore> MatchTableSource::fillRow(int id)

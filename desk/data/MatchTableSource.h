@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desk/data/ListingCriteria.h"
+#include "desk/data/MatchData.h"
 #include "desk/data/MatchDataLoader.h"
 #include "desk/data/MemTableSource.h"
 #include "desk/data/RequestCriteria.h"
@@ -17,7 +18,6 @@ class Transaction;
 
 namespace desk::data {
 
-struct MatchData;
 class TextDecoder;
 
 // What the two table sources (MemTableAnnunci's and MemTableRichieste's) share: a fill reads
@@ -95,10 +95,10 @@ protected:
 
 private:
     void readAll(const MemTableView &view, Rows &rows, QHash<int, SendStatistics> &sends);
+    // The index loaded whole; stamps: what the reads of the requests saw (unset: nothing
+    // to keep), kept with the lists' rows.
     void loadIndex(std::vector<ListingCriteria> listings, std::vector<RequestCriteria> requests,
-                   const std::vector<StampedTable> &requestStamps,
-                   const TableStamp (&listStamps)[3],
-                   const MatchDataLoader::ListRows (&lists)[3]);
+                   MatchData::RequestReads stamps, const MatchDataLoader::ListRows (&lists)[3]);
     static void mergeParts(Rows &rows);
     void putRows(const Rows &rows);
     std::vector<int> orderOf(const Rows &rows, bool fullList) const;

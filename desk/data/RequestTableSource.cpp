@@ -9,7 +9,6 @@
 namespace desk::data {
 
 using platform::db::Query;
-using List = MatchDataLoader::List;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -196,7 +195,7 @@ void readRequest(const Query &q, TextDecoder &texts, MatchTableSource::Rows &row
     s.setText(r, cNotes, texts.unique(q, d + 9));
 }
 
-const List kLists[] = {List::Towns, List::ListingTypes, List::PropertyTypes};
+constexpr const auto &kLists = MatchDataLoader::kLists;
 const int kSummaryColumns[] = {cTowns, cListingTypes, cPropertyTypes};
 
 } // namespace
@@ -227,9 +226,8 @@ std::vector<MatchTableSource::Read> RequestTableSource::rowReads(const QList<int
                 sql += QStringLiteral(" where ") +
                        MatchDataLoader::half(QStringLiteral("R.ID_RICHIESTA"), half);
                 // Every request of the half once (the client is left joined on its key).
-                into.requestStamps = {{QStringLiteral("RICHIESTE"),
-                                       MatchDataLoader::half(QStringLiteral("ID_RICHIESTA"), half),
-                                       TableStamp::from(readsSince()), half}};
+                into.requestStamps = {{QStringLiteral("RICHIESTE"), TableStamp::from(readsSince()),
+                                       half, QStringLiteral("ID_RICHIESTA")}};
             }
             MatchDataLoader::forEachRow(t, sql, QStringLiteral("R.ID_RICHIESTA"), ids,
                                         [&](const Query &q) { readRequest(q, texts, into); });

@@ -14,24 +14,7 @@ namespace desk::data {
 
 using platform::db::Query;
 using platform::db::Transaction;
-using List = MatchDataLoader::List;
-
-namespace {
-
-constexpr List kLists[] = {List::Towns, List::ListingTypes, List::PropertyTypes};
-
-// The value column of a list table (its rows' other column is their request).
-QString listValueColumn(List list)
-{
-    switch (list) {
-    case List::Towns: return QStringLiteral("ID_COMUNE");
-    case List::ListingTypes: return QStringLiteral("ID_TIP_ANNUNCIO");
-    case List::PropertyTypes: break;
-    }
-    return QStringLiteral("ID_TIP_IMMOBILE");
-}
-
-} // namespace
+constexpr const auto &kLists = MatchDataLoader::kLists;
 
 std::optional<RequestsCatchUp> RequestsCatchUp::read(Transaction &t,
                                                      const MatchData::RequestReads &kept,
@@ -75,7 +58,8 @@ std::optional<RequestsCatchUp> RequestsCatchUp::read(Transaction &t,
         lists[k].rows = total.asBigInt(0);
         Query q(t, QStringLiteral("select ID_RICHIESTA, %1, RDB$RECORD_VERSION from %2 where "
                                   "RDB$RECORD_VERSION >= ?")
-                       .arg(listValueColumn(kLists[k]), MatchDataLoader::tableName(kLists[k])));
+                       .arg(MatchDataLoader::valueColumn(kLists[k]),
+                            MatchDataLoader::tableName(kLists[k])));
         q.bind(0, QVariant(stamp.since));
         q.execute();
         while (q.next()) {
@@ -139,7 +123,7 @@ std::optional<RequestsCatchUp> RequestsCatchUp::read(Transaction &t,
         out.reads.lists[k] = lists[k];
         out.reads.listValues[k] = std::move(values);
     }
-    out.reads.requests = {{QStringLiteral("RICHIESTE"), QString(), requests, -1}};
+    out.reads.requests = {{QStringLiteral("RICHIESTE"), requests}};
     return out;
 }
 

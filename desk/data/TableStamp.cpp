@@ -1,5 +1,7 @@
 #include "desk/data/TableStamp.h"
 
+#include "desk/data/MatchDataLoader.h"
+
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -10,6 +12,11 @@ namespace desk::data {
 using platform::db::Query;
 using platform::db::Transaction;
 
+QString StampedTable::condition() const
+{
+    return half < 0 ? QString() : MatchDataLoader::half(idColumn, half);
+}
+
 bool StampedTable::unchanged(Transaction &transaction, const std::vector<StampedTable> &tables)
 {
     // Table by table, in the order given (the likeliest to have changed first): the first
@@ -17,8 +24,9 @@ bool StampedTable::unchanged(Transaction &transaction, const std::vector<Stamped
     for (const StampedTable &t : tables) {
         if (!t.stamp.isSet())
             return false;
+        const QString condition = t.condition();
         const QString from =
-            t.table + (t.condition.isEmpty() ? QString() : QStringLiteral(" where ") + t.condition);
+            t.table + (condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition);
         // As many rows, and no version from since on: unchanged when the read saw none either.
         {
             Query q(transaction,
@@ -35,8 +43,8 @@ bool StampedTable::unchanged(Transaction &transaction, const std::vector<Stamped
         // Versions from since on, each with as many rows as the read saw.
         Query q(transaction, QStringLiteral("select RDB$RECORD_VERSION, count(*) from %1 %2 "
                                             "RDB$RECORD_VERSION >= ? group by 1")
-                                 .arg(from, t.condition.isEmpty() ? QStringLiteral("where")
-                                                                  : QStringLiteral("and")));
+                                 .arg(from, condition.isEmpty() ? QStringLiteral("where")
+                                                                : QStringLiteral("and")));
         q.bind(0, QVariant(t.stamp.since));
         q.execute();
         QHash<qint64, qint64> now;
@@ -53,7 +61,10 @@ bool UnchangedCheck::ask(Transaction &transaction)
     if (m_tables.empty())
         return false;
     // A failed question is asked again by the next read.
-    std::call_once(m_asked, [&] { m_answer = StampedTable::unchanged(transaction, m_tables); });
+    std::call_once(m_asked, [&] {
+        m_answer = StampedTable::unchanged(transaction, m_tables) ||
+                   (m_otherwise && m_otherwise(transaction));
+    });
     return m_answer;
 }
 

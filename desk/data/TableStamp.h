@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -38,15 +39,17 @@ struct TableStamp {
     }
 };
 
-// A table, or the part of it a condition keeps (a table read in parts at once, each part in
-// a snapshot of its own, is stamped and checked part by part), with what its read saw.
+// A table, or one of the halves it was read in (a table read in halves at once, each in a
+// snapshot of its own, is stamped and checked half by half), with what its read saw.
 struct StampedTable {
-    QString table;     // the caller's own constant
-    QString condition; // the caller's own constant; empty: every row
+    QString table; // the caller's own constant
     TableStamp stamp;
-    int half = -1; // the condition as a rule on the row's ID: 0 even, 1 odd; -1 every row
+    int half = -1;    // -1: every row; 0 or 1: the rows whose idColumn is even or odd
+    QString idColumn = {}; // the caller's own constant, for a half
 
-    // Whether the row of the given ID is in the part (a table read in halves by its ID).
+    // The half's condition (MatchDataLoader::half()), empty for every row.
+    QString condition() const;
+    // Whether the row of the given ID is in the part.
     bool holds(int id) const { return half < 0 || (id % 2 != 0) == (half == 1); }
 
     // True when each table holds what its stamp saw. Counted in the engine (once over each
@@ -58,12 +61,14 @@ struct StampedTable {
 };
 
 // One question to the engine shared by the reads of one fill, which run on several workers:
-// whether the stamped tables are unchanged. The first read to ask puts it, in its own
-// snapshot, while the others wait for the answer; with no tables given the answer is no.
+// whether the stamped tables are unchanged, or else whether otherwise (when given, in the same
+// snapshot) makes up for the change. The first read to ask puts it, in its own snapshot, while
+// the others wait for the answer; with no tables given the answer is no.
 class UnchangedCheck {
 public:
-    explicit UnchangedCheck(std::vector<StampedTable> tables = {})
-        : m_tables(std::move(tables))
+    using Otherwise = std::function<bool(platform::db::Transaction &)>;
+    explicit UnchangedCheck(std::vector<StampedTable> tables = {}, Otherwise otherwise = {})
+        : m_tables(std::move(tables)), m_otherwise(std::move(otherwise))
     {
     }
     bool ask(platform::db::Transaction &transaction);
@@ -72,6 +77,7 @@ public:
 
 private:
     std::vector<StampedTable> m_tables;
+    Otherwise m_otherwise;
     std::once_flag m_asked;
     bool m_answer = false;
 };

@@ -2,13 +2,11 @@
 // in two halves, each half in a snapshot of its own, with writers committing in between.
 #include "tests/platform/EmptyDatabase.h"
 
-#include "desk/data/MatchDataLoader.h"
 #include "desk/data/TableStamp.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
-using desk::data::MatchDataLoader;
 using desk::data::StampedTable;
 using desk::data::TableStamp;
 using platform::db::executeStatement;
@@ -34,10 +32,11 @@ protected:
         return t.oldestActive();
     }
 
-    // A read of the rows the condition keeps, in a snapshot of its own, as a fill reads.
-    StampedTable read(qint64 since, const QString &condition = {})
+    // A read of the table or of one half of it, in a snapshot of its own, as a fill reads.
+    StampedTable read(qint64 since, int half = -1)
     {
-        StampedTable out{QStringLiteral("T"), condition, TableStamp::from(since)};
+        StampedTable out{QStringLiteral("T"), TableStamp::from(since), half, QStringLiteral("ID")};
+        const QString condition = out.condition();
         Transaction t(db, TransactionMode::Snapshot);
         Query q(t, QStringLiteral("select RDB$RECORD_VERSION from T") +
                        (condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition));
@@ -93,8 +92,8 @@ TEST_F(TableStampTest, EveryKindOfChangeIsSeenAndNothingElse)
 TEST_F(TableStampTest, HalvesReadApartAreCheckedApart)
 {
     // The halves by the parity of the ID, the negative odd ID in the second.
-    const QString even = MatchDataLoader::half(QStringLiteral("ID"), 0);
-    const QString odd = MatchDataLoader::half(QStringLiteral("ID"), 1);
+    constexpr int even = 0;
+    constexpr int odd = 1;
     const qint64 since = oldestActiveNow();
     const StampedTable first = read(since, even);
     // Committed between the two reads, in one transaction: seen by the second half only.
