@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace platform::db {
+class Transaction;
+}
+
 namespace desk::data {
 
 // How a client is named in lists and grids: the name (DESCR) when not empty, else the e-mail
@@ -11,6 +15,8 @@ class ClientText {
 public:
     static QString of(const QString &descr, const QString &email, const QString &phone1,
                       const QString &phone2, const QString &phone3);
+    // The text of the client of that ID as stored now; empty when there is no such client.
+    static QString read(platform::db::Transaction &transaction, int clientId);
 };
 
 } // namespace desk::data

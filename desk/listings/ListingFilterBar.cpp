@@ -284,6 +284,15 @@ bool ListingFilterBar::selectClient(int clientId)
     return m_client->currentIndex() >= 0;
 }
 
+void ListingFilterBar::chooseClient(int clientId, const QString &text)
+{
+    if (selectClient(clientId))
+        return;
+    const QSignalBlocker block(m_client);
+    m_client->addItem(text, clientId);
+    m_client->setCurrentIndex(m_client->count() - 1);
+}
+
 ListingFilterFile ListingFilterBar::fileValues() const
 {
     ListingFilterFile f;

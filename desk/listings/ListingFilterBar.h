@@ -47,6 +47,10 @@ public:
 
     // The client item of that ID becomes the choice; false (no choice) when there is none.
     bool selectClient(int clientId);
+    // As selectClient(), but a client the list lacks (saved elsewhere since the list was read,
+    // or without records of this kind) is added under `text` first, so the filter is always
+    // by that client.
+    void chooseClient(int clientId, const QString &text);
 
     ListingFilterFile fileValues() const;
     // Texts of the lists find their item ignoring letter case; no item, no choice.

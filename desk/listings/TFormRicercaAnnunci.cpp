@@ -24,6 +24,7 @@
 #include "desk/common/Prompter.h"
 #include "desk/common/RecordOpeners.h"
 #include "desk/common/WindowLook.h"
+#include "desk/data/ClientText.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/MemTableProxy.h"
 #include "desk/data/TDataModuleQueryComposte.h"
@@ -337,15 +338,18 @@ void TFormRicercaAnnunci::EsportaClick(int tag, bool quick)
                                             QStringLiteral("Annunci"), &exportGrid, quick);
 }
 
-void TFormRicercaAnnunci::setMatchRequest(int requestId)
+void TFormRicercaAnnunci::setFullList()
 {
-    m_matchRequest = requestId;
-    m_filterBar->setVisible(requestId == 0);
+    m_matchView = false;
+    m_matchRequest = 0;
+    m_filterBar->setVisible(true);
 }
 
-bool TFormRicercaAnnunci::isFullList() const
+void TFormRicercaAnnunci::setMatchView(int requestId)
 {
-    return !m_filterBar->isHidden();
+    m_matchView = true;
+    m_matchRequest = requestId;
+    m_filterBar->setVisible(false);
 }
 
 void TFormRicercaAnnunci::makeVaiAllAnnuncioDefault()
@@ -356,6 +360,18 @@ void TFormRicercaAnnunci::makeVaiAllAnnuncioDefault()
 bool TFormRicercaAnnunci::selectClient(int clientId)
 {
     return m_filterBar->selectClient(clientId);
+}
+
+void TFormRicercaAnnunci::showClient(int clientId)
+{
+    m_filterBar->clear();
+    if (!selectClient(clientId)) {
+        loadFilterLists();
+        platform::db::Transaction t(common::mainWindowServices().database(),
+                                    platform::db::TransactionMode::ReadOnly);
+        m_filterBar->chooseClient(clientId, desk::data::ClientText::read(t, clientId));
+    }
+    ButtonFiltraClick();
 }
 
 void TFormRicercaAnnunci::listingSaved(int)

@@ -72,14 +72,20 @@ public:
     // file and opens it ("Stampe → Elenco Annunci").
     void EsportaClick(int tag, bool quick = false);
 
-    // The mode: 0 the full list (PanelTop shown), else the request whose matches are shown.
-    void setMatchRequest(int requestId);
-    bool isFullList() const;
+    // The mode: the full list (PanelTop shown), or the match view of one request (PanelTop
+    // hidden). A request not saved yet ("Trova Veloce", a new request's "Mostra Incroci") has
+    // the ID 0: the mode is its own state, never told by the ID.
+    void setFullList();
+    void setMatchView(int requestId);
+    bool isFullList() const { return !m_matchView; }
     int matchRequest() const { return m_matchRequest; }
     // Makes "Vai All'Annuncio" the grid menu's default item again.
     void makeVaiAllAnnuncioDefault();
     // The client search: the client list's item of that client becomes the choice.
     bool selectClient(int clientId);
+    // "Vai agli Annunci": the bar emptied, that client chosen (the lists read again when it
+    // is missing from them, and filtered by its ID even then) and the filter applied.
+    void showClient(int clientId);
 
     // --- commands ---
     void vaiAllAnnuncio();
@@ -139,6 +145,7 @@ private:
         common::ClientSaveReceiver::Role::ListingSearch, this};
     common::RequestSaveReceivers::Registration m_requestSaves{
         common::RequestSaveReceiver::Role::ListingSearch, this};
+    bool m_matchView = false;
     int m_matchRequest = 0;
     QPoint m_dragStart;
 

@@ -184,6 +184,15 @@ bool RequestFilterBar::selectClient(int clientId)
     return m_client->currentIndex() >= 0;
 }
 
+void RequestFilterBar::chooseClient(int clientId, const QString &text)
+{
+    if (selectClient(clientId))
+        return;
+    const QSignalBlocker block(m_client);
+    m_client->addItem(text, clientId);
+    m_client->setCurrentIndex(m_client->count() - 1);
+}
+
 void RequestFilterBar::setDate(QDateEdit *edit, const QDate &date)
 {
     edit->setDate(date.isValid() ? date : kNoDate);

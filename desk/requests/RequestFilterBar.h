@@ -38,6 +38,10 @@ public:
     // The client list's item of that client becomes the choice, without asking for the
     // filter; false (no choice) when the list has no such client.
     bool selectClient(int clientId);
+    // As selectClient(), but a client the list lacks (saved elsewhere since the list was read,
+    // or without records of this kind) is added under `text` first, so the filter is always
+    // by that client.
+    void chooseClient(int clientId, const QString &text);
     // "Date Predef.": the end date today, the start date by the preset's tag.
     void applyDatePreset(int tag, const QDate &today);
 

@@ -17,9 +17,13 @@
 #include "desk/common/Prompter.h"
 #include "desk/common/RecordOpeners.h"
 #include "desk/common/WindowLook.h"
+#include "desk/data/ClientText.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/MemTableProxy.h"
 #include "desk/data/TDataModuleQueryComposte.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -183,7 +187,7 @@ TFormRicercaRichieste *TFormRicercaRichieste::openFullList()
     desk::data::MemTable &table = *search->m_table;
     table.resetToFullList();
     search->setWindowTitle(QStringLiteral("Elenco Richieste"));
-    search->setMatchListing(0);
+    search->setFullList();
     table.open();
     search->FiltroChange();
     search->DBGridRichiesteTitleClick();
@@ -197,7 +201,7 @@ TFormRicercaRichieste *TFormRicercaRichieste::showRequestsOfClient(int clientId)
     TFormRicercaRichieste *search = openFullList();
     search->refreshRequestSearch();
     search->m_filterBar->clear();
-    search->selectClient(clientId);
+    search->chooseClient(clientId);
     search->FiltroChange();
     search->DBGridRichiesteTitleClick();
     search->m_table->first();
@@ -209,7 +213,7 @@ TFormRicercaRichieste *TFormRicercaRichieste::showMatchView(int listingId, const
     auto *search = common::openChildForm<TFormRicercaRichieste>();
     search->makeVaiAllaRichiestaDefault();
     search->setWindowTitle(caption);
-    search->setMatchListing(listingId);
+    search->setMatchView(listingId);
     search->m_table->open();
     search->DBGridRichiesteTitleClick();
     search->m_table->first();
@@ -310,22 +314,37 @@ bool TFormRicercaRichieste::selectClient(int clientId)
     return m_filterBar->selectClient(clientId);
 }
 
+bool TFormRicercaRichieste::chooseClient(int clientId)
+{
+    if (selectClient(clientId))
+        return true;
+    platform::db::Transaction t(common::mainWindowServices().database(),
+                                platform::db::TransactionMode::ReadOnly);
+    m_filterBar->chooseClient(clientId, desk::data::ClientText::read(t, clientId));
+    return false;
+}
+
 void TFormRicercaRichieste::clientPicked(int clientId)
 {
     refreshRequestSearch();
-    selectClient(clientId);
+    const bool hasRequests = chooseClient(clientId);
     FiltroChange();
+    if (!hasRequests)
+        prompter().error(windowTitle(), QStringLiteral("Nessuna richiesta per il cliente scelto"));
 }
 
-void TFormRicercaRichieste::setMatchListing(int listingId)
+void TFormRicercaRichieste::setFullList()
 {
+    m_matchView = false;
+    m_matchListing = 0;
+    m_filterBar->setVisible(true);
+}
+
+void TFormRicercaRichieste::setMatchView(int listingId)
+{
+    m_matchView = true;
     m_matchListing = listingId;
-    m_filterBar->setVisible(listingId == 0);
-}
-
-bool TFormRicercaRichieste::isFullList() const
-{
-    return !m_filterBar->isHidden();
+    m_filterBar->setVisible(false);
 }
 
 void TFormRicercaRichieste::makeVaiAllaRichiestaDefault()

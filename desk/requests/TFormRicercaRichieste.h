@@ -78,15 +78,18 @@ public:
     // The export of the grid as the user sees it (tag 0 Excel ... 3 XML); `quick` writes a
     // temporary HTML file and opens it ("Stampe → Elenco Richieste").
     void EsportaClick(int tag, bool quick = false);
-    // The client search's pick: the client list's item of that client becomes the choice and
-    // the filter is applied.
+    // The client search's pick: that client becomes the choice (added to the client list when
+    // it has no request, so that the list shows none, and said) and the filter is applied.
     void clientPicked(int clientId);
     // The client list's item of that client becomes the choice, without applying the filter.
     bool selectClient(int clientId);
 
-    // The mode: 0 the full list (PanelTop shown), else the listing whose matches are shown.
-    void setMatchListing(int listingId);
-    bool isFullList() const;
+    // The mode: the full list (PanelTop shown), or the match view of one listing (PanelTop
+    // hidden). A listing not saved yet (its editor's "Mostra Incroci") has the ID 0: the mode
+    // is its own state, never told by the ID.
+    void setFullList();
+    void setMatchView(int listingId);
+    bool isFullList() const { return !m_matchView; }
     int matchListing() const { return m_matchListing; }
     void makeVaiAllaRichiestaDefault();
 
@@ -124,6 +127,9 @@ private:
     void buildBottom();
     void connectMenu();
     void firstShowing() override;
+    // The client becomes the bar's choice, added under its name when the list lacks it
+    // (the filter is then by that client all the same); false when it was added.
+    bool chooseClient(int clientId);
     int currentId() const;
     QVariant currentValue(const char *column) const;
 
@@ -134,6 +140,7 @@ private:
         common::ListingSaveReceiver::Role::RequestSearch, this};
     common::RequestSaveReceivers::Registration m_requestSaves{
         common::RequestSaveReceiver::Role::RequestSearch, this};
+    bool m_matchView = false;
     int m_matchListing = 0;
 
     RequestFilterBar *m_filterBar = nullptr;

@@ -35,7 +35,7 @@ void openListingSearchFullList()
     table.resetToFullList();
     table.clearFilter();
     form->setWindowTitle(QStringLiteral("Elenco Annunci"));
-    form->setMatchRequest(0);
+    form->setFullList();
     table.open();
     form->ButtonFiltraClick();
     form->DBGridAnnunciTitleClick();
@@ -54,21 +54,18 @@ void showListingMatchView(int requestId, const QString &caption)
     TFormRicercaAnnunci *form = common::openChildForm<TFormRicercaAnnunci>();
     form->makeVaiAllAnnuncioDefault();
     form->setWindowTitle(caption);
-    form->setMatchRequest(requestId);
+    form->setMatchView(requestId);
     data::MemTable &table = data::DataModuleQueryComposte()->memTableAnnunci();
     table.open();
     form->DBGridAnnunciTitleClick();
     table.first();
 }
 
-bool showListingsOfClient(int clientId)
+void showListingsOfClient(int clientId)
 {
-    TFormRicercaAnnunci *form = common::openChildForm<TFormRicercaAnnunci>();
-    form->makeVaiAllAnnuncioDefault();
-    form->MenuAnnullaParametriClick();
-    const bool found = form->selectClient(clientId);
-    form->ButtonFiltraClick();
-    return found;
+    // Through the full list, so that a match view left open never hides the client's rows.
+    openListingSearchFullList();
+    common::findChildForm<TFormRicercaAnnunci>()->showClient(clientId);
 }
 
 bool closeListingSearch()

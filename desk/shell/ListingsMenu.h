@@ -31,9 +31,10 @@ void printListingList();
 void showListingMatchView(int requestId, const QString &caption);
 
 // The client search's "Vai agli Annunci" (the count check is the caller's): the search opens
-// in the mode it had, its bar is cleared (status "Attivi"), the client is chosen and the
-// filter applied. False when the client list has no item of that client.
-bool showListingsOfClient(int clientId);
+// on the full list (a match view left open would hide the client's rows), its bar is cleared
+// (status "Attivi"), the client is chosen, also when the bar's list did not hold it yet, and
+// the filter applied.
+void showListingsOfClient(int clientId);
 
 // Closes the listing search when it is open; false when it stays open.
 bool closeListingSearch();

@@ -151,7 +151,7 @@ protected:
         auto *form = desk::common::openChildForm<TFormRicercaAnnunci>();
         table().resetToFullList();
         table().clearFilter();
-        form->setMatchRequest(0);
+        form->setFullList();
         table().open();
         form->ButtonFiltraClick();
         form->DBGridAnnunciTitleClick();
@@ -689,7 +689,7 @@ TEST_F(ListingSearchTest, AMatchViewHidesTheBarAndLinksANewAppointmentToTheReque
     });
     TFormRicercaAnnunci *form = openSearch();
     form->nuovoAppuntamento();
-    form->setMatchRequest(77);
+    form->setMatchView(77);
     EXPECT_FALSE(form->isFullList());
     EXPECT_TRUE(form->filterBar()->isHidden());
     form->nuovoAppuntamento();

@@ -284,6 +284,41 @@ TEST_F(RequestSearchTest, ClientPickFiltersThisSearchAndLeavesAnOpenEditorAlone)
     EXPECT_EQ(editorClient->currentData().toInt(), m_verdi);
 }
 
+// Regression: picking through "Cerca Cliente" a client with no requests left the choice empty,
+// and every request showed without a word.
+TEST_F(RequestSearchTest, PickingAClientWithoutRequestsShowsNoneAndSaysSo)
+{
+    TFormRicercaRichieste *search = openFullList();
+    ASSERT_EQ(shown().size(), 3);
+    search->clientPicked(m_verdi);
+    EXPECT_EQ(search->filterBar()->clientList()->currentData().toInt(), m_verdi);
+    EXPECT_EQ(search->filterBar()->clientList()->currentText(), QStringLiteral("VERDI LUCA"));
+    EXPECT_TRUE(shown().isEmpty());
+    ASSERT_FALSE(m_prompter.prompts().empty());
+    EXPECT_EQ(m_prompter.last().text, QStringLiteral("Nessuna richiesta per il cliente scelto"));
+    // A client with requests is said nothing about.
+    const size_t said = m_prompter.prompts().size();
+    search->clientPicked(m_bianchi);
+    EXPECT_EQ(shown(), (QList<int>{m_r3}));
+    EXPECT_EQ(m_prompter.prompts().size(), said);
+}
+
+// Regression: a listing not saved yet (ID 0) made its match view count as the full list.
+TEST_F(RequestSearchTest, AMatchViewOfAnUnsavedListingIsAMatchView)
+{
+    table().close();
+    table().setView(desk::data::MemTableView::ofRecords({m_r2}));
+    TFormRicercaRichieste *search = TFormRicercaRichieste::showMatchView(
+        0, QStringLiteral("Elenco Richieste incrociati su Annuncio"));
+    QApplication::processEvents();
+    EXPECT_FALSE(search->isFullList());
+    EXPECT_TRUE(search->filterBar()->isHidden());
+    EXPECT_EQ(shown(), (QList<int>{m_r2}));
+    openFullList();
+    EXPECT_TRUE(search->isFullList());
+    EXPECT_EQ(shown().size(), 3);
+}
+
 TEST_F(RequestSearchTest, RequestsOfAClientGoThroughTheFullList)
 {
     desk::data::MemTable &requests = table();

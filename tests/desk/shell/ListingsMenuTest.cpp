@@ -109,11 +109,12 @@ TEST_F(ListingsMenuTest, AClientsListingsClearTheBarAndChooseTheClient)
     ASSERT_NE(status, nullptr);
     status->setCurrentIndex(1); // Inattivi: nothing shows
     EXPECT_TRUE(shown().empty());
-    EXPECT_TRUE(desk::shell::showListingsOfClient(bianchi));
+    desk::shell::showListingsOfClient(bianchi);
     EXPECT_EQ(status->currentIndex(), 0);
     EXPECT_EQ(shown(), (std::set<int>{second, third}));
-    EXPECT_FALSE(desk::shell::showListingsOfClient(999999)) << "a client without listings";
-    EXPECT_EQ(shown(), (std::set<int>{first, second, third}));
+    // A client the bar does not know is still the filter: none of the others' listings.
+    desk::shell::showListingsOfClient(999999);
+    EXPECT_TRUE(shown().empty());
 
     EXPECT_TRUE(desk::shell::closeListingSearch());
     settle();
@@ -199,4 +200,55 @@ TEST_F(ListingsMenuTest, TheQuickSearchShowsItsResultsInTheListingSearch)
     EXPECT_EQ(search()->windowTitle(), "Elenco Annunci incrociati su Richiesta");
     EXPECT_EQ(search()->matchRequest(), 0) << "a request not saved yet";
     EXPECT_EQ(shown(), (std::set<int>{first, third}));
+    // Regression: the ID 0 of an unsaved request was taken for the full list, so the filter
+    // bar showed and Annunci -> Ricerca left the quick search's results in place.
+    EXPECT_FALSE(search()->isFullList());
+    EXPECT_TRUE(search()->filterBar()->isHidden());
+    window->menu().ricercaAnnunci->trigger();
+    settle();
+    EXPECT_TRUE(search()->isFullList());
+    EXPECT_EQ(search()->windowTitle(), "Elenco Annunci");
+    EXPECT_EQ(shown(), (std::set<int>{first, second, third}));
+}
+
+// Regression: after a request's match view, "Vai agli Annunci" filtered that view's rows by
+// the client, an empty list for a client who has listings.
+TEST_F(ListingsMenuTest, AClientsListingsAfterAMatchViewComeFromTheFullList)
+{
+    table().close();
+    table().clearFilter();
+    table().setView(desk::data::MemTableView::ofRecords({second}));
+    desk::shell::showListingMatchView(7, QStringLiteral("Elenco Annunci incrociati su Richiesta X"));
+    settle();
+    ASSERT_EQ(shown(), std::set<int>{second});
+    desk::shell::showListingsOfClient(rossi);
+    settle();
+    EXPECT_TRUE(search()->isFullList());
+    EXPECT_EQ(search()->windowTitle(), "Elenco Annunci");
+    EXPECT_EQ(shown(), std::set<int>{first});
+}
+
+// Regression: a client missing from the bar's list (its first listing saved at another seat
+// after the list was read) made the client choice fail, and every client's listings showed.
+TEST_F(ListingsMenuTest, AClientSavedElsewhereIsChosenAfterTheListsAreReadAgain)
+{
+    window->menu().ricercaAnnunci->trigger();
+    settle();
+    auto *clients = search()->filterBar()->findChild<QComboBox *>("EditCliente");
+    ASSERT_NE(clients, nullptr);
+    int verdi = 0;
+    {
+        platform::db::Transaction t(window->database());
+        tests::SampleRecords records(t);
+        verdi = records.client(QStringLiteral("VERDI LUIGI"));
+        records.listing(verdi);
+        t.commit();
+    }
+    ASSERT_EQ(clients->findData(verdi), -1) << "the bar's list was read before";
+    desk::shell::showListingsOfClient(verdi);
+    settle();
+    EXPECT_EQ(clients->currentData().toInt(), verdi);
+    EXPECT_EQ(clients->currentText(), "VERDI LUIGI");
+    for (int other : {first, second, third})
+        EXPECT_EQ(shown().count(other), 0u) << "listing " << other << " of another client";
 }
