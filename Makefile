@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # What the program needs to run: the programs and the database with its Setup.ini.
 PROGRAMS = Zelk Allestor Update shipped_database
 
-.PHONY: all bootstrap configure build programs run test bench clean
+.PHONY: all bootstrap configure build programs run peers test bench clean
 
 all: build
 
@@ -31,6 +31,13 @@ run: programs
 	@mkdir -p $(BUILD_DIR)/firebird-lock
 	cd $(BUILD_DIR)/bin && \
 	  FIREBIRD_LOCK="$${FIREBIRD_LOCK:-$(abspath $(BUILD_DIR))/firebird-lock}" ./Zelk
+
+# The fake mail server, exchange server, SMS gateway and map service on 127.0.0.1, with the
+# built program folder's Setup.ini and options pointing at them; start the program with
+# `make run` in another terminal. Ctrl-C stops them and puts Setup.ini back.
+peers: programs
+	@mkdir -p $(BUILD_DIR)/firebird-lock
+	/usr/bin/python3 tools/peers/try_peers.py --build $(BUILD_DIR)
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $$(( $(JOBS) * 2 ))
