@@ -17,6 +17,7 @@
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
 #include "desk/common/RecordOpeners.h"
+#include "desk/common/StorableText.h"
 #include "desk/common/UpperCaseValidator.h"
 #include "desk/common/WindowLook.h"
 #include "desk/data/MemTable.h"
@@ -123,9 +124,20 @@ void TFormRicercaClienti::buildFilterBar()
         auto *edit = new QLineEdit(top);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setMaxLength(ClientSearchQuery::kMaxText);
-        edit->setValidator(new common::UpperCaseValidator(edit));
+        // Refused in the field, said once: a text the database cannot take would fail the
+        // list's query at every keystroke.
+        auto *validator =
+            new common::UpperCaseValidator(edit, common::UpperCaseValidator::Unstorable::Refuse);
+        edit->setValidator(validator);
         controls->addFocusColour(edit);
         connect(edit, &QLineEdit::textChanged, this, guarded([this] { EditChange(); }));
+        const QString field = QString::fromUtf8(caption).chopped(1); // without its colon
+        connect(edit, &QLineEdit::inputRejected, this, [this, validator, field] {
+            const QString refused = validator->takeRefused();
+            if (!refused.isEmpty())
+                common::prompter().error(windowTitle(),
+                                         common::StorableText::problem(field, refused));
+        });
         const int row = index < 3 ? 0 : 2;
         const int column = index % 3;
         grid->addWidget(new QLabel(QString::fromUtf8(caption), top), row, column);

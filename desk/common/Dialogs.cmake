@@ -31,11 +31,13 @@ target_link_libraries(zelk_dialogs PUBLIC zelk_text zelk_exchange)
 
 # What more than one kind of record uses: the registries of the forms that follow client,
 # listing and request saves, the listings dragged or handed over to the magazine-sending form,
-# the grids' column chooser and the upper-case entry of the capitals columns.
+# the grids' column chooser, the upper-case entry of the capitals columns and the decimal mark
+# of the number edits.
 target_sources(zelk_dialogs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ClientSaveReceiver.h
   ${CMAKE_CURRENT_LIST_DIR}/ClientSaveReceivers.cpp ${CMAKE_CURRENT_LIST_DIR}/ClientSaveReceivers.h
   ${CMAKE_CURRENT_LIST_DIR}/ColumnChooserDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/ColumnChooserDialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/DecimalMarkKeys.cpp ${CMAKE_CURRENT_LIST_DIR}/DecimalMarkKeys.h
   ${CMAKE_CURRENT_LIST_DIR}/ListingDragText.cpp ${CMAKE_CURRENT_LIST_DIR}/ListingDragText.h
   ${CMAKE_CURRENT_LIST_DIR}/ListingSaveReceiver.h
   ${CMAKE_CURRENT_LIST_DIR}/ListingSaveReceivers.cpp

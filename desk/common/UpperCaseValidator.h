@@ -12,13 +12,25 @@ QString upperCaseText(const QString &text);
 
 // Turns what is typed or pasted into a line edit into upper case as it comes in (the
 // edits whose column is kept in capitals: names, postcodes, provinces, tax codes).
+// With Unstorable::Refuse it also refuses an input that Windows-1252 cannot hold (the edit
+// keeps its text, and emits inputRejected); the refused input is kept for the message.
 class UpperCaseValidator : public QValidator {
     Q_OBJECT
 
 public:
-    using QValidator::QValidator;
+    enum class Unstorable { Keep, Refuse };
+
+    explicit UpperCaseValidator(QObject *parent = nullptr,
+                                Unstorable unstorable = Unstorable::Keep);
 
     State validate(QString &input, int &position) const override;
+
+    // The last input refused since the previous call (empty when none), and forgets it.
+    QString takeRefused();
+
+private:
+    Unstorable m_unstorable = Unstorable::Keep;
+    mutable QString m_refused;
 };
 
 } // namespace desk::common

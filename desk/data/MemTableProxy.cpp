@@ -94,7 +94,7 @@ void MemTableProxy::setRowFilter(const RowFilter &filter)
                                         clause.column.toStdString());
         columns.append(c);
         const bool typed = isStored(m_table.columns()[c]) && clause.op != Op::Contains &&
-                           clause.op != Op::ListsName;
+                           clause.op != Op::ListsName && clause.op != Op::EqualIgnoringCase;
         if (clause.op == Op::ListsName) {
             const QString name = clause.value.toString();
             probes.append(QStringList{name, name + QStringLiteral(" (ZONA")});
@@ -127,6 +127,16 @@ bool MemTableProxy::accepts(int row, const RowFilter::Clause &clause, int column
         const QVariant v = m_table.value(row, column);
         return !isNull(v) && listsName(v.toString(), nameAndZone[0], nameAndZone[1]);
     }
+    if (clause.op == Op::EqualIgnoringCase) {
+        const QString text = probe.toString();
+        if (isStored(col) && (col.type == Type::Text || col.type == Type::Memo)) {
+            const ColumnStore &store = m_table.store();
+            return !store.isNull(row, column) &&
+                   store.textView(row, column).compare(text, Qt::CaseInsensitive) == 0;
+        }
+        const QVariant v = m_table.value(row, column);
+        return !isNull(v) && v.toString().compare(text, Qt::CaseInsensitive) == 0;
+    }
     if (isStored(col)) {
         const ColumnStore &store = m_table.store();
         if (store.isNull(row, column))
@@ -156,6 +166,7 @@ bool MemTableProxy::holds(RowFilter::Op op, int c)
         return c <= 0;
     case Op::Contains:
     case Op::ListsName:
+    case Op::EqualIgnoringCase:
         break;
     }
     return false;

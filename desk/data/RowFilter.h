@@ -12,11 +12,12 @@ namespace desk::data {
 class RowFilter {
 public:
     enum class Op {
-        Equal,          // "COL=value"
-        Greater,        // "COL>value"
-        GreaterOrEqual, // "COL>=value"
-        LessOrEqual,    // "COL<=value"
-        Contains,       // "COL like '*value*'" (texts only)
+        Equal,             // "COL=value"
+        Greater,           // "COL>value"
+        GreaterOrEqual,    // "COL>=value"
+        LessOrEqual,       // "COL<=value"
+        Contains,          // "COL like '*value*'" (texts only)
+        EqualIgnoringCase, // "upper(COL)=upper(value)" (texts only)
         // A list of names joined by ", " (a request's towns) names the value: one of its names
         // equals it, or is one of its zones (starts with the value + " (ZONA"). Texts only.
         ListsName,

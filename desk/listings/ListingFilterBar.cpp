@@ -2,6 +2,7 @@
 
 #include "desk/searches/FilterControls.h"
 
+#include "desk/common/DecimalMarkKeys.h"
 #include "desk/common/UpperCaseValidator.h"
 
 #include <QComboBox>
@@ -189,6 +190,7 @@ QDoubleSpinBox *ListingFilterBar::bound(const char *name, bool price)
         edit->setMinimumWidth(56);
     }
     edit->installEventFilter(this);
+    common::DecimalMarkKeys::install(edit);
     m_controls->addFocusColour(edit);
     return edit;
 }

@@ -1,5 +1,6 @@
 #include "desk/listings/ListingMainPage.h"
 
+#include "desk/common/DecimalMarkKeys.h"
 #include "desk/common/UpperCaseValidator.h"
 #include "desk/listings/ListingFeatureBox.h"
 #include "desk/listings/ListingFields.h"
@@ -9,7 +10,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -215,7 +215,7 @@ QLineEdit *ListingMainPage::numberEdit(const QString &column, ListingFieldKind k
     edit->setAlignment(Qt::AlignRight);
     m_fields.add(column, kind, edit, caption);
     if (kind == ListingFieldKind::Currency || column == u"MQ_BOX" || column == u"MQ_GIARDINO")
-        edit->installEventFilter(this);
+        common::DecimalMarkKeys::install(edit);
     if (kind == ListingFieldKind::Currency) {
         connect(edit, &QLineEdit::editingFinished, this,
                 [this, edit] { m_fields.finishNumberEdit(edit); });
@@ -245,21 +245,6 @@ QPushButton *ListingMainPage::button(const QString &caption, const char *name)
     auto *button = new QPushButton(caption, this);
     button->setObjectName(QLatin1String(name));
     return button;
-}
-
-bool ListingMainPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->text() == u".") {
-            // The Italian decimal mark, whatever the keypad sends.
-            if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
-                edit->insert(QStringLiteral(","));
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace desk::listings

@@ -34,9 +34,6 @@ public:
     QPushButton *recalculateButton() const { return m_buttonRicalcola; }
     QPushButton *mapButton() const { return m_buttonMostraGoogleMaps; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QLineEdit *textEdit(const QString &column, int maxLength, const QString &caption);
     QLineEdit *numberEdit(const QString &column, ListingFieldKind kind, const QString &caption);

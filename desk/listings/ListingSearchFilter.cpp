@@ -20,6 +20,14 @@ void addText(RowFilter &filter, const char *column, const QString &text)
         filter.add(QString::fromLatin1(column), Op::Equal, text);
 }
 
+// The lists of localities and references offer their texts in capitals, while listings
+// keep them as typed or as the portal sent them: these compare ignoring case.
+void addTextIgnoringCase(RowFilter &filter, const char *column, const QString &text)
+{
+    if (!blank(text))
+        filter.add(QString::fromLatin1(column), Op::EqualIgnoringCase, text);
+}
+
 void addBound(RowFilter &filter, const char *column, Op op, double value)
 {
     if (value > 0)
@@ -37,10 +45,10 @@ RowFilter ListingSearchFilter::build(const ListingFilterValues &v)
     addText(filter, "TIPOLOGIA_IMMOBILE", v.propertyType);
     if (v.listingType >= 0 && v.listingType < listingTypes().size())
         filter.add(QStringLiteral("ID_TIPOLOGIA_ANNUNCIO"), Op::Equal, v.listingType + 1);
-    addText(filter, "LOCALITA", v.locality);
+    addTextIgnoringCase(filter, "LOCALITA", v.locality);
     addBound(filter, "PREZZO", Op::GreaterOrEqual, v.priceMin);
     addBound(filter, "PREZZO", Op::LessOrEqual, v.priceMax);
-    addText(filter, "RIFERIMENTO", v.reference);
+    addTextIgnoringCase(filter, "RIFERIMENTO", v.reference);
     addBound(filter, "MQ", Op::GreaterOrEqual, v.areaMin);
     addBound(filter, "MQ", Op::LessOrEqual, v.areaMax);
     addBound(filter, "NR_LOCALI", Op::GreaterOrEqual, v.roomsMin);

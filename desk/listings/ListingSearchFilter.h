@@ -29,8 +29,9 @@ struct ListingFilterValues {
 
 // The filter of the listing search over MemTableAnnunci, clause by clause in this order:
 // client, town, property type, listing type, locality, minimum and maximum price, reference,
-// area, rooms, status, priority. Texts compare whole and case-sensitively with the stored
-// texts; a bound is truncated towards zero and counts only when above 0.
+// area, rooms, status, priority. Texts compare whole with the stored texts, case-sensitively
+// but for locality and reference, which the lists offer in capitals and compare ignoring
+// case; a bound is truncated towards zero and counts only when above 0.
 //
 // The listing type compares by type ID (ID_TIPOLOGIA_ANNUNCIO, the list's index + 1, the
 // keys the shipped reference rows and the listing editor use), since the list's capitals

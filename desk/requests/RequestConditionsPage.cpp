@@ -1,5 +1,6 @@
 #include "desk/requests/RequestConditionsPage.h"
 
+#include "desk/common/DecimalMarkKeys.h"
 #include "desk/common/UpperCaseValidator.h"
 
 #include <QCheckBox>
@@ -123,6 +124,7 @@ RequestConditionsPage::RequestConditionsPage(QWidget *parent) : QWidget(parent)
         price->setPrefix(QStringLiteral("€ "));
         price->setDecimals(2);
         price->setRange(0, 99999999999.99);
+        common::DecimalMarkKeys::install(price);
     }
     const char *wholeNames[] = {"EditMqMin",       "EditMqMax",        "EditNrLocaliMin",
                                 "EditNrLocaliMax", "EditNrServiziMin", "EditNrServiziMax",

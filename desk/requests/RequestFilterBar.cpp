@@ -1,5 +1,6 @@
 #include "desk/requests/RequestFilterBar.h"
 
+#include "desk/common/DecimalMarkKeys.h"
 #include "desk/searches/FilterControls.h"
 
 #include <QComboBox>
@@ -124,6 +125,7 @@ QDoubleSpinBox *RequestFilterBar::priceEdit(const char *name)
     edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     edit->setAlignment(Qt::AlignRight);
     edit->setMinimumWidth(110);
+    common::DecimalMarkKeys::install(edit);
     m_controls->addFocusColour(edit);
     return edit;
 }

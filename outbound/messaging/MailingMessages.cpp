@@ -1,4 +1,5 @@
 #include "outbound/messaging/MailingMessages.h"
+#include "outbound/messaging/SendLog.h"
 
 #include "platform/net/MailAddress.h"
 #include "platform/net/SmsNumbers.h"
@@ -35,7 +36,11 @@ OutgoingMessage MailingMessages::make(MailingForm::Kind kind, const MessagingOpt
         m.mail.subject = subject;
         m.mail.text = MessageTexts::emailText(emailText, recipient.clientName, listing);
         m.log.type = QLatin1Char('E');
+        // The log's column holds 64 characters: a long name (a company's) must not keep the
+        // message from going, so the bare address is logged when the header form is longer.
         m.log.recipient = to.headerText();
+        if (m.log.recipient.size() > SendLog::kRecipientLength)
+            m.log.recipient = to.address;
         m.log.subject = subject;
         m.log.body = m.mail.text;
         return m;

@@ -16,8 +16,9 @@ QLocale italian()
     return QLocale(QLocale::Italian, QLocale::Italy);
 }
 
-// The memo's text, each of its lines followed by CR LF.
-QString editedLines(const QString &text, const QString &clientName)
+// The lines of `text` (ended by CR LF, LF or CR), each followed by CR LF: the mail goes
+// with CR LF line ends, and the log keeps what went.
+QString crLfLines(const QString &text)
 {
     QString normalised = text;
     normalised.replace(kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -29,7 +30,13 @@ QString editedLines(const QString &text, const QString &clientName)
     QString out;
     for (const QString &line : lines)
         out += line + kCrLf;
-    return MessageTexts::withClient(out, clientName);
+    return out;
+}
+
+// The memo's text, each of its lines followed by CR LF.
+QString editedLines(const QString &text, const QString &clientName)
+{
+    return MessageTexts::withClient(crLfLines(text), clientName);
 }
 
 QString priceLine(const ListingValues &listing)
@@ -85,11 +92,12 @@ QString MessageTexts::emailText(const QString &editedText, const QString &client
     if (listing.price != 0)
         items << priceLine(listing);
     items << QString();
-    items << listing.description;
     QString text = editedLines(editedText, clientName);
     for (qsizetype i = 1; i < items.size(); ++i)
         text += items[i] + kCrLf;
-    return text;
+    // The stored description may hold bare LF or CR: its lines end in CR LF like the rest.
+    const QString description = crLfLines(listing.description);
+    return text + (description.isEmpty() ? kCrLf : description);
 }
 
 QString MessageTexts::smsText(const QString &editedText, const QString &clientName,

@@ -54,7 +54,7 @@ SendsListForm::SendsListForm(const QString &formName, SendsQuery::Of of, QWidget
 
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenuGriglia"));
-    QAction *listing = menu->addAction(QStringLiteral("Val All'Annuncio"));
+    QAction *listing = menu->addAction(QStringLiteral("Vai all'Annuncio"));
     QAction *request = menu->addAction(QStringLiteral("Vai alla Richiesta"));
     connect(listing, &QAction::triggered, this, guarded([this] { goToListing(); }));
     connect(request, &QAction::triggered, this, guarded([this] { goToRequest(); }));

@@ -14,6 +14,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace outbound::messaging {
 
@@ -56,6 +59,11 @@ TFormInvioSMS::TFormInvioSMS(QWidget *parent)
     buttons->addWidget(m_confirm);
     buttons->addWidget(cancel);
     layout->addLayout(buttons, 3, 0, 1, 2);
+    connect(m_text->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) {
+                m_changeAt = position;
+                m_changeAdded = added;
+            });
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] { textChanged(); });
     connect(m_confirm, &QPushButton::clicked, this,
             desk::common::guarded([this] { ButtonConfermaClick(); }));
@@ -90,16 +98,32 @@ int TFormInvioSMS::charactersLeft() const
 
 void TFormInvioSMS::textChanged()
 {
-    // The memo takes no more than 160 characters: what goes beyond is cut.
+    // The memo takes no more than 160 characters: of an edit that would go beyond, only
+    // what fits of the text it brought in is kept (a keystroke in a full memo is refused),
+    // and the rest of the text stays as it was.
     const QString text = m_text->toPlainText();
-    if (counted(text) > kMaxLength) {
-        QString cut = text;
-        while (counted(cut) > kMaxLength)
-            cut.chop(1);
-        const QSignalBlocker block(m_text);
-        m_text->setPlainText(cut);
-        m_text->moveCursor(QTextCursor::End);
+    int over = counted(text) - kMaxLength;
+    if (over > 0 && m_changeAdded > 0) {
+        const int end = std::min(m_changeAt + m_changeAdded, int(text.size()));
+        int from = end;
+        while (over > 0 && from > m_changeAt) {
+            --from;
+            over -= text.at(from) == QLatin1Char('\n') ? 2 : 1;
+        }
+        QTextCursor cursor(m_text->document());
+        cursor.joinPreviousEditBlock(); // one undo step with the edit it cuts
+        cursor.setPosition(from);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        {
+            const QSignalBlocker block(m_text);
+            cursor.removeSelectedText();
+        }
+        cursor.endEditBlock();
+        QTextCursor caret = m_text->textCursor();
+        caret.setPosition(from);
+        m_text->setTextCursor(caret);
     }
+    m_changeAdded = 0;
     m_left->setText(QStringLiteral("Caratteri Disponibili: ") + QString::number(charactersLeft()));
 }
 

@@ -49,6 +49,9 @@ private:
     QLabel *m_left = nullptr;
     QPushButton *m_confirm = nullptr;
     bool m_sending = false;
+    // The last edit of the memo's document: where it put text in and how much.
+    int m_changeAt = 0;
+    int m_changeAdded = 0;
 };
 
 } // namespace outbound::messaging

@@ -179,9 +179,14 @@ ScriptResult ScriptRunner::run(Database &database, const QString &script, OnErro
         const QString bare = withoutComments(s.text);
         try {
             switch (actionFor(bare)) {
-            case Action::Commit: transaction.commit(); break;
-            case Action::Rollback: transaction.rollback(); break;
-            case Action::Ignore: break;
+            case Action::Commit:
+                transaction.commit();
+                break;
+            case Action::Rollback:
+                transaction.rollback();
+                break;
+            case Action::Ignore:
+                break;
             case Action::Refuse:
                 throw DbError(QStringLiteral("Istruzione non ammessa in uno script di "
                                              "aggiornamento."));
@@ -192,31 +197,47 @@ ScriptResult ScriptRunner::run(Database &database, const QString &script, OnErro
                 transaction.start();
                 Firebird::ITransaction *tra = transaction.impl()->handle;
                 const bool guarded = onError == OnError::Skip;
-                if (guarded)
+                bool savepointOpen = false;
+                if (guarded) {
                     transaction.savepoint(QStringLiteral("ZELK_SCRIPT"));
+                    savepointOpen = true;
+                }
                 Firebird::IStatement *statement = nullptr;
                 try {
                     statement = fb::call([&](auto *st) {
-                        return attachment->prepare(st, tra, unsigned(sql.size()),
-                                                   sql.constData(), 1,
-                                                   Firebird::IStatement::PREPARE_PREFETCH_TYPE);
+                        return attachment->prepare(st, tra, unsigned(sql.size()), sql.constData(),
+                                                   1, Firebird::IStatement::PREPARE_PREFETCH_TYPE);
                     });
-                    const unsigned type = fb::call([&](auto *st) {
-                        const unsigned t = statement->getType(st);
-                        if (t == isc_info_sql_stmt_select ||
-                            t == isc_info_sql_stmt_select_for_upd) {
+                    const unsigned type =
+                        fb::call([&](auto *st) { return statement->getType(st); });
+                    // A DDL statement's work is only checked at its commit, and a failing
+                    // commit rolls back the whole transaction: commit what ran before it, so
+                    // that only this statement can be lost. The statement belongs to the
+                    // attachment and runs in the transaction started next.
+                    if (type == isc_info_sql_stmt_ddl) {
+                        if (savepointOpen) {
+                            transaction.releaseSavepoint(QStringLiteral("ZELK_SCRIPT"));
+                            savepointOpen = false;
+                        }
+                        transaction.commit();
+                        transaction.start();
+                        tra = transaction.impl()->handle;
+                    }
+                    fb::call([&](auto *st) {
+                        if (type == isc_info_sql_stmt_select ||
+                            type == isc_info_sql_stmt_select_for_upd) {
                             // Nobody reads a script's result rows: open and close.
-                            statement->openCursor(st, tra, nullptr, nullptr, nullptr, 0)
-                                ->close(st);
+                            statement->openCursor(st, tra, nullptr, nullptr, nullptr, 0)->close(st);
                         } else {
                             statement->execute(st, tra, nullptr, nullptr, nullptr, nullptr);
                         }
-                        return t;
                     });
                     fb::call([&](auto *st) { statement->free(st); });
                     statement = nullptr;
-                    if (guarded)
+                    if (savepointOpen) {
                         transaction.releaseSavepoint(QStringLiteral("ZELK_SCRIPT"));
+                        savepointOpen = false;
+                    }
                     // Later statements build on the definitions: make them real now.
                     if (type == isc_info_sql_stmt_ddl) {
                         try {
@@ -230,7 +251,7 @@ ScriptResult ScriptRunner::run(Database &database, const QString &script, OnErro
                 } catch (...) {
                     if (statement)
                         statement->release();
-                    if (guarded && transaction.isActive()) {
+                    if (savepointOpen && transaction.isActive()) {
                         transaction.rollbackToSavepoint(QStringLiteral("ZELK_SCRIPT"));
                         transaction.releaseSavepoint(QStringLiteral("ZELK_SCRIPT"));
                     }

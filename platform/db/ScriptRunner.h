@@ -30,9 +30,11 @@ struct ScriptResult {
 // Statements end at the current terminator (";" until "SET TERM"), found outside quotes,
 // double-quoted identifiers and comments. "COMMIT [WORK]" and "ROLLBACK [WORK]" act on the
 // script's transaction; "SET TERM" changes the terminator; the isql settings "SET SQL
-// DIALECT", "SET NAMES", "SET AUTODDL" and "SET ECHO" are passed over. A DDL statement is
-// committed before the next statement runs, since later statements build on it. What
-// remains open at the end is committed.
+// DIALECT", "SET NAMES", "SET AUTODDL" and "SET ECHO" are passed over. A DDL statement runs in a
+// transaction of its own: what ran before it is committed first (Firebird checks DDL only
+// at its commit, and a failing commit undoes the whole transaction), and it is committed
+// before the next statement runs, since later statements build on it. What remains open at
+// the end is committed.
 class ScriptRunner {
 public:
     enum class OnError { Skip, Stop };

@@ -34,11 +34,40 @@ QStringList MailClientLauncher::arguments(const MailDraft &draft, const QStringL
 void MailClientLauncher::compose(const MailDraft &draft, const QStringList &bcc) const
 {
     const QStringList args = arguments(draft, bcc);
-    if (!QProcess::startDetached(m_program, args))
+    // Heap-held: a mail client that keeps xdg-email waiting past the deadline must not be
+    // killed with the object; the process then frees itself when it ends.
+    auto *process = new QProcess;
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(m_program, args);
+    if (!process->waitForStarted(kStartDeadlineMs)) {
+        delete process;
         throw NetError(NetError::Kind::Other,
                        QStringLiteral("Impossibile avviare il programma di posta predefinito "
                                       "(%1).")
                            .arg(m_program));
+    }
+    if (!process->waitForFinished(kHandOverDeadlineMs)) {
+        // Still running: the mail client holds the draft in its window.
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return;
+    }
+    const bool normal = process->exitStatus() == QProcess::NormalExit;
+    const int code = process->exitCode();
+    delete process;
+    if (normal && code == 0)
+        return;
+    // xdg-email's exit status 3: no mail program it knows how to start on this desktop.
+    if (normal && code == 3)
+        throw NetError(NetError::Kind::Other,
+                       QStringLiteral("Su questo computer non è configurato un programma di "
+                                      "posta: il messaggio non è stato preparato."));
+    throw NetError(NetError::Kind::Other,
+                   QStringLiteral("Il programma di posta predefinito non ha preparato il "
+                                  "messaggio (%1, codice di uscita %2).")
+                       .arg(m_program)
+                       .arg(normal ? code : -1));
 }
 
 } // namespace platform::net

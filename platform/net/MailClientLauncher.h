@@ -30,9 +30,16 @@ public:
     // address that is not valid, or when there is none (neither in the draft nor in `bcc`).
     static QStringList arguments(const MailDraft &draft, const QStringList &bcc = {});
 
-    // Starts the mail client and returns at once. Throws NetError (BadMessage as above;
-    // Other with an Italian text when the program cannot be started).
+    // Starts the mail client and waits for xdg-email's exit status, which comes once the
+    // draft is handed over (at most kHandOverDeadlineMs: a mail client that keeps it waiting
+    // longer has the draft open, and is left running). Throws NetError (BadMessage as above;
+    // Other with an Italian text when the program cannot be started or ends with a status
+    // other than 0, e.g. 3 when no mail program is set up). Blocks the calling thread, which
+    // must run an event loop when the deadline may pass (the process then frees itself there).
     void compose(const MailDraft &draft, const QStringList &bcc = {}) const;
+
+    static constexpr int kStartDeadlineMs = 5000;
+    static constexpr int kHandOverDeadlineMs = 15000;
 
 private:
     QString m_program;

@@ -35,21 +35,45 @@ void ReminderService::stop()
 
 bool ReminderService::isDue(const Appointment &appointment) const
 {
-    if (!appointment.alarmEnabled || m_dismissed.contains(appointment.id))
+    if (!appointment.alarmEnabled)
+        return false;
+    // An answer holds for the start it was given at: a moved appointment reminds from its
+    // new start (the answer is dropped at the next look).
+    const auto dismissed = m_dismissed.constFind(appointment.id);
+    if (dismissed != m_dismissed.constEnd() && *dismissed == appointment.start)
         return false;
     const QDateTime now = m_clock();
     if (!appointment.end.isValid() || now >= appointment.end)
         return false;
     const auto snoozed = m_snoozedUntil.constFind(appointment.id);
-    if (snoozed != m_snoozedUntil.constEnd())
-        return now >= *snoozed;
+    if (snoozed != m_snoozedUntil.constEnd() && snoozed->start == appointment.start)
+        return now >= snoozed->until;
     return now >= appointment.start.addSecs(-60LL * appointment.alarmAdvance);
+}
+
+void ReminderService::forgetMovedAnswers()
+{
+    for (auto it = m_snoozedUntil.begin(); it != m_snoozedUntil.end();) {
+        const Appointment *held = m_manager->find(it.key());
+        if (held && held->start != it->start)
+            it = m_snoozedUntil.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = m_dismissed.begin(); it != m_dismissed.end();) {
+        const Appointment *held = m_manager->find(it.key());
+        if (held && held->start != *it)
+            it = m_dismissed.erase(it);
+        else
+            ++it;
+    }
 }
 
 void ReminderService::check()
 {
     if (!m_manager || !m_handler)
         return;
+    forgetMovedAnswers();
     QStringList due;
     for (const Appointment &appointment : m_manager->all()) {
         if (isDue(appointment))
@@ -80,9 +104,10 @@ void ReminderService::check()
         }
         if (dismiss) {
             m_snoozedUntil.remove(id);
-            m_dismissed.insert(id);
+            m_dismissed.insert(id, appointment.start);
         } else {
-            m_snoozedUntil.insert(id, m_clock().addSecs(60LL * std::max(snooze, 1)));
+            m_snoozedUntil.insert(
+                id, {m_clock().addSecs(60LL * std::max(snooze, 1)), appointment.start});
         }
     }
 }

@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
 
 #include <functional>
@@ -20,6 +19,8 @@ class ScheduleManager;
 // a proposed delay of 5 minutes and "dismiss" clear; the handler may change both.
 //  - dismiss set: the appointment's reminder is not raised again while the service runs;
 //  - otherwise it is raised again when the delay (in minutes, at least 1) has passed.
+// Either answer holds while the appointment keeps its start: one moved (in the agenda's
+// editor, by a drag, by another seat) is reminded from its new start.
 // The handler may show a modal dialog: the service may then look again meanwhile and call the
 // handler once more, for the same appointment too (the handler tells such calls apart), and
 // it takes the answer of each call as it comes back. An appointment that the manager no longer
@@ -55,8 +56,15 @@ private:
     Handler m_handler;
     Clock m_clock;
     QTimer m_timer;
-    QHash<QString, QDateTime> m_snoozedUntil;
-    QSet<QString> m_dismissed;
+    void forgetMovedAnswers();
+
+    // The handler's answers by appointment ID, each with the start it was given at.
+    struct Snooze {
+        QDateTime until;
+        QDateTime start;
+    };
+    QHash<QString, Snooze> m_snoozedUntil;
+    QHash<QString, QDateTime> m_dismissed; // the start when dismissed
 };
 
 } // namespace platform::scheduler

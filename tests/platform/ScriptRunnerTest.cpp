@@ -164,4 +164,58 @@ TEST_F(ScriptRunnerTest, RefusesStatementsThatLeaveTheDatabase)
     EXPECT_EQ(r.failures[0].statement.line, 1);
 }
 
+// Regression: a DDL statement whose commit failed rolled back the statements run since the
+// previous commit, yet counted them as executed.
+struct FailingCommitCase {
+    const char *name;
+    const char *script;
+    int failedLine;   // 0: nothing fails
+    const char *rows; // list(ID) of A at the end
+};
+
+class ScriptRunnerCommitTest : public tests::EmptyDatabase,
+                               public ::testing::WithParamInterface<FailingCommitCase> {};
+
+TEST_P(ScriptRunnerCommitTest, FailingDdlCommitLosesOnlyThatStatement)
+{
+    const FailingCommitCase &c = GetParam();
+    const ScriptResult r =
+        ScriptRunner::run(db, QString::fromUtf8(c.script), ScriptRunner::OnError::Skip);
+    const int statements = int(ScriptRunner::split(QString::fromUtf8(c.script)).size());
+    if (c.failedLine == 0) {
+        EXPECT_TRUE(r.ok()) << r.failures.first().error.toStdString();
+        EXPECT_EQ(r.executed, statements);
+    } else {
+        ASSERT_EQ(r.failures.size(), 1);
+        EXPECT_EQ(r.failures[0].statement.line, c.failedLine);
+        EXPECT_EQ(r.executed, statements - 1);
+    }
+    Transaction t(db, TransactionMode::ReadOnly);
+    EXPECT_EQ(selectValue(t, QStringLiteral("select list(ID, ',') from (select ID from A "
+                                            "order by ID)"))
+                  .toString(),
+              QString::fromUtf8(c.rows));
+}
+
+const FailingCommitCase kCommitCases[] = {
+    {"UniqueIndexOnDuplicates",
+     "CREATE TABLE A (ID INTEGER);\n"
+     "INSERT INTO A VALUES (1);\n"
+     "INSERT INTO A VALUES (1);\n"
+     "CREATE UNIQUE INDEX A_ID ON A (ID);\n"
+     "INSERT INTO A VALUES (2);\n",
+     4, "1,1,2"},
+    {"DropOfATableJustWritten",
+     "CREATE TABLE A (ID INTEGER);\n"
+     "CREATE TABLE B (ID INTEGER);\n"
+     "INSERT INTO A VALUES (1);\n"
+     "INSERT INTO B VALUES (1);\n"
+     "DROP TABLE B;\n"
+     "INSERT INTO A VALUES (2);\n",
+     0, "1,2"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptRunnerCommitTest, ::testing::ValuesIn(kCommitCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

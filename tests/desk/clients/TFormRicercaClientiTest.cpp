@@ -17,10 +17,12 @@
 #include "platform/db/Query.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -111,6 +113,30 @@ TEST_F(ClientSearchTest, FilterEditsNarrowTheListAsTheUserTypes)
     form->ButtonAzzeraFiltriClick();
     form->findChildren<QRadioButton *>()[0]->click(); // "Proprietari"
     EXPECT_EQ(ids(form), (QList<int>{dangelo}));
+}
+
+// Regression: a character the database cannot store stayed in the filter edit and raised the
+// same error box at every following keystroke.
+TEST_F(ClientSearchTest, ACharacterTheDatabaseCannotStoreIsRefusedOnceInTheField)
+{
+    const int rossi = client(QStringLiteral("ROSSI MARIO"), QStringLiteral("3331234567"));
+    client(QStringLiteral("BIANCHI ANNA"), QStringLiteral("0612"));
+    TFormRicercaClienti *form = open();
+    QLineEdit *name = edit(form, "EditDescr");
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("ro"));
+    // Typed as a keyboard layout gives it (QTest's own key clicks pass Latin-1 only).
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("Ł"));
+    QApplication::sendEvent(name, &press);
+    ASSERT_EQ(m_prompter.prompts().size(), 1u);
+    EXPECT_EQ(m_prompter.last().text,
+              QStringLiteral("«Cognome e Nome o Ragione Sociale»: il carattere «Ł» non è "
+                             "ammesso."));
+    EXPECT_EQ(name->text(), QStringLiteral("RO"));
+    QTest::keyClicks(name, QStringLiteral("ss"));
+    EXPECT_EQ(m_prompter.prompts().size(), 1u) << "said once";
+    EXPECT_EQ(name->text(), QStringLiteral("ROSS"));
+    EXPECT_EQ(ids(form), (QList<int>{rossi}));
 }
 
 TEST_F(ClientSearchTest, ReloadKeepsTheSameClientSelected)

@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                  v.locality = "   ";
                  v.reference = "A'1";
              },
-             {{"COMUNE", Op::Equal, "ALBIANO D'IVREA "}, {"RIFERIMENTO", Op::Equal, "A'1"}}},
+             {{"COMUNE", Op::Equal, "ALBIANO D'IVREA "},
+              {"RIFERIMENTO", Op::EqualIgnoringCase, "A'1"}}},
         Case{"EveryControlInOrder",
              [](auto &v) {
                  v.clientId = 7;
@@ -105,10 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
               {"COMUNE", Op::Equal, "ABANO TERME"},
               {"TIPOLOGIA_IMMOBILE", Op::Equal, "Appartamento"},
               {"ID_TIPOLOGIA_ANNUNCIO", Op::Equal, 3},
-              {"LOCALITA", Op::Equal, "CENTRO"},
+              {"LOCALITA", Op::EqualIgnoringCase, "CENTRO"},
               {"PREZZO", Op::GreaterOrEqual, qint64(1)},
               {"PREZZO", Op::LessOrEqual, qint64(2)},
-              {"RIFERIMENTO", Op::Equal, "R1"},
+              {"RIFERIMENTO", Op::EqualIgnoringCase, "R1"},
               {"MQ", Op::GreaterOrEqual, qint64(3)},
               {"MQ", Op::LessOrEqual, qint64(4)},
               {"NR_LOCALI", Op::GreaterOrEqual, qint64(5)},

@@ -322,6 +322,49 @@ TEST_F(ListingSearchTest, ListsHoldOnlyValuesOfListingsAndReloadWithoutRefilteri
     EXPECT_GE(combo(bar, "EditLocalita")->findText("PERIFERIA"), 0);
 }
 
+// Regression: the lists offer localities and references in capitals, and the filter compared
+// them exactly with what the listings keep (as typed, or as the portal sent them).
+TEST_F(ListingSearchTest, ALocalityOrReferenceFromTheListsFindsListingsInAnyCase)
+{
+    const int centre = listing({.locality = "Centro Storico"});
+    const int other = listing({.locality = "PERIFERIA"});
+    {
+        platform::db::Transaction t(database.db());
+        platform::db::executeStatement(t,
+                                       "update ANNUNCI_IMMOBILI set RIFERIMENTO='rif-Sud' where "
+                                       "ID_ANNUNCIO_IMMOBILE=?",
+                                       {other});
+        t.commit();
+    }
+    TFormRicercaAnnunci *form = openSearch();
+    QObject *bar = form->filterBar();
+    choose(bar, "EditLocalita", "CENTRO STORICO");
+    ASSERT_EQ(combo(bar, "EditLocalita")->currentText(), "CENTRO STORICO");
+    form->ButtonFiltraClick();
+    EXPECT_EQ(shown(), (std::set<int>{centre}));
+    combo(bar, "EditLocalita")->setEditText(QString());
+    choose(bar, "EditRiferimento", "RIF-SUD");
+    ASSERT_EQ(combo(bar, "EditRiferimento")->currentText(), "RIF-SUD");
+    form->ButtonFiltraClick();
+    EXPECT_EQ(shown(), (std::set<int>{other}));
+}
+
+// Regression: a '.' typed in a price bound grouped thousands: "150000.50" became 15.000.050.
+TEST_F(ListingSearchTest, ADotTypedInAPriceBoundIsTheDecimalMark)
+{
+    const int cheap = listing({.price = 149000});
+    listing({.price = 151000});
+    TFormRicercaAnnunci *form = openSearch();
+    QObject *bar = form->filterBar();
+    auto *max = child<QDoubleSpinBox>(bar, "EditPrezzoMax");
+    max->setFocus();
+    max->selectAll();
+    QTest::keyClicks(max, "150000.50");
+    QTest::keyClick(max, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(max->value(), 150000.5);
+    EXPECT_EQ(shown(), (std::set<int>{cheap}));
+}
+
 TEST_F(ListingSearchTest, TheSortCyclesAndComesBackAfterReopening)
 {
     const int a = listing({.price = 300000});

@@ -279,6 +279,21 @@ TEST_F(RequestEditorTest, NewRequestReloadsInInsertionOrderAndAnUpdateKeepsExact
     EXPECT_EQ(ids("select count(*) from RICHIESTE"), QList<int>({1}));
 }
 
+// Regression: a '.' typed in a price grouped thousands, and "150000.50" was saved as
+// 15.000.050.
+TEST_F(RequestEditorTest, ADotTypedInAPriceIsTheDecimalMark)
+{
+    open();
+    for (const char *name : {"EditPrezzoMin", "EditPrezzoMax"}) {
+        auto *price = child<QDoubleSpinBox>(name);
+        price->setFocus();
+        price->selectAll();
+        QTest::keyClicks(price, "150000.50");
+        QTest::keyClick(price, Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(price->value(), 150000.5) << name;
+    }
+}
+
 TEST_F(RequestEditorTest, ChecksInTheirOrderWithMessageRedLabelAndFocus)
 {
     open();

@@ -24,6 +24,7 @@
 #include <QDoubleSpinBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -173,6 +174,18 @@ TEST_F(RequestSearchTest, TownAndPriceFiltersNarrowTheRows)
     bar->priceMin()->setValue(0);
     bar->priceMax()->setValue(200000);
     EXPECT_EQ(shown(), (QList<int>{m_r1, m_r3}));
+}
+
+// Regression: a '.' typed in a price bound grouped thousands: "150000.50" became 15.000.050.
+TEST_F(RequestSearchTest, ADotTypedInAPriceBoundIsTheDecimalMark)
+{
+    TFormRicercaRichieste *search = openFullList();
+    QDoubleSpinBox *max = search->filterBar()->priceMax();
+    max->setFocus();
+    max->selectAll();
+    QTest::keyClicks(max, "150000.50");
+    QTest::keyClick(max, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(max->value(), 150000.5);
 }
 
 TEST_F(RequestSearchTest, RowCommandsFollowTheFilteredRows)

@@ -16,8 +16,11 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace outbound::messaging;
 using tests::MessagingFixture;
@@ -243,4 +246,108 @@ TEST_F(SmsForm, CounterReachesZeroAt160AndTheMemoTakesNoMore)
     EXPECT_EQ(memo->toPlainText().size(), 160);
     EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("LabelCaratteri"))->text(),
               QStringLiteral("Caratteri Disponibili: 0"));
+}
+
+// Regression: a keystroke in a full memo cut the end of the text and moved the cursor there.
+TEST_F(SmsForm, AKeystrokeInAFullMemoIsRefusedAndTheTextAndCursorStay)
+{
+    openSmsForm({}, {}, {});
+    auto *form = desk::common::findChildForm<TFormInvioSMS>();
+    auto *memo = form->findChild<QPlainTextEdit *>();
+    const QString full =
+        QString(80, QLatin1Char('a')) + QString(79, QLatin1Char('z')) + QLatin1Char('!');
+    memo->setPlainText(full);
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(10);
+    memo->setTextCursor(cursor);
+    QTest::keyClick(memo, Qt::Key_X);
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(memo->toPlainText(), full);
+    EXPECT_EQ(memo->textCursor().position(), 10);
+    // Room made by a deletion takes the next keystroke where it is typed.
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QTest::keyClick(memo, Qt::Key_X);
+    EXPECT_EQ(memo->toPlainText(), full.left(9) + QLatin1Char('x') + full.mid(10));
+    EXPECT_EQ(memo->textCursor().position(), 10);
+    EXPECT_EQ(form->charactersLeft(), 0);
+}
+
+// Regression: a client whose "Name <address>" was longer than the log's EMAIL column (64)
+// could be sent nothing: every row was refused before its message went.
+TEST_F(RequestMailing, AClientWithALongNameGetsTheMessagesLoggedUnderTheBareAddress)
+{
+    tests::SmtpSink sink;
+    useSmtp(sink.port());
+    const QString name = QStringLiteral("Immobiliare Costruzioni Generali del Nord Est S.r.l.");
+    const QString address = QStringLiteral("amministrazione@costruzioni.it");
+    m_request = addRequest(name, address);
+    TFormInvioEmaildaRichiesta *form = handOver();
+    form->selectAll(1);
+    form->ButtonInviaEMailSMSClick(1);
+    ASSERT_TRUE(sink.waitForMessages(5));
+    for (const QJsonObject &m : sink.messages())
+        EXPECT_TRUE(
+            m.value("to").toString().endsWith(QLatin1Char('<') + address + QLatin1Char('>')))
+            << m.value("to").toString().toStdString();
+    const auto rows = logRowsFromSecondConnection();
+    ASSERT_EQ(rows.size(), 5);
+    for (const auto &row : rows)
+        EXPECT_EQ(row["EMAIL"].toString(), address);
+    EXPECT_EQ(m_prompter->last().text, QStringLiteral("Invio completato con successo!"));
+}
+
+// Regression: the log kept the description's bare line ends while the mail went with CR LF.
+TEST_F(RequestMailing, TheLoggedTextIsTheTextThatWentWithCrLfLineEnds)
+{
+    {
+        platform::db::Transaction t(m_db.db());
+        platform::db::executeStatement(t,
+                                       QStringLiteral("update ANNUNCI_IMMOBILI set DESCRIZIONE=? "
+                                                      "where ID_ANNUNCIO_IMMOBILE=?"),
+                                       {QStringLiteral("Riga uno\nRiga due\rRiga tre"), m_listing});
+        t.commit();
+    }
+    tests::SmtpSink sink;
+    useSmtp(sink.port());
+    TFormInvioEmaildaRichiesta *form = handOver();
+    form->selectAll(1);
+    form->ButtonInviaEMailSMSClick(1);
+    ASSERT_TRUE(sink.waitForMessages(5));
+    QString sent;
+    for (const QJsonObject &m : sink.messages())
+        if (m.value("text").toString().contains(QStringLiteral("Riga uno")))
+            sent = m.value("text").toString();
+    ASSERT_FALSE(sent.isEmpty());
+    QString logged;
+    for (const auto &row : logRowsFromSecondConnection())
+        if (row["ID_ANNUNCIO_IMMOBILE"].toInt() == m_listing)
+            logged = row["CORPO"].toString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("Riga uno\r\nRiga due\r\nRiga tre\r\n")))
+        << logged.toStdString();
+    EXPECT_EQ(QString(logged).remove(QLatin1Char('\r')), QString(sent).remove(QLatin1Char('\r')));
+    EXPECT_EQ(logged.count(QLatin1Char('\n')), logged.count(QStringLiteral("\r\n")));
+}
+
+// Regression: the grid menu's item read "Val All'Annuncio" beside the button it stands for.
+TEST_F(SentLists, TheMenuItemsReadAsTheButtons)
+{
+    const int request = addRequest(QStringLiteral("Verdi"), QStringLiteral("v@example.it"));
+    showSendsOfListing(m_listing);
+    showSendsOfRequest(request);
+    const QList<QWidget *> lists{desk::common::findChildForm<TFormElencoInviidaAnnuncio>(),
+                                 desk::common::findChildForm<TFormElencoInviidaRichiesta>()};
+    for (QWidget *list : lists) {
+        ASSERT_NE(list, nullptr);
+        const auto *menu = list->findChild<QMenu *>(QStringLiteral("PopupMenuGriglia"));
+        ASSERT_NE(menu, nullptr);
+        QStringList items;
+        for (const QAction *action : menu->actions())
+            items << action->text();
+        for (const char *button : {"ButtonAnnuncio", "ButtonRichiesta"}) {
+            const QString caption =
+                list->findChild<QPushButton *>(QString::fromLatin1(button))->text();
+            EXPECT_TRUE(items.contains(caption)) << caption.toStdString();
+        }
+        EXPECT_EQ(items.first(), QStringLiteral("Vai all'Annuncio"));
+    }
 }

@@ -231,4 +231,45 @@ TEST_F(SupportRequestTest, WithoutTheAgencysNameTheOptionsOpenAndConfermaWaits)
     EXPECT_TRUE(form->confirmButton()->isEnabled());
 }
 
+// Regression: when xdg-email could not start or found no mail program (exit status 3), the
+// window closed as if the request had gone.
+TEST_F(SupportRequestTest, AMailClientThatFailsKeepsTheWindowAndItsText)
+{
+    const struct {
+        const char *name;
+        const char *status; // the stand-in's exit status; none: the program is missing
+    } cases[] = {{"no mail program", "3"}, {"action failed", "4"}, {"not started", nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const tests::MailClientStandIn mailClient;
+        if (c.status)
+            qputenv("ZELK_XDG_EMAIL_STATUS", c.status);
+        useExchange(tests::ExchangeScript().faultAt(1, QStringLiteral("close")));
+        QPointer<TFormRichiestaAssistenza> form =
+            desk::common::openChildForm<TFormRichiestaAssistenza>();
+        QCoreApplication::processEvents();
+        if (!c.status)
+            form->setMailClient(
+                platform::net::MailClientLauncher(QStringLiteral("/nonexistent/xdg-email")));
+        form->subjectEdit()->setText(QStringLiteral("Stampa"));
+        form->messageEdit()->setPlainText(QStringLiteral("riga uno\nriga due"));
+        const std::size_t before = m_prompter.prompts().size();
+        form->confirmButton()->click();
+        tests::TestMainWindowServices::processDeletions();
+        qunsetenv("ZELK_XDG_EMAIL_STATUS");
+
+        ASSERT_FALSE(form.isNull());
+        ASSERT_EQ(m_prompter.prompts().size(), before + 1);
+        EXPECT_EQ(m_prompter.last().icon, desk::common::MessageIcon::Error);
+        EXPECT_FALSE(m_prompter.last().text.contains(QStringLiteral("spedito")));
+        EXPECT_EQ(form->subjectEdit()->text(), QStringLiteral("Stampa"));
+        EXPECT_EQ(form->messageEdit()->toPlainText(), QStringLiteral("riga uno\nriga due"));
+        EXPECT_TRUE(form->confirmButton()->isEnabled());
+        if (c.status)
+            EXPECT_EQ(mailClient.calls().size(), 1);
+        m_services.closeAllChildForms();
+        tests::TestMainWindowServices::processDeletions();
+    }
+}
+
 } // namespace

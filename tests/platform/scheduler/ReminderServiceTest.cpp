@@ -99,4 +99,45 @@ TEST_F(ReminderServiceTest, ForgetsAnAppointmentTheHandlerDropped)
     EXPECT_EQ(manager.count(), 0);
 }
 
+// Regression: a snoozed or dismissed reminder kept its answer after the appointment moved, so
+// it came at the old time (or never) instead of from the new start.
+TEST_F(ReminderServiceTest, AMovedAppointmentRemindsFromItsNewStart)
+{
+    const struct {
+        const char *name;
+        bool dismissed;    // the answer given at 08:50; otherwise a delay of 60 minutes
+        const char *start; // the new start (15 minutes of advance, one hour long)
+        const char *notYet;
+        const char *due;
+    } cases[] = {
+        {"delayed, moved later", false, "2026-01-05 11:00", "09:55", "10:45"},
+        {"delayed, moved earlier", false, "2026-01-05 09:10", "08:51", "08:55"},
+        {"dismissed, moved later", true, "2026-01-05 11:00", "10:44", "10:45"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QString::fromLatin1(c.name);
+        hold(id, "2026-01-05 09:00", "2026-01-05 12:00", true, 15);
+        at("08:50");
+        answerSnooze = 60;
+        answerDismiss = c.dismissed;
+        raised.clear();
+        service.check();
+        ASSERT_EQ(raised, QStringList({id}));
+
+        Appointment moved = *manager.find(id);
+        moved.start = QDateTime::fromString(QString::fromLatin1(c.start), "yyyy-MM-dd HH:mm");
+        moved.end = moved.start.addSecs(3600);
+        manager.changeAppointment(moved);
+        answerDismiss = false;
+        at(QString::fromLatin1(c.notYet));
+        service.check();
+        EXPECT_EQ(raised.size(), 1) << "not yet at " << c.notYet;
+        at(QString::fromLatin1(c.due));
+        service.check();
+        EXPECT_EQ(raised.size(), 2) << "due at " << c.due;
+        manager.deleteAppointment(id);
+    }
+}
+
 } // namespace
