@@ -74,6 +74,9 @@ QVariant AppointmentListModel::data(const QModelIndex &index, int role) const
 
 QVariant AppointmentListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // The row headers are the grid's narrow row indicator, without numbers.
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return QString();
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const QStringList titles{QStringLiteral("Data"),

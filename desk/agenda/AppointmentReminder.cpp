@@ -6,6 +6,8 @@
 #include "desk/common/ExceptionBoundary.h"
 #include "platform/scheduler/ScheduleManager.h"
 
+#include <QApplication>
+
 #include <memory>
 
 namespace desk::agenda {
@@ -19,11 +21,25 @@ AppointmentReminder::AppointmentReminder(platform::db::Database &database,
 {
 }
 
+bool AppointmentReminder::waitsForModalWindow()
+{
+    // Another reminder on top of a reminder is fine: neither holds text being typed.
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && !qobject_cast<TFormScadenzaAppuntamento *>(modal);
+}
+
 void AppointmentReminder::alarm(const Appointment &appointment, int &snoozeMinutes, bool &dismiss)
 {
     // A dialog for it is open already: the service's proposal stays as it came.
     if (m_open.contains(appointment.id))
         return;
+    // A modal window is open, maybe being typed in: the reminder would take its keyboard.
+    // It comes back after the shortest delay and shows once that window has closed.
+    if (waitsForModalWindow()) {
+        snoozeMinutes = kModalRetryMinutes;
+        dismiss = false;
+        return;
+    }
     m_open.insert(appointment.id);
     struct Remove {
         QSet<QString> &open;

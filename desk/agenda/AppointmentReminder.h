@@ -25,9 +25,15 @@ namespace desk::agenda {
 // a reminder of the same appointment returns at once, leaving the service's proposal as it
 // was; another appointment's may open on top. An appointment that is no longer stored (deleted
 // at another seat) shows nothing, is dropped from the schedule and is never written again.
-// Errors go to the error box. GUI thread only.
+// Errors go to the error box.
+//
+// While a modal window other than a reminder is open (a question, an editor's dialog being
+// typed in), no dialog shows: the alarm asks to be raised again after kModalRetryMinutes and
+// writes nothing. GUI thread only.
 class AppointmentReminder {
 public:
+    static constexpr int kModalRetryMinutes = 1;
+
     AppointmentReminder(platform::db::Database &database,
                         platform::scheduler::ScheduleManager &manager, QWidget *dialogOwner);
 
@@ -39,6 +45,7 @@ public:
     const QSet<QString> &openReminders() const { return m_open; }
 
 private:
+    static bool waitsForModalWindow();
     void show(const platform::scheduler::Appointment &appointment, int &snoozeMinutes,
               bool &dismiss);
 

@@ -4,10 +4,12 @@
 #include "desk/agenda/AppointmentListModel.h"
 #include "desk/agenda/AppointmentListReport.h"
 #include "desk/common/AgencyLetterhead.h"
+#include "desk/common/ColumnChooserDialog.h"
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/MainWindowServices.h"
 #include "platform/report/ReportPreview.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -64,8 +66,11 @@ TFormElencoAppuntamenti::TFormElencoAppuntamenti(QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
+    // The row headers are the narrow row indicator whose top-left cell opens the column
+    // chooser, as in the program's other grids.
     m_grid->verticalHeader()->setDefaultSectionSize(18);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setFixedWidth(12);
     QHeaderView *header = m_grid->horizontalHeader();
     header->setSectionsClickable(true);
     header->setStretchLastSection(true);
@@ -75,6 +80,11 @@ TFormElencoAppuntamenti::TFormElencoAppuntamenti(QWidget *parent)
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int column) { desk::common::runGuarded([&] { titleClicked(column); }); });
     connect(m_grid, &QTableView::doubleClicked, this, guarded([this] { showInAgenda(); }));
+    if (auto *corner = m_grid->findChild<QAbstractButton *>()) {
+        corner->disconnect();
+        corner->setToolTip(QStringLiteral("Scelta Colonne"));
+        connect(corner, &QAbstractButton::clicked, this, guarded([this] { chooseColumns(); }));
+    }
 
     auto *menu = new QMenu(m_grid);
     menu->setObjectName(QStringLiteral("PopupMenuGriglia"));
@@ -199,6 +209,22 @@ void TFormElencoAppuntamenti::exportList(int tag)
     desk::common::mainWindowServices().exportGrid(
         static_cast<platform::gridexport::ExportFormat>(tag), QStringLiteral("Appuntamenti"),
         m_grid);
+}
+
+void TFormElencoAppuntamenti::chooseColumns()
+{
+    QStringList titles;
+    QList<bool> visible;
+    for (int column = 0; column < AppointmentListModel::ColumnCount; ++column) {
+        titles << m_model->headerData(column, Qt::Horizontal).toString();
+        visible << !m_grid->isColumnHidden(column);
+    }
+    desk::common::ColumnChooserDialog dialog(titles, visible, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QList<bool> chosen = dialog.visibleColumns();
+    for (int column = 0; column < chosen.size(); ++column)
+        m_grid->setColumnHidden(column, !chosen.at(column));
 }
 
 void TFormElencoAppuntamenti::titleClicked(int column)

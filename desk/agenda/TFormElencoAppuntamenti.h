@@ -44,6 +44,8 @@ public:
     void printList();
     // The export items, by their tag (0 Excel ... 3 XML).
     void exportList(int tag);
+    // "Scelta Colonne", from the grid's top-left cell: at least one column stays visible.
+    void chooseColumns();
 
 protected:
     void saveProperties(desk::common::FormStorage &storage) override;

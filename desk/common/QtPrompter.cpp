@@ -6,8 +6,10 @@
 #include "desk/common/WindowPlacement.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <utility>
 #include <vector>
@@ -84,6 +86,13 @@ Reply QtPrompter::messageBox(const QString &title, const QString &text, MessageI
     box.setTextFormat(Qt::PlainText);
     box.setText(displayText(text));
     box.setIcon(boxIcon(icon));
+    // The box sizes itself by its text; a blank row as wide as the title bar needs keeps the
+    // caption whole under the window manager.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        grid->addItem(new QSpacerItem(titleBarWidth(title), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
 
     const auto set = buttonSet(buttons);
     std::vector<std::pair<QAbstractButton *, Reply>> made;

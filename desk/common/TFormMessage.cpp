@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace desk::common {
 
 namespace {
@@ -76,6 +78,8 @@ TFormMessage::TFormMessage(const QString &caption, const QString &message, const
     const QSize labelSize = metrics.size(0, text);
     if (width < labelSize.width() + 70)
         width = labelSize.width() + 80;
+    // The caption is read whole in the title bar.
+    width = std::max(width, titleBarWidth(caption));
     if (height < labelSize.height() + 78)
         height = labelSize.height() + 85;
     if (QScreen *screen = mainScreen()) {

@@ -1,6 +1,7 @@
 #include "desk/common/WindowLook.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QWidget>
 
@@ -27,6 +28,16 @@ void applyWindowLook(QWidget *window)
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, windowColour());
     window->setPalette(palette);
+}
+
+int titleBarWidth(const QString &caption)
+{
+    // Title bars use a bold face, often a size larger than the window font.
+    QFont font = windowFont();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    constexpr int kIconAndButtons = 120;
+    return QFontMetrics(font).horizontalAdvance(caption) + kIconAndButtons;
 }
 
 QString displayText(const QString &text)

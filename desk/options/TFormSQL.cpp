@@ -159,6 +159,9 @@ TFormSQL::TFormSQL(platform::db::Database &database, QWidget *parent)
     buildMenu();
     resize(632, 434 + m_menuBar->sizeHint().height());
     updateButtons();
+    // What the user types first is a statement: with the focus on a button, letters would
+    // run the buttons' mnemonics ("Carica SQL" opening its file dialog).
+    m_editor->setFocus();
 }
 
 TFormSQL::~TFormSQL() = default;

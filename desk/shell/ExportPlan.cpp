@@ -31,8 +31,9 @@ ExportPlan ExportPlan::forFormat(ExportFormat format, const QString &word)
         break;
     case ExportFormat::Html:
         plan.caption = plan.title;
-        filter = QStringLiteral("HTML (*.htm)");
+        filter = QStringLiteral("HTML (*.htm *.html)");
         plan.extension = QStringLiteral("htm");
+        plan.extensions = QStringList{plan.extension, QStringLiteral("html")};
         break;
     case ExportFormat::Csv:
         filter = QStringLiteral("CSV (*.csv)");
@@ -43,6 +44,8 @@ ExportPlan ExportPlan::forFormat(ExportFormat format, const QString &word)
         plan.extension = QStringLiteral("xml");
         break;
     }
+    if (plan.extensions.isEmpty())
+        plan.extensions = QStringList{plan.extension};
     plan.nameFilters = QStringList{filter, QStringLiteral("Tutti i file (*)")};
     return plan;
 }
@@ -55,10 +58,11 @@ QString ExportPlan::proposedName(const QString &lastFileName)
 
 QString ExportPlan::targetName(const QString &chosen, bool formatFilterSelected) const
 {
-    const QString suffix = QLatin1Char('.') + extension;
-    if (formatFilterSelected ? !chosen.endsWith(suffix, Qt::CaseInsensitive)
-                             : extensionDot(chosen) < 0)
-        return chosen + suffix;
+    const qsizetype dot = extensionDot(chosen);
+    const bool ownExtension =
+        dot >= 0 && extensions.contains(chosen.mid(dot + 1), Qt::CaseInsensitive);
+    if (formatFilterSelected ? !ownExtension : dot < 0)
+        return chosen + QLatin1Char('.') + extension;
     return chosen;
 }
 

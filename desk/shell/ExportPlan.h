@@ -15,6 +15,7 @@ struct ExportPlan {
     QString title;           // the document title, "Zelk - Elenco Annunci"
     QStringList nameFilters; // the format's filter first, then "Tutti i file (*)"
     QString extension;       // without the dot: "xlsx", "htm", "csv", "xml"
+    QStringList extensions;  // every extension the format's files may end in, `extension` first
 
     static ExportPlan forFormat(platform::gridexport::ExportFormat format, const QString &word);
 
@@ -25,8 +26,9 @@ struct ExportPlan {
     static QString proposedName(const QString &lastFileName);
 
     // The file to write for the name chosen in the save dialog: with the format's filter
-    // selected, a name that does not end in the format's extension gets it; with "Tutti i
-    // file", only a name without any extension gets it.
+    // selected, a name that does not end in one of the format's extensions ("annunci.html" is
+    // an HTML file as it stands) gets the first; with "Tutti i file", only a name without any
+    // extension gets it.
     QString targetName(const QString &chosen, bool formatFilterSelected) const;
 };
 

@@ -7,6 +7,7 @@
 #include "outbound/magazines/MagazineSending.h"
 #include "outbound/magazines/MagazineStore.h"
 #include "outbound/magazines/MinimiseOnlyFrame.h"
+#include "outbound/magazines/SearchBeside.h"
 
 #include "outbound/messaging/SmtpReadiness.h"
 
@@ -28,6 +29,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -138,6 +141,17 @@ TFormInvioAnnunciARiviste::~TFormInvioAnnunciARiviste()
     });
 }
 
+void TFormInvioAnnunciARiviste::openSearchBeside()
+{
+    desk::common::mainWindowServices().openListingSearch();
+    // The search comes up as the active window; the drag needs both windows in view.
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *area = frame ? frame->mdiArea() : nullptr;
+    QMdiSubWindow *search = area ? area->activeSubWindow() : nullptr;
+    if (search && search != frame)
+        SearchBeside::place(*frame, *search);
+}
+
 QWidget *TFormInvioAnnunciARiviste::buildTopPanel()
 {
     auto *panel = new QWidget(this);
@@ -164,8 +178,7 @@ QWidget *TFormInvioAnnunciARiviste::buildTopPanel()
     link->setObjectName(QStringLiteral("LabelNote2"));
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     link->setCursor(Qt::PointingHandCursor);
-    connect(link, &QLabel::linkActivated, this,
-            guarded([] { desk::common::mainWindowServices().openListingSearch(); }));
+    connect(link, &QLabel::linkActivated, this, guarded([this] { openSearchBeside(); }));
     first->addWidget(link);
     first->addStretch();
     hints->addLayout(first);

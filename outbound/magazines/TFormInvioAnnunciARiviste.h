@@ -94,6 +94,8 @@ protected:
     void restoreProperties(desk::common::FormStorage &storage) override;
 
 private:
+    // "Finestra di Ricerca Annunci": the listing search, placed beside this window.
+    void openSearchBeside();
     QWidget *buildTopPanel();
     QWidget *buildMagazinePanel();
     QWidget *buildBottomPanel();

@@ -306,9 +306,12 @@ void ListingSheetReport::addWindowSheet(const desk::common::AgencyLetterhead &le
     auto *rooms =
         header.add<ReportLabel>(QRectF(230, 90, width - 460, 26), QString(), reportFont(16, true));
     rooms->setAlignment(Qt::AlignCenter);
+    for (ReportLabel *field : {name, listingType, rooms})
+        field->setShrinkToFit(true);
     header.add<ReportLabel>(QRectF(0, 132, 40, 26), QStringLiteral("Rif."), reportFont(12, true));
     auto *reference =
         header.add<ReportLabel>(QRectF(42, 130, 400, 28), QString(), reportFont(16, true));
+    reference->setShrinkToFit(true);
     header.add<ReportLine>(QRectF(0, 166, width, 0));
     header.setBeforePrint(
         [this, letterhead, name, logo, listingType, rooms, reference](ReportBand &band) {
@@ -328,6 +331,8 @@ void ListingSheetReport::addWindowSheet(const desk::common::AgencyLetterhead &le
     auto *town =
         detail.add<ReportLabel>(QRectF(310, 4, width - 310, 28), QString(), reportFont(16, true));
     town->setAlignment(Qt::AlignCenter);
+    price->setShrinkToFit(true);
+    town->setShrinkToFit(true);
     const double left = (width - 2 * 360 - 20) / 2;
     std::vector<ReportPicture *> boxes{detail.add<ReportPicture>(QRectF(left, 40, 360, 270)),
                                        detail.add<ReportPicture>(QRectF(left + 380, 40, 360, 270))};

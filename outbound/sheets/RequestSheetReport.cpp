@@ -24,6 +24,8 @@ ReportLabel *addLabel(ReportBand &band, double x, double y, double width, const 
 {
     auto *label = band.add<ReportLabel>(QRectF(x, y, width, kLine), text, reportFont(8, bold));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A value is never cut on paper: a long one (an e-mail address) prints smaller.
+    label->setShrinkToFit(true);
     return label;
 }
 

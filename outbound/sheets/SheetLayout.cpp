@@ -36,6 +36,7 @@ double SheetLayout::addRow(platform::report::ReportBand &band, double y, double 
                                             reportFont(8, cell.bold));
         value->setBorder(true);
         value->setAlignment(cell.alignment);
+        value->setShrinkToFit(true);
         ReportLabel *caption = nullptr;
         if (!cell.caption.isEmpty()) {
             caption = band.add<ReportLabel>(QRectF(x, y + kValueHeight, w, kCaptionHeight),

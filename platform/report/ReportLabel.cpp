@@ -36,6 +36,24 @@ QRectF ReportLabel::textArea(const QRectF &area) const
     return area.adjusted(padding, 0, -padding, 0);
 }
 
+QFont ReportLabel::fittedFont(const QFont &deviceFont, double width,
+                              const QPaintDevice *device) const
+{
+    if (!m_shrinkToFit || m_wordWrap || width <= 0)
+        return deviceFont;
+    const QString text = printableText(m_text);
+    QFont font = deviceFont;
+    // Widths do not scale exactly with the size (rounding of advances): shrink until it fits.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const double needed =
+            QFontMetricsF(font, device).horizontalAdvance(text);
+        if (needed <= width)
+            break;
+        font.setPointSizeF(font.pointSizeF() * width / needed * 0.98);
+    }
+    return font;
+}
+
 double ReportLabel::printHeight(const RenderContext &context) const
 {
     const double design = geometry().height();
@@ -60,13 +78,14 @@ void ReportLabel::paint(QPainter &painter, const QRectF &area, const RenderConte
     }
     if (!m_text.isEmpty()) {
         painter.setClipRect(area, Qt::IntersectClip);
-        painter.setFont(context.deviceFont(m_font));
+        const QRectF text = textArea(area);
+        painter.setFont(fittedFont(context.deviceFont(m_font), text.width(), context.device()));
         painter.setPen(m_colour);
         int flags = textFlags();
         // A grown label's text starts at its top, however its design height was aligned.
         if (m_grows && area.height() > geometry().height())
             flags = (flags & ~int(Qt::AlignVertical_Mask)) | Qt::AlignTop;
-        painter.drawText(textArea(area), flags, printableText(m_text));
+        painter.drawText(text, flags, printableText(m_text));
     }
     painter.restore();
 }

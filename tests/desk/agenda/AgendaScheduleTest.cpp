@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,6 +28,7 @@
 namespace {
 
 using desk::agenda::AgendaSchedule;
+using desk::agenda::AppointmentReminder;
 using desk::agenda::AppointmentText;
 using desk::agenda::TFormScadenzaAppuntamento;
 using platform::db::Query;
@@ -296,6 +298,47 @@ TEST_F(AgendaScheduleTest, ReminderAnswerIsWrittenBack)
         EXPECT_EQ(snooze, c.minutes);
         EXPECT_TRUE(m_schedule.reminder().openReminders().isEmpty());
     }
+}
+
+// Regression: a reminder popped up over a modal window being typed in and took its keyboard.
+TEST_F(AgendaScheduleTest, ReminderWaitsUntilAModalWindowHasClosed)
+{
+    const QString id =
+        insert(QStringLiteral("2026-12-16 10:10"), QStringLiteral("2026-12-16 11:00"));
+    int shown = 0;
+    bool shownOverTheModal = false;
+    QDialog typing;
+    auto *edit = new QLineEdit(&typing);
+    whenDialogShows([&](TFormScadenzaAppuntamento *dialog) {
+        ++shown;
+        shownOverTheModal = typing.isVisible();
+        dialog->reject();
+    });
+    int snooze = 5;
+    bool dismiss = true;
+    QWidget *focusBefore = nullptr;
+    QWidget *focusAfter = nullptr;
+    QTimer::singleShot(0, &typing, [&] {
+        edit->setFocus();
+        focusBefore = QApplication::focusWidget();
+        m_schedule.reminder().alarm(*m_schedule.manager().find(id), snooze, dismiss);
+        focusAfter = QApplication::focusWidget();
+        typing.accept();
+    });
+    typing.exec();
+    ASSERT_EQ(shown, 0) << "the reminder showed over the modal window";
+    EXPECT_EQ(focusAfter, focusBefore);
+    EXPECT_EQ(snooze, AppointmentReminder::kModalRetryMinutes);
+    EXPECT_FALSE(dismiss);
+    EXPECT_EQ(storedRow(m_db.db(), id).alarm, 1);
+    EXPECT_EQ(storedRow(m_db.db(), id).advance, 15);
+
+    // Raised again once the modal window is gone, it shows.
+    snooze = 5;
+    m_schedule.reminder().alarm(*m_schedule.manager().find(id), snooze, dismiss);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(shownOverTheModal);
+    EXPECT_TRUE(dismiss);
 }
 
 TEST_F(AgendaScheduleTest, OneReminderDialogPerAppointment)

@@ -7,14 +7,17 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/desk/agenda/AgendaRecords.h"
+#include "tests/desk/common/ModalDriver.h"
 #include "tests/platform/report/PdfReader.h"
 #include "tests/platform/report/PreviewCapture.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMainWindowServices.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -96,6 +99,39 @@ TEST_F(AppointmentListTest, ClientListHoldsTheAppointmentsOfItsListingsAndOfItsR
     form->listAppointmentsOfClient(m_owner);
     form->listAppointmentsOfClient(m_buyer);
     EXPECT_EQ(descriptions(form), (QStringList{"sua casa", "richiesta"}));
+}
+
+// Regression: the list's grid had no column chooser, unlike every other grid of the program.
+TEST_F(AppointmentListTest, TopLeftCellChoosesTheColumnsKeepingAtLeastOne)
+{
+    m_records.appointment(at("2026-12-16 10:00"), at("2026-12-16 11:00"), "visita", m_listing);
+    TFormElencoAppuntamenti *form = open();
+    form->listAppointmentsOfListing(m_listing);
+    auto *grid = form->findChild<QTableView *>(QStringLiteral("DBGridAppuntamenti"));
+    auto *corner = grid->findChild<QAbstractButton *>();
+    ASSERT_NE(corner, nullptr);
+    form->show();
+    EXPECT_TRUE(corner->isVisible());
+    EXPECT_GT(corner->width(), 0);
+    constexpr int kDescription = 3;
+    tests::onNextModal([&](QWidget *dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Scelta Colonne"));
+        auto *list = dialog->findChild<QListWidget *>();
+        auto *confirm = dialog->findChild<QPushButton *>(QStringLiteral("ButtonConferma"));
+        ASSERT_EQ(list->count(), 6);
+        EXPECT_EQ(list->item(kDescription)->text(), QStringLiteral("Descrizione"));
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(Qt::Unchecked);
+        confirm->click(); // refused: the dialog stays
+        EXPECT_EQ(m_prompter.last().text,
+                  QStringLiteral("Almeno una Colonna deve essere visibile!"));
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(i == kDescription ? Qt::Unchecked : Qt::Checked);
+        confirm->click();
+    });
+    corner->click();
+    EXPECT_TRUE(grid->isColumnHidden(kDescription));
+    EXPECT_FALSE(grid->isColumnHidden(0));
 }
 
 // Regression: each opener remembered only its own last ID, so listing 1, client 1, listing 1

@@ -97,6 +97,27 @@ INSTANTIATE_TEST_SUITE_P(
                             Reply::Ok}),
     [](const testing::TestParamInfo<BoxCase> &info) { return std::string(info.param.name); });
 
+// Regression: a box sized by a short text had its caption elided by the window manager
+// ("Ges...oni").
+TEST(QtPrompterCaptionTest, LongCaptionWidensBoxForTheTitleBar)
+{
+    const QString caption = QStringLiteral("Gestione Pubblicazioni sui Portali Immobiliari");
+    int width = 0;
+    int needed = 0;
+    tests::onNextModal([&](QWidget *dialog) {
+        QFont bold = dialog->font();
+        bold.setBold(true);
+        // The caption in a bold title face, beside the window icon and three title buttons.
+        needed = QFontMetrics(bold).horizontalAdvance(caption) + 3 * 20 + 20;
+        width = dialog->width();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QtPrompter prompter;
+    prompter.messageBox(caption, QStringLiteral("Fatto"), MessageIcon::Information,
+                        MessageButtons::Ok, Reply::Ok);
+    EXPECT_GE(width, needed);
+}
+
 TEST(QtPrompterPasswordTest, PromptCarriesCaption)
 {
     QString title;

@@ -122,6 +122,19 @@ TEST(TFormMessageTest, LongMessageWidensBox)
     EXPECT_EQ(label->pos(), QPoint(70, 10));
 }
 
+// Regression: a box sized by a short message had its caption elided by the window manager
+// ("Ges...oni").
+TEST(TFormMessageTest, LongCaptionWidensBoxForTheTitleBar)
+{
+    const QString caption = QStringLiteral("Gestione Pubblicazioni sui Portali Immobiliari");
+    TFormMessage form(caption, QStringLiteral("Fatto"), QStringLiteral("OK"), 0);
+    QFont bold = form.font();
+    bold.setBold(true);
+    // The caption in a bold title face, beside the window icon and three title buttons.
+    EXPECT_GE(form.width(), QFontMetrics(bold).horizontalAdvance(caption) + 3 * 20 + 20)
+        << form.width();
+}
+
 TEST(TFormMessageTest, UnknownIconCodeShowsNoImage)
 {
     TFormMessage form(QStringLiteral("Prova"), QStringLiteral("Testo"), QStringLiteral("OK"), 7);

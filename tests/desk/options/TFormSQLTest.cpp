@@ -8,9 +8,11 @@
 #include "tests/support/TestMainWindowServices.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -196,6 +198,19 @@ TEST_F(TFormSQLTest, HistoryWalk)
     EXPECT_FALSE(next->isEnabled());
     previous->click();
     EXPECT_EQ(console->editor()->toPlainText(), QStringLiteral("select 3 from RDB$DATABASE"));
+}
+
+// Regression: the console opened with the focus on "Esegui SQL", so the first letters typed ran
+// the buttons' mnemonics ("c" opened the file dialog of "Carica SQL").
+TEST_F(TFormSQLTest, OpensWithTheFocusInTheStatementBox)
+{
+    open();
+    console->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(console.get()));
+    // Checked before typing: a letter sent to a button could open a modal file dialog.
+    ASSERT_EQ(QApplication::focusWidget(), console->editor());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("select 1"));
+    EXPECT_EQ(console->editor()->toPlainText(), QStringLiteral("select 1"));
 }
 
 // Regression: "Comando Successivo" with nothing run yet wiped the statement being typed.

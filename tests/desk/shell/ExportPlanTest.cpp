@@ -16,7 +16,7 @@ TEST(ExportPlan, CaptionsFiltersAndExtensionsByFormat)
         const char *extension;
     } cases[] = {
         {ExportFormat::Excel, "Esportazione Clienti", "Excel (*.xlsx)", "xlsx"},
-        {ExportFormat::Html, "Zelk - Elenco Clienti", "HTML (*.htm)", "htm"},
+        {ExportFormat::Html, "Zelk - Elenco Clienti", "HTML (*.htm *.html)", "htm"},
         {ExportFormat::Csv, "Esportazione Clienti", "CSV (*.csv)", "csv"},
         {ExportFormat::Xml, "Esportazione Clienti", "XML (*.xml)", "xml"},
     };
@@ -70,6 +70,29 @@ TEST(ExportPlan, TargetNameGetsTheFormatsExtension)
     for (const auto &c : cases) {
         EXPECT_EQ(plan.targetName(QString::fromUtf8(c.chosen), c.formatFilter),
                   QString::fromUtf8(c.target))
+            << c.chosen;
+    }
+}
+
+// Regression: "annunci.html" typed with the HTML filter was saved as "annunci.html.htm".
+TEST(ExportPlan, TargetNameKeepsEveryExtensionOfTheFormat)
+{
+    const struct {
+        ExportFormat format;
+        const char *chosen;
+        const char *target;
+    } cases[] = {
+        {ExportFormat::Html, "/d/annunci.html", "/d/annunci.html"},
+        {ExportFormat::Html, "/d/ANNUNCI.HTML", "/d/ANNUNCI.HTML"},
+        {ExportFormat::Html, "/d/annunci.htm", "/d/annunci.htm"},
+        {ExportFormat::Html, "/d/annunci", "/d/annunci.htm"},
+        {ExportFormat::Html, "/d/annunci.csv", "/d/annunci.csv.htm"},
+        {ExportFormat::Html, "/d/mario.html/annunci", "/d/mario.html/annunci.htm"},
+        {ExportFormat::Csv, "/d/annunci.html", "/d/annunci.html.csv"},
+    };
+    for (const auto &c : cases) {
+        const ExportPlan plan = ExportPlan::forFormat(c.format, QStringLiteral("Annunci"));
+        EXPECT_EQ(plan.targetName(QString::fromUtf8(c.chosen), true), QString::fromUtf8(c.target))
             << c.chosen;
     }
 }

@@ -7,9 +7,12 @@
 
 #include "desk/common/ListingSaveReceivers.h"
 #include "desk/common/OpenChildForm.h"
+#include "desk/listings/TFormRicercaAnnunci.h"
 #include "desk/shell/MainMenu.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 using outbound::magazines::TFormGestioneRiviste;
@@ -50,6 +53,35 @@ TEST_F(MagazinesMenu, TheToolsItemsOpenTheListAndTheSendingWindowOnce)
     sending->close();
     settle();
     EXPECT_FALSE(desk::common::ListingSaveReceivers::isOpen(Role::MagazineSending));
+}
+
+// Regression: the link to the listing search opened the search over the whole sending window,
+// so the drag it asks for needed the windows moved first.
+TEST_F(MagazinesMenu, TheSearchLinkOpensTheSearchBesideTheSendingWindow)
+{
+    window->menu().invioAnnunciRiviste->trigger();
+    auto *sending = desk::common::findChildForm<TFormInvioAnnunciARiviste>();
+    ASSERT_NE(sending, nullptr);
+    tests::runUntil([sending] { return sending->isReady(); });
+    auto *link = sending->findChild<QLabel *>(QStringLiteral("LabelNote2"));
+    ASSERT_NE(link, nullptr);
+    emit link->linkActivated(QStringLiteral("ricerca"));
+    settle();
+    auto *search = desk::common::findChildForm<desk::listings::TFormRicercaAnnunci>();
+    ASSERT_NE(search, nullptr);
+    auto *sendingFrame = qobject_cast<QMdiSubWindow *>(sending->parentWidget());
+    auto *searchFrame = qobject_cast<QMdiSubWindow *>(search->parentWidget());
+    ASSERT_NE(sendingFrame, nullptr);
+    ASSERT_NE(searchFrame, nullptr);
+    const QRect area = sendingFrame->mdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(sendingFrame->geometry()));
+    EXPECT_TRUE(area.contains(searchFrame->geometry()));
+    const QRect common = sendingFrame->geometry().intersected(searchFrame->geometry());
+    EXPECT_TRUE(common.isEmpty()) << "the search covers " << common.width() << "×"
+                                  << common.height() << " of the sending window";
+    // Both grids in view: the drag goes from one to the other.
+    EXPECT_GT(searchFrame->width(), area.width() / 3);
+    EXPECT_GT(sendingFrame->width(), area.width() / 3);
 }
 
 } // namespace
