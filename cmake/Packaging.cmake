@@ -28,14 +28,16 @@ set(CPACK_PACKAGE_VENDOR Farnetto)
 set(CPACK_PACKAGE_CONTACT "${ZELK_SUPPORT_EMAIL}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Farnetto <${ZELK_SUPPORT_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "estate agency desk: listings, requests, clients, agenda")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Zelk keeps an Italian estate agency's listings, the requests of buyers and tenants, its\n"
-  "clients, appointments and magazines in one Firebird database, matches every listing\n"
-  "against every request, prints sheets, mails and texts listings to the clients who want\n"
-  "them, publishes listings on a portal and updates itself. Its user interface is Italian.\n"
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Zelk keeps an Italian estate agency's listings, the requests of buyers\n"
+  "and tenants, its clients, appointments and magazines in one Firebird\n"
+  "database, matches every listing against every request, prints sheets,\n"
+  "mails and texts listings to the clients who want them, publishes\n"
+  "listings on a portal and updates itself. Its user interface is Italian.\n"
   "\n"
-  "The installation creates the agency group, puts a fresh database and its Setup.ini in\n"
-  "/opt/zelk when none is there, and prepares the computer's file rights and firewall.")
+  "The installation creates the agency group, puts a fresh database and its\n"
+  "Setup.ini in /opt/zelk when none is there, and prepares the computer's\n"
+  "file rights and firewall.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /)
 set(CPACK_DEBIAN_FILE_NAME zelk_${ZELK_VERSION_TEXT}_${ZELK_PACKAGE_ARCHITECTURE}.deb)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
@@ -43,10 +45,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the programs load at run time, which no binary names: the embedded engine with its
-# ICU (Debian 12's), Qt's Italian texts, the help window's browser process and resources, the
-# mail client's starter and the fonts the pictures are drawn with; groupadd for the scripts.
+# ICU (Debian 12's), Qt's Italian texts, the help window's resources (its browser process
+# comes with the libraries), the mail client's starter and the fonts the pictures are drawn
+# with; groupadd for the scripts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "firebird3.0-server-core, libicu72, qt6-translations-l10n, libqt6webenginecore6-bin, libqt6webengine6-data, xdg-utils, fonts-dejavu-core, passwd")
+  "firebird3.0-server-core, libicu72, qt6-translations-l10n, libqt6webengine6-data, xdg-utils, fonts-dejavu-core, passwd")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "firebird3.0-server")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${ZELK_MAINTAINER_SCRIPTS})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
