@@ -20,8 +20,8 @@ int main(int argc, char **argv)
     }
     using desk::shell::ShellPictures;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QString folder = QDir(arguments.at(1))
-                                   .filePath(QStringLiteral("hicolor/%1x%1/apps").arg(size));
+        const QString folder =
+            QDir(arguments.at(1)).filePath(QStringLiteral("hicolor/%1x%1/apps").arg(size));
         const QString file = QDir(folder).filePath(QStringLiteral("zelk.png"));
         if (!QDir().mkpath(folder) ||
             !ShellPictures::picture(ShellPictures::Picture::Listings, size).save(file, "PNG")) {

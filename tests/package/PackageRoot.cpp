@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace tests {
 
 ProgramRun runProgram(const QString &program, const QStringList &arguments,
@@ -15,8 +17,8 @@ ProgramRun runProgram(const QString &program, const QStringList &arguments,
     process.start(program, arguments);
     ProgramRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << program.toStdString() << " did not end normally: "
-                      << process.errorString().toStdString();
+        ADD_FAILURE() << program.toStdString()
+                      << " did not end normally: " << process.errorString().toStdString();
         process.kill();
         process.waitForFinished();
         return run;
@@ -43,8 +45,8 @@ PackageRoot::PackageRoot()
 
 void PackageRoot::extract() const
 {
-    for (const auto &[option, folder] :
-         {std::pair{QStringLiteral("-x"), m_root}, std::pair{QStringLiteral("-e"), m_controlFolder}}) {
+    for (const auto &[option, folder] : {std::pair{QStringLiteral("-x"), m_root},
+                                         std::pair{QStringLiteral("-e"), m_controlFolder}}) {
         const ProgramRun run =
             runProgram(QStringLiteral("dpkg-deb"), {option, packageFile(), folder});
         ASSERT_EQ(run.exitCode, 0) << run.errorOutput.toStdString();

@@ -18,9 +18,9 @@ struct ProgramRun {
 
 // Runs `program` and waits for its end (two minutes at most); fails the test when it does
 // not end normally.
-ProgramRun runProgram(const QString &program, const QStringList &arguments,
-                      const QProcessEnvironment &environment =
-                          QProcessEnvironment::systemEnvironment());
+ProgramRun
+runProgram(const QString &program, const QStringList &arguments,
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
 // The package the build made (the CTest fixture package_make).
 QString packageFile();

@@ -13,14 +13,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <unistd.h>
 
-using tests::PackageRoot;
 using tests::packageFile;
+using tests::PackageRoot;
 using tests::readFile;
 using tests::runProgram;
 using tests::writeFile;
@@ -46,14 +46,16 @@ QHash<QString, Entry> packageContents()
         const auto match = line.match(text);
         EXPECT_TRUE(match.hasMatch()) << text.toStdString();
         if (!match.captured(3).isEmpty() && !match.captured(3).endsWith(QLatin1Char('/')))
-            entries.insert(match.captured(3), {match.captured(1), match.captured(2), match.captured(4)});
+            entries.insert(match.captured(3),
+                           {match.captured(1), match.captured(2), match.captured(4)});
     }
     return entries;
 }
 
 QString controlField(const QString &field)
 {
-    const auto run = runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), packageFile(), field});
+    const auto run =
+        runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), packageFile(), field});
     EXPECT_EQ(run.exitCode, 0) << run.errorOutput.toStdString();
     return run.output.trimmed();
 }
@@ -96,10 +98,9 @@ TEST(Package, HoldsTheProgramsTheTemplatesTheDesktopEntryTheIconsAndTheLauncherO
                        controlField(QStringLiteral("Architecture"))));
     const QString depends = controlField(QStringLiteral("Depends"));
     // From the binaries (shlibdeps) and what the programs load at run time.
-    for (const char *package :
-         {"libqt6widgets6", "libfbclient2", "libacl1", "firebird3.0-server-core", "libicu72",
-          "qt6-translations-l10n", "libqt6webenginecore6-bin", "libqt6webengine6-data",
-          "xdg-utils"}) {
+    for (const char *package : {"libqt6widgets6", "libfbclient2", "libacl1",
+                                "firebird3.0-server-core", "libicu72", "qt6-translations-l10n",
+                                "libqt6webenginecore6-bin", "libqt6webengine6-data", "xdg-utils"}) {
         EXPECT_TRUE(depends.contains(QRegularExpression(
             QStringLiteral("(^|, )%1( |,|$)").arg(QRegularExpression::escape(package)))))
             << package << " not in " << depends.toStdString();
@@ -119,11 +120,10 @@ TEST(Package, MaintainerScriptsAreThePostinstAndPostrmAndBothAreValidShell)
     EXPECT_EQ(scripts, (QStringList{QStringLiteral("postinst"), QStringLiteral("postrm")}));
     for (const QString &script : scripts) {
         const QString file = control.file(script);
-        const auto mode = QFile::permissions(file) &
-                          ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-        EXPECT_EQ(mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                            QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                            QFile::ExeOther)
+        const auto mode =
+            QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        EXPECT_EQ(mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)
             << script.toStdString();
         EXPECT_EQ(runProgram(QStringLiteral("sh"), {QStringLiteral("-n"), file}).exitCode, 0);
     }
@@ -141,13 +141,13 @@ TEST(Package, DesktopEntryIsValidAndTheIconIsTheHouseInEverySize)
     EXPECT_EQ(validation.exitCode, 0) << validation.output.toStdString();
     EXPECT_TRUE(validation.output.trimmed().isEmpty()) << validation.output.toStdString();
     const QString text = QString::fromUtf8(readFile(entry));
-    for (const char *line : {"Name=Zelk Immobiliare\n", "Exec=zelk\n", "Icon=zelk\n",
-                             "Categories=Office;\n"})
+    for (const char *line :
+         {"Name=Zelk Immobiliare\n", "Exec=zelk\n", "Icon=zelk\n", "Categories=Office;\n"})
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
 
     for (const int size : kIconSizes) {
-        const QImage icon(root.path(QStringLiteral("/usr/share/icons/hicolor/%1x%1/apps/zelk.png")
-                                        .arg(size)));
+        const QImage icon(
+            root.path(QStringLiteral("/usr/share/icons/hicolor/%1x%1/apps/zelk.png").arg(size)));
         ASSERT_FALSE(icon.isNull()) << size;
         EXPECT_EQ(icon.size(), QSize(size, size));
         EXPECT_TRUE(icon.hasAlphaChannel());
@@ -160,18 +160,20 @@ TEST(Package, DesktopEntryIsValidAndTheIconIsTheHouseInEverySize)
 
 TEST(Package, LintianFindsNoErrorThatIsNotOverriddenWithItsReason)
 {
-    const auto run = runProgram(QStringLiteral("lintian"),
-                                {QStringLiteral("--fail-on"), QStringLiteral("error"),
-                                 QStringLiteral("--show-overrides"), packageFile()});
+    const auto run =
+        runProgram(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error"),
+                                               QStringLiteral("--display-info"), packageFile()});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.errorOutput.toStdString();
     for (const QString &line : run.output.split(QLatin1Char('\n')))
         EXPECT_FALSE(line.startsWith(QLatin1String("E:"))) << line.toStdString();
+    // An override that no longer matches its tag would hide nothing and say nothing.
     EXPECT_FALSE(run.output.contains(QLatin1String("unused-override")));
     EXPECT_FALSE(run.output.contains(QLatin1String("mismatched-override")));
 
     // Each override comes after a comment that gives its reason.
     bool reasoned = false;
-    for (const QByteArray &line : readFile(QStringLiteral(ZELK_TEST_LINTIAN_OVERRIDES)).split('\n')) {
+    for (const QByteArray &line :
+         readFile(QStringLiteral(ZELK_TEST_LINTIAN_OVERRIDES)).split('\n')) {
         if (line.startsWith('#')) {
             reasoned = true;
         } else if (line.trimmed().isEmpty()) {
@@ -185,8 +187,8 @@ TEST(Package, LintianFindsNoErrorThatIsNotOverriddenWithItsReason)
 // True once the started Zelk shows its main window: it then holds the updater's lock file.
 bool waitForTheMainWindow(const QString &programFolder, QProcess &zelk)
 {
-    QLockFile probe(QDir(programFolder).filePath(
-        QString::fromLatin1(desk::common::kMainWindowLockFileName)));
+    QLockFile probe(
+        QDir(programFolder).filePath(QString::fromLatin1(desk::common::kMainWindowLockFileName)));
     for (int tries = 0; tries < 600 && zelk.state() == QProcess::Running; ++tries) {
         qint64 pid = 0;
         QString host;
@@ -257,8 +259,8 @@ TEST(Package, InstallingAgainKeepsTheDatabaseAndSetupIniChangedInBetween)
         platform::db::Database database;
         database.open(databaseSettings(databasePath));
         platform::db::Transaction transaction(database);
-        platform::db::executeStatement(transaction, QStringLiteral("update OPZIONI set AZ_RAGSOC = ?"),
-                                       {kAgencyName});
+        platform::db::executeStatement(
+            transaction, QStringLiteral("update OPZIONI set AZ_RAGSOC = ?"), {kAgencyName});
         transaction.commit();
     }
     const QString setupIni = root.path(QStringLiteral("/opt/zelk/Setup.ini"));
@@ -272,8 +274,9 @@ TEST(Package, InstallingAgainKeepsTheDatabaseAndSetupIniChangedInBetween)
     platform::db::Database database;
     database.open(databaseSettings(databasePath));
     platform::db::Transaction transaction(database, platform::db::TransactionMode::ReadOnly);
-    EXPECT_EQ(platform::db::selectValue(transaction, QStringLiteral("select AZ_RAGSOC from OPZIONI")),
-              QVariant(kAgencyName));
+    EXPECT_EQ(
+        platform::db::selectValue(transaction, QStringLiteral("select AZ_RAGSOC from OPZIONI")),
+        QVariant(kAgencyName));
     transaction.commit();
     // The group was there already: not added twice.
     EXPECT_EQ(readFile(root.path(QStringLiteral("/etc/group"))).count("users:"), 1);
@@ -297,7 +300,8 @@ TEST(Package, TheDatabaseGoesWhereAnExistingSetupIniNamesItOrNowhereForAServer)
         PackageRoot root;
         writeFile(root.path(QStringLiteral("/opt/zelk/Setup.ini")),
                   "[Connessione]\r\nStringaDiConnessione=altro.fdb\r\n[db]\r\n "
-                  "stringadiconnessione = " + c.connectionString + "\r\n");
+                  "stringadiconnessione = " +
+                      c.connectionString + "\r\n");
 
         const auto install = root.install();
 
@@ -306,8 +310,9 @@ TEST(Package, TheDatabaseGoesWhereAnExistingSetupIniNamesItOrNowhereForAServer)
             EXPECT_EQ(readFile(root.path(c.database)),
                       readFile(root.path(QStringLiteral("/opt/zelk/share/Zelk.fdb"))));
         }
-        if (c.database != QStringLiteral("/opt/zelk/Zelk.fdb"))
+        if (c.database != QStringLiteral("/opt/zelk/Zelk.fdb")) {
             EXPECT_FALSE(QFileInfo::exists(root.path(QStringLiteral("/opt/zelk/Zelk.fdb"))));
+        }
         EXPECT_FALSE(QFileInfo::exists(root.path(QStringLiteral("/opt/zelk/altro.fdb"))));
     }
 }
