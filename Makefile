@@ -1,13 +1,14 @@
 # make run: install what is missing, build the three programs and the shipped database (no
 #           test), start the program.
 # make test: the same set-up, then everything else (the tests), then every test.
+# make package: the same build, then the Debian package build/zelk_<version>_<arch>.deb.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # What the program needs to run: the programs and the database with its Setup.ini.
 PROGRAMS = Zelk Allestor Update shipped_database
 
-.PHONY: all bootstrap configure build programs run peers test bench clean
+.PHONY: all bootstrap configure build programs run peers test package bench clean
 
 all: build
 
@@ -41,6 +42,10 @@ peers: programs
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $$(( $(JOBS) * 2 ))
+
+# CPack packs what the build made (the install step builds nothing).
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf $(BUILD_DIR)

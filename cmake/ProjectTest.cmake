@@ -1,6 +1,7 @@
-# add_project_test(<name> SOURCES ... LIBS ... [NEEDS_DATABASE] [OWN_MAIN])
+# add_project_test(<name> SOURCES ... LIBS ... [NEEDS_DATABASE] [OWN_MAIN]
+#                  [FIXTURES_REQUIRED fixture...])
 # OWN_MAIN: the sources bring their own main() (widget tests create a QApplication first);
-# otherwise GoogleTest's main is linked.
+# otherwise GoogleTest's main is linked. FIXTURES_REQUIRED: CTest fixtures every case needs.
 # One GoogleTest executable; every test case becomes its own CTest test, so cases
 # run in parallel and each gets its own process (and its own fresh database).
 include(GoogleTest)
@@ -9,7 +10,7 @@ include(GoogleTest)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home/firebird-lock)
 
 function(add_project_test name)
-  cmake_parse_arguments(T "NEEDS_DATABASE;OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NEEDS_DATABASE;OWN_MAIN" "" "SOURCES;LIBS;FIXTURES_REQUIRED" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} zelk_test_support GTest::gtest GTest::gmock)
@@ -34,8 +35,12 @@ function(add_project_test name)
   if(T_NEEDS_DATABASE)
     add_dependencies(${name} shipped_database)
   endif()
+  set(fixtures)
+  if(T_FIXTURES_REQUIRED)
+    set(fixtures FIXTURES_REQUIRED "${T_FIXTURES_REQUIRED}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300 ${fixtures})
 endfunction()

@@ -1,6 +1,8 @@
 # zelk_common: the desk's plain shared functions (no windows), with Setup.ini and the program
 # names and folders the three programs share; also linked by the tools and the set-up program.
 add_library(zelk_common STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/EngineLockFolder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EngineLockFolder.h
   ${CMAKE_CURRENT_LIST_DIR}/GatewayPassword.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GatewayPassword.h
   ${CMAKE_CURRENT_LIST_DIR}/IifVariant.h

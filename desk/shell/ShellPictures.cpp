@@ -118,11 +118,13 @@ void drawServices(QPainter &p)
     p.drawLine(QPointF(33.5, 37), QPointF(40.5, 37));
 }
 
-QPixmap paintPicture(ShellPictures::Picture picture, int size)
+} // namespace
+
+QImage ShellPictures::picture(Picture picture, int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 48.0, size / 48.0);
     switch (picture) {
@@ -145,10 +147,8 @@ QPixmap paintPicture(ShellPictures::Picture picture, int size)
         drawServices(p);
         break;
     }
-    return pixmap;
+    return image;
 }
-
-} // namespace
 
 QImage ShellPictures::backgroundTile()
 {
@@ -215,7 +215,7 @@ QIcon ShellPictures::icon(Picture picture)
 {
     QIcon icon;
     for (const int size : {16, 24, 48})
-        icon.addPixmap(paintPicture(picture, size));
+        icon.addPixmap(QPixmap::fromImage(ShellPictures::picture(picture, size)));
     return icon;
 }
 

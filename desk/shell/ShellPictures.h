@@ -14,6 +14,9 @@ public:
     // list (listings, requests, quick search, clients, agenda), then the maker's services.
     enum class Picture { Listings, Requests, QuickSearch, Clients, Agenda, Services };
 
+    // One picture drawn at `size` × `size` pixels on a transparent ground (the program's icon
+    // is the listings' house, also drawn at build time for the desktop's icon theme).
+    static QImage picture(Picture picture, int size);
     static QImage backgroundTile();
     static QImage defaultLogo();
     static QIcon icon(Picture picture);

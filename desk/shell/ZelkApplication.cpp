@@ -13,6 +13,9 @@ ZelkApplication::ZelkApplication(int &argc, char **argv) : QApplication(argc, ar
     // caption, and the main window's caption is fixed.
     setOrganizationName(QString::fromLatin1(common::kSettingsOrganization));
     setApplicationName(QString::fromLatin1(common::kProgramFileName));
+    // The installed desktop entry (zelk.desktop): the desktop shows its name and icon for the
+    // program's windows.
+    setDesktopFileName(QStringLiteral("zelk"));
     platform::text::QtTranslations::installItalian(*this);
 }
 

@@ -1,5 +1,6 @@
 add_project_test(test_utilities
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/EngineLockFolderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GatewayPasswordTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProperCaseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Sha1Test.cpp

@@ -1,0 +1,57 @@
+# The Debian package (make package, CPack's DEB generator): the four programs in /opt/zelk,
+# the shipped database and Setup.ini as templates in /opt/zelk/share (the maintainer scripts
+# put the agency's own copies beside the programs, only when missing, and run Allestor), the
+# desktop entry, the icon and /usr/bin/zelk. Installing runs nothing of the build: the package
+# takes the programs and files as they were built (make build first).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+set(ZELK_PACKAGE_FOLDER opt/zelk)
+install(TARGETS Zelk Update Allestor AllestorMessage RUNTIME DESTINATION ${ZELK_PACKAGE_FOLDER})
+install(FILES ${ZELK_TEMPLATE_DIR}/Zelk.fdb DESTINATION ${ZELK_PACKAGE_FOLDER}/share)
+# It holds the database password, scrambled: root's alone, as its live copy is before Allestor.
+install(FILES ${ZELK_TEMPLATE_DIR}/Setup.ini DESTINATION ${ZELK_PACKAGE_FOLDER}/share
+  PERMISSIONS OWNER_READ OWNER_WRITE)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/zelk DESTINATION usr/bin)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/zelk.desktop DESTINATION usr/share/applications)
+install(DIRECTORY ${ZELK_ICON_DIR}/hicolor DESTINATION usr/share/icons)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION usr/share/doc/zelk)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION
+  usr/share/lintian/overrides RENAME zelk)
+
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE ZELK_PACKAGE_ARCHITECTURE
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zelk)
+set(CPACK_PACKAGE_VERSION ${ZELK_VERSION_TEXT})
+set(CPACK_PACKAGE_VENDOR Farnetto)
+set(CPACK_PACKAGE_CONTACT "${ZELK_SUPPORT_EMAIL}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Farnetto <${ZELK_SUPPORT_EMAIL}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "estate agency desk: listings, requests, clients, agenda")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Zelk keeps an Italian estate agency's listings, the requests of buyers\n"
+  "and tenants, its clients, appointments and magazines in one Firebird\n"
+  "database, matches every listing against every request, prints sheets,\n"
+  "mails and texts listings to the clients who want them, publishes\n"
+  "listings on a portal and updates itself. Its user interface is Italian.\n"
+  "\n"
+  "The installation creates the agency group, puts a fresh database and its\n"
+  "Setup.ini in /opt/zelk when none is there, and prepares the computer's\n"
+  "file rights and firewall.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /)
+set(CPACK_DEBIAN_FILE_NAME zelk_${ZELK_VERSION_TEXT}_${ZELK_PACKAGE_ARCHITECTURE}.deb)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the programs load at run time, which no binary names: the embedded engine with its
+# ICU (Debian 12's), Qt's Italian texts, the help window's resources (its browser process
+# comes with the libraries), the mail client's starter and the fonts the pictures are drawn
+# with; groupadd for the scripts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "firebird3.0-server-core, libicu72, qt6-translations-l10n, libqt6webengine6-data, xdg-utils, fonts-dejavu-core, passwd")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "firebird3.0-server")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${ZELK_MAINTAINER_SCRIPTS})
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_THREADS 0)
+include(CPack)

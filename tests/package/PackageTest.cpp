@@ -1,0 +1,356 @@
+#include "desk/common/ProgramFiles.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+#include "tests/package/PackageRoot.h"
+#include "tests/platform/filesecurity/AclTool.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLockFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <unistd.h>
+
+using tests::packageFile;
+using tests::PackageRoot;
+using tests::readFile;
+using tests::runProgram;
+using tests::writeFile;
+
+namespace {
+
+const QList<int> kIconSizes{16, 22, 24, 32, 48, 64, 128, 256};
+
+// dpkg-deb's listing: the path (without "./") of every entry with its mode and owner text.
+struct Entry {
+    QString mode;
+    QString owner;
+    QString linkTarget;
+};
+QHash<QString, Entry> packageContents()
+{
+    const auto run = runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), packageFile()});
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput.toStdString();
+    QHash<QString, Entry> entries;
+    static const QRegularExpression line(
+        QStringLiteral(R"(^(\S+)\s+(\S+)\s+\d+\s+\S+\s+\S+\s+\./(.*?)(?: -> (.*))?$)"));
+    for (const QString &text : run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const auto match = line.match(text);
+        EXPECT_TRUE(match.hasMatch()) << text.toStdString();
+        if (!match.captured(3).isEmpty() && !match.captured(3).endsWith(QLatin1Char('/')))
+            entries.insert(match.captured(3),
+                           {match.captured(1), match.captured(2), match.captured(4)});
+    }
+    return entries;
+}
+
+QString controlField(const QString &field)
+{
+    const auto run =
+        runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), packageFile(), field});
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput.toStdString();
+    return run.output.trimmed();
+}
+
+TEST(Package, HoldsTheProgramsTheTemplatesTheDesktopEntryTheIconsAndTheLauncherOnly)
+{
+    const auto entries = packageContents();
+
+    QSet<QString> expected{QStringLiteral("opt/zelk/Zelk"),
+                           QStringLiteral("opt/zelk/Update"),
+                           QStringLiteral("opt/zelk/Allestor"),
+                           QStringLiteral("opt/zelk/AllestorMessage"),
+                           QStringLiteral("opt/zelk/share/Zelk.fdb"),
+                           QStringLiteral("opt/zelk/share/Setup.ini"),
+                           QStringLiteral("usr/bin/zelk"),
+                           QStringLiteral("usr/share/applications/zelk.desktop"),
+                           QStringLiteral("usr/share/doc/zelk/copyright"),
+                           QStringLiteral("usr/share/lintian/overrides/zelk")};
+    for (const int size : kIconSizes)
+        expected << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/zelk.png").arg(size);
+    // Never the live Setup.ini or database: an upgrade would overwrite the agency's own.
+    EXPECT_EQ(QSet<QString>(entries.keyBegin(), entries.keyEnd()), expected);
+
+    for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry)
+        EXPECT_EQ(entry->owner, QStringLiteral("root/root")) << entry.key().toStdString();
+    for (const char *program : {"Zelk", "Update", "Allestor", "AllestorMessage"})
+        EXPECT_EQ(entries.value(QStringLiteral("opt/zelk/%1").arg(QLatin1String(program))).mode,
+                  QStringLiteral("-rwxr-xr-x"))
+            << program;
+    EXPECT_EQ(entries.value(QStringLiteral("opt/zelk/share/Setup.ini")).mode,
+              QStringLiteral("-rw-------"));
+    EXPECT_EQ(entries.value(QStringLiteral("usr/bin/zelk")).linkTarget,
+              QStringLiteral("/opt/zelk/Zelk"));
+
+    EXPECT_EQ(controlField(QStringLiteral("Package")), QStringLiteral("zelk"));
+    EXPECT_EQ(controlField(QStringLiteral("Version")), QStringLiteral(ZELK_TEST_PACKAGE_VERSION));
+    EXPECT_EQ(QFileInfo(packageFile()).fileName(),
+              QStringLiteral("zelk_%1_%2.deb")
+                  .arg(QStringLiteral(ZELK_TEST_PACKAGE_VERSION),
+                       controlField(QStringLiteral("Architecture"))));
+    const QString depends = controlField(QStringLiteral("Depends"));
+    // From the binaries (shlibdeps) and what the programs load at run time.
+    for (const char *package : {"libqt6widgets6", "libfbclient2", "libacl1",
+                                "firebird3.0-server-core", "libicu72", "qt6-translations-l10n",
+                                "libqt6webenginecore6-bin", "libqt6webengine6-data", "xdg-utils"}) {
+        EXPECT_TRUE(depends.contains(QRegularExpression(
+            QStringLiteral("(^|, )%1( |,|$)").arg(QRegularExpression::escape(package)))))
+            << package << " not in " << depends.toStdString();
+    }
+}
+
+TEST(Package, MaintainerScriptsAreThePostinstAndPostrmAndBothAreValidShell)
+{
+    tests::TempDir control;
+    const auto run = runProgram(QStringLiteral("dpkg-deb"),
+                                {QStringLiteral("-e"), packageFile(), control.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput.toStdString();
+    QStringList scripts = QDir(control.path()).entryList(QDir::Files);
+    scripts.removeOne(QStringLiteral("control"));
+    scripts.removeOne(QStringLiteral("md5sums"));
+    scripts.sort();
+    EXPECT_EQ(scripts, (QStringList{QStringLiteral("postinst"), QStringLiteral("postrm")}));
+    for (const QString &script : scripts) {
+        const QString file = control.file(script);
+        const auto mode =
+            QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        EXPECT_EQ(mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)
+            << script.toStdString();
+        EXPECT_EQ(runProgram(QStringLiteral("sh"), {QStringLiteral("-n"), file}).exitCode, 0);
+    }
+    // The build's agency group, unless the environment names another.
+    EXPECT_TRUE(readFile(control.file(QStringLiteral("postinst")))
+                    .contains("${ZELK_AGENCY_GROUP:-" ZELK_TEST_AGENCY_GROUP "}"));
+}
+
+TEST(Package, DesktopEntryIsValidAndTheIconIsTheHouseInEverySize)
+{
+    PackageRoot root;
+    root.extract();
+    const QString entry = root.path(QStringLiteral("/usr/share/applications/zelk.desktop"));
+    const auto validation = runProgram(QStringLiteral("desktop-file-validate"), {entry});
+    EXPECT_EQ(validation.exitCode, 0) << validation.output.toStdString();
+    EXPECT_TRUE(validation.output.trimmed().isEmpty()) << validation.output.toStdString();
+    const QString text = QString::fromUtf8(readFile(entry));
+    for (const char *line :
+         {"Name=Zelk Immobiliare\n", "Exec=zelk\n", "Icon=zelk\n", "Categories=Office;\n"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
+
+    for (const int size : kIconSizes) {
+        const QImage icon(
+            root.path(QStringLiteral("/usr/share/icons/hicolor/%1x%1/apps/zelk.png").arg(size)));
+        ASSERT_FALSE(icon.isNull()) << size;
+        EXPECT_EQ(icon.size(), QSize(size, size));
+        EXPECT_TRUE(icon.hasAlphaChannel());
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "a transparent corner";
+        // The roof's orange at the top centre, below the ridge.
+        const QColor roof = icon.pixelColor(size / 2, size * 14 / 48);
+        EXPECT_EQ(roof, QColor(238, 135, 0)) << size << " " << roof.name().toStdString();
+    }
+}
+
+TEST(Package, LintianFindsNoErrorThatIsNotOverriddenWithItsReason)
+{
+    const auto run =
+        runProgram(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error"),
+                                               QStringLiteral("--display-info"), packageFile()});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.errorOutput.toStdString();
+    for (const QString &line : run.output.split(QLatin1Char('\n')))
+        EXPECT_FALSE(line.startsWith(QLatin1String("E:"))) << line.toStdString();
+    // An override that no longer matches its tag would hide nothing and say nothing.
+    EXPECT_FALSE(run.output.contains(QLatin1String("unused-override")));
+    EXPECT_FALSE(run.output.contains(QLatin1String("mismatched-override")));
+
+    // Each override comes after a comment that gives its reason.
+    bool reasoned = false;
+    for (const QByteArray &line :
+         readFile(QStringLiteral(ZELK_TEST_LINTIAN_OVERRIDES)).split('\n')) {
+        if (line.startsWith('#')) {
+            reasoned = true;
+        } else if (line.trimmed().isEmpty()) {
+            reasoned = false;
+        } else {
+            EXPECT_TRUE(reasoned) << line.toStdString();
+        }
+    }
+}
+
+// True once the started Zelk shows its main window: it then holds the updater's lock file.
+bool waitForTheMainWindow(const QString &programFolder, QProcess &zelk)
+{
+    QLockFile probe(
+        QDir(programFolder).filePath(QString::fromLatin1(desk::common::kMainWindowLockFileName)));
+    for (int tries = 0; tries < 600 && zelk.state() == QProcess::Running; ++tries) {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (probe.getLockInfo(&pid, &host, &application) && pid == zelk.processId())
+            return true;
+        zelk.waitForFinished(100);
+    }
+    return false;
+}
+
+TEST(Package, InstalledInAScratchRootTheSetUpRunsAndTheProgramShowsItsMainWindow)
+{
+    PackageRoot root;
+
+    const auto install = root.install();
+
+    ASSERT_EQ(install.exitCode, 0) << install.errorOutput.toStdString();
+    EXPECT_TRUE(install.errorOutput.isEmpty()) << install.errorOutput.toStdString();
+    EXPECT_EQ(install.output.trimmed(),
+              QStringLiteral("Zelk: per far usare il programma a un utente, aggiungerlo al "
+                             "gruppo \"users\" con \"usermod -aG users NOMEUTENTE\" (vale dal "
+                             "suo accesso successivo)."));
+    EXPECT_TRUE(readFile(root.path(QStringLiteral("/etc/group"))).startsWith("users:x:"));
+    // The live files are the templates' copies, beside the programs.
+    const QString database = root.path(QStringLiteral("/opt/zelk/Zelk.fdb"));
+    const QString setupIni = root.path(QStringLiteral("/opt/zelk/Setup.ini"));
+    EXPECT_EQ(readFile(database), readFile(root.path(QStringLiteral("/opt/zelk/share/Zelk.fdb"))));
+    EXPECT_EQ(readFile(setupIni), readFile(root.path(QStringLiteral("/opt/zelk/share/Setup.ini"))));
+    // Allestor's work: the group's rights, the photo folder, the data folder, the firewall.
+    for (const QString &path : {database, root.programFolder(), root.dataFolder(),
+                                root.path(QStringLiteral("/opt/zelk/Foto"))})
+        EXPECT_TRUE(tests::getfacl(path).contains(QStringLiteral("group:users:rwx")))
+            << path.toStdString();
+    const auto calls = root.firewall().calls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), tests::FakeFirewall::isAddition));
+
+    // Started through the launcher's target, as a seat's user with no engine lock folder.
+    QProcess zelk;
+    const QProcessEnvironment environment = root.programEnvironment();
+    zelk.setProcessEnvironment(environment);
+    zelk.setWorkingDirectory(root.scratch(QString()));
+    zelk.start(root.path(QStringLiteral("/opt/zelk/Zelk")), {});
+    ASSERT_TRUE(zelk.waitForStarted());
+    const bool shown = waitForTheMainWindow(root.programFolder(), zelk);
+    EXPECT_TRUE(shown) << zelk.readAllStandardError().toStdString();
+    // The engine's lock files lie in the user's own temporary folder.
+    const QString lockFolder = QDir(environment.value(QStringLiteral("TMPDIR")))
+                                   .filePath(QStringLiteral("zelk-%1/firebird").arg(geteuid()));
+    EXPECT_FALSE(QDir(lockFolder).isEmpty()) << lockFolder.toStdString();
+    zelk.terminate();
+    EXPECT_TRUE(zelk.waitForFinished(60000));
+}
+
+const QString kAgencyName = QStringLiteral("AGENZIA CASA NOSTRA");
+
+platform::db::ConnectionSettings databaseSettings(const QString &path)
+{
+    return {path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")};
+}
+
+TEST(Package, InstallingAgainKeepsTheDatabaseAndSetupIniChangedInBetween)
+{
+    PackageRoot root;
+    ASSERT_EQ(root.install().exitCode, 0);
+    const QString databasePath = root.path(QStringLiteral("/opt/zelk/Zelk.fdb"));
+    {
+        platform::db::Database database;
+        database.open(databaseSettings(databasePath));
+        platform::db::Transaction transaction(database);
+        platform::db::executeStatement(
+            transaction, QStringLiteral("update OPZIONI set AZ_RAGSOC = ?"), {kAgencyName});
+        transaction.commit();
+    }
+    const QString setupIni = root.path(QStringLiteral("/opt/zelk/Setup.ini"));
+    const QByteArray edited = readFile(setupIni) + "\r\n; modificato dall'agenzia\r\n";
+    writeFile(setupIni, edited);
+
+    const auto again = root.install();
+
+    ASSERT_EQ(again.exitCode, 0) << again.errorOutput.toStdString();
+    EXPECT_EQ(readFile(setupIni), edited);
+    platform::db::Database database;
+    database.open(databaseSettings(databasePath));
+    platform::db::Transaction transaction(database, platform::db::TransactionMode::ReadOnly);
+    EXPECT_EQ(
+        platform::db::selectValue(transaction, QStringLiteral("select AZ_RAGSOC from OPZIONI")),
+        QVariant(kAgencyName));
+    transaction.commit();
+    // The group was there already: not added twice.
+    EXPECT_EQ(readFile(root.path(QStringLiteral("/etc/group"))).count("users:"), 1);
+}
+
+// Where the agency's own Setup.ini, there before the installation, puts the database.
+TEST(Package, TheDatabaseGoesWhereAnExistingSetupIniNamesItOrNowhereForAServer)
+{
+    struct Case {
+        QByteArray connectionString;
+        QString database; // in the root; empty: none is put in place
+    };
+    const std::vector<Case> cases{
+        {"archivio/Agenzia.fdb", QStringLiteral("/opt/zelk/archivio/Agenzia.fdb")},
+        {"\"/srv/zelk/Agenzia.fdb\"", QStringLiteral("/srv/zelk/Agenzia.fdb")},
+        {"", QStringLiteral("/opt/zelk/Zelk.fdb")},
+        {"server/3050:/srv/zelk/Zelk.fdb", QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.connectionString.toStdString());
+        PackageRoot root;
+        writeFile(root.path(QStringLiteral("/opt/zelk/Setup.ini")),
+                  "[Connessione]\r\nStringaDiConnessione=altro.fdb\r\n[db]\r\n "
+                  "stringadiconnessione = " +
+                      c.connectionString + "\r\n");
+
+        const auto install = root.install();
+
+        EXPECT_EQ(install.exitCode, 0) << install.errorOutput.toStdString();
+        if (!c.database.isEmpty()) {
+            EXPECT_EQ(readFile(root.path(c.database)),
+                      readFile(root.path(QStringLiteral("/opt/zelk/share/Zelk.fdb"))));
+        }
+        if (c.database != QStringLiteral("/opt/zelk/Zelk.fdb")) {
+            EXPECT_FALSE(QFileInfo::exists(root.path(QStringLiteral("/opt/zelk/Zelk.fdb"))));
+        }
+        EXPECT_FALSE(QFileInfo::exists(root.path(QStringLiteral("/opt/zelk/altro.fdb"))));
+    }
+}
+
+TEST(Package, AFailingSetUpIsReportedAndTheInstallationStillSucceeds)
+{
+    PackageRoot root;
+    root.firewall().setRunning(false);
+
+    const auto install = root.install();
+
+    EXPECT_EQ(install.exitCode, 0);
+    EXPECT_TRUE(install.errorOutput.contains(QStringLiteral("Installazione di ZELK")))
+        << install.errorOutput.toStdString();
+    EXPECT_TRUE(install.errorOutput.contains(
+        QStringLiteral("Zelk: correggere quanto elencato sopra e ripetere \"/opt/zelk/Allestor "
+                       "/opt/zelk/Zelk\" come amministratore.")))
+        << install.errorOutput.toStdString();
+    EXPECT_TRUE(install.output.contains(QStringLiteral("usermod -aG users")));
+    EXPECT_TRUE(QFileInfo::exists(root.path(QStringLiteral("/opt/zelk/Zelk.fdb"))));
+}
+
+TEST(Package, RemovalAndPurgeLeaveTheAgencysFilesAndSaySo)
+{
+    PackageRoot root;
+    ASSERT_EQ(root.install().exitCode, 0);
+    const QStringList kept{root.path(QStringLiteral("/opt/zelk/Zelk.fdb")),
+                           root.path(QStringLiteral("/opt/zelk/Setup.ini")),
+                           root.path(QStringLiteral("/opt/zelk/Foto")), root.dataFolder()};
+
+    for (const QString &action : {QStringLiteral("remove"), QStringLiteral("purge")}) {
+        const auto run = root.runScript(QStringLiteral("postrm"), action);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.output.contains(QStringLiteral("restano dove sono")))
+            << run.output.toStdString();
+    }
+    for (const QString &path : kept)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+} // namespace
