@@ -2,7 +2,7 @@
 
 #include "desk/common/ProgramFiles.h"
 #include "platform/exchange/ProgramInstall.h"
-#include "platform/exchange/SignatureCheck.h"
+#include "platform/exchange/UpdateManifest.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -50,7 +50,8 @@ UpdaterJob::Result UpdaterJob::run(const QString &argument)
         if (source.isEmpty())
             throw platform::exchange::InstallError(
                 QStringLiteral("Non è stato indicato il file della nuova versione."));
-        platform::exchange::installSignedProgram(source, target, m_settings.publicKey);
+        platform::exchange::installSignedProgram(
+            source, target, platform::exchange::UpdateKind::Program, m_settings.publicKey);
     } catch (const platform::exchange::InstallError &error) {
         lock.unlock();
         m_tellUser(QStringLiteral("La nuova versione di Zelk non è stata installata.\r\r%1\r\r"
@@ -60,7 +61,7 @@ UpdaterJob::Result UpdaterJob::run(const QString &argument)
         return Result::Failed;
     }
     QFile::remove(source);
-    QFile::remove(platform::exchange::signatureFileName(source));
+    QFile::remove(platform::exchange::manifestFileName(source));
     lock.unlock();
     startProgram(target);
     return Result::Replaced;

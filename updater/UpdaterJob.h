@@ -13,7 +13,8 @@ namespace updater {
 //     the program folder for its main window's life; it is tried every 100 ms, without limit
 //     (a lock left by a program that died is taken over);
 //  2. wait 5 seconds more, while the main program's process ends;
-//  3. check the new program's signature (file + ".sig") once more and put the very bytes
+//  3. check the new program's signed manifest (file + ".manifest": a program's, whose hash
+//     matches; the main program has checked its version) once more and put the very bytes
 //     checked in place of "Zelk": a new file beside it, renamed over it in one step, so that
 //     until then the old program stays whole;
 //  4. remove the download and its signature, and start "Zelk" without arguments, with the
@@ -24,7 +25,7 @@ class UpdaterJob {
 public:
     struct Settings {
         QString programFolder; // the updater's own folder, where Zelk lies
-        QByteArray publicKey;  // of the signature (the build's setting)
+        QByteArray publicKey;  // of the manifest's signature (the build's setting)
         int pollIntervalMs = 100;
         int settleMs = 5000;
     };

@@ -30,6 +30,17 @@ platform::exchange::ExchangeReply MainWindowServices::remoteTransaction(const QS
     return {};
 }
 
+platform::exchange::ExchangeReply MainWindowServices::receiveFile(const QString &, const QString &,
+                                                                  qint64)
+{
+    return {};
+}
+
+platform::exchange::ExchangeReply MainWindowServices::sendFile(const QString &, const QString &)
+{
+    return {};
+}
+
 bool MainWindowServices::checkForUpdates()
 {
     return true;

@@ -61,16 +61,23 @@ public:
     virtual void openListingSearch() = 0;
     virtual void openRequestSearch() = 0;
 
-    // RemoteTransaction: sends one command to the exchange server («LoginAgenzia|...|»,
-    // «RiceviFile|server file|local file|», «SendFile|local file|server file|») and returns its
-    // reply: code 0 for success, another code of the server's, or -1 with an empty text when the
-    // exchange itself failed. Blocks until the exchange is over behind the network wait window:
-    // the one open (a form that runs several exchanges in a row makes TFormTransazioneRemota
-    // first and closes it after the last), else one of its own for the call. Writes the
-    // connection log and panel with the command's name, never its fields. A call made while
-    // another runs gets -1. Services without an exchange server (test doubles of the main
+    // RemoteTransaction: sends one command to the exchange server («LoginAgenzia|...|») and
+    // returns its reply: code 0 for success, another code of the server's, or -1 with an empty text
+    // when the exchange itself failed. Blocks until the exchange is over behind the network wait
+    // window: the one open (a form that runs several exchanges in a row makes
+    // TFormTransazioneRemota first and closes it after the last), else one of its own for the call.
+    // Writes the connection log and panel with the command's name, never its fields. A call made
+    // while another runs gets -1. Services without an exchange server (test doubles of the main
     // window) keep this default, which fails every call.
     virtual platform::exchange::ExchangeReply remoteTransaction(const QString &command);
+    // The file transfers, as RemoteTransaction otherwise: "RiceviFile" of `serverFile` into
+    // `localFile` (at most `maxBytes`, else nothing is written) and "SendFile" of `localFile`
+    // to `serverFile`. The local file is the caller's argument, never part of a command text
+    // (RemoteTransaction refuses the transfers' commands).
+    virtual platform::exchange::ExchangeReply
+    receiveFile(const QString &serverFile, const QString &localFile, qint64 maxBytes);
+    virtual platform::exchange::ExchangeReply sendFile(const QString &localFile,
+                                                       const QString &serverFile);
 
     // The update check that the import and publication windows run before they open: newer
     // database-update scripts are run, and a newer program is installed. False when the updater

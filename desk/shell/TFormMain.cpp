@@ -406,6 +406,18 @@ platform::exchange::ExchangeReply TFormMain::remoteTransaction(const QString &co
     return m_exchange->remoteTransaction(command);
 }
 
+platform::exchange::ExchangeReply TFormMain::receiveFile(const QString &serverFile,
+                                                         const QString &localFile, qint64 maxBytes)
+{
+    return m_exchange->link().receiveFile(serverFile, localFile, maxBytes);
+}
+
+platform::exchange::ExchangeReply TFormMain::sendFile(const QString &localFile,
+                                                      const QString &serverFile)
+{
+    return m_exchange->link().sendFile(localFile, serverFile);
+}
+
 bool TFormMain::checkForUpdates()
 {
     return m_exchange->checkForUpdates(updates::UpdateCheck::Mode::BeforeWindow);

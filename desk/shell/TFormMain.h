@@ -70,6 +70,10 @@ public:
     void openListingSearch() override;
     void openRequestSearch() override;
     platform::exchange::ExchangeReply remoteTransaction(const QString &command) override;
+    platform::exchange::ExchangeReply
+    receiveFile(const QString &serverFile, const QString &localFile, qint64 maxBytes) override;
+    platform::exchange::ExchangeReply sendFile(const QString &localFile,
+                                               const QString &serverFile) override;
     bool checkForUpdates() override;
 
     // The client size the child-window limit and the client-area painting work with: the

@@ -5,7 +5,6 @@
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Transaction.h"
 #include "platform/exchange/SafeFileName.h"
-#include "platform/exchange/SignatureCheck.h"
 #include "platform/text/Cp1252.h"
 
 #include <QDateTime>
@@ -31,7 +30,7 @@ QString skippedText(qsizetype count, const QString &logFile)
 
 } // namespace
 
-DatabaseUpdater::DatabaseUpdater(RemoteTransaction remote, platform::db::Database &database,
+DatabaseUpdater::DatabaseUpdater(RemoteExchange remote, platform::db::Database &database,
                                  Settings settings)
     : m_remote(std::move(remote)), m_database(database), m_settings(std::move(settings))
 {
@@ -52,8 +51,8 @@ int DatabaseUpdater::storedNumber(platform::db::Database &database)
 
 bool DatabaseUpdater::run(bool announced)
 {
-    const ExchangeReply newest =
-        m_remote(QStringLiteral("LeggiAggiornamentiDB|%1|").arg(storedNumber(m_database)));
+    const ExchangeReply newest = m_remote.transaction(
+        QStringLiteral("LeggiAggiornamentiDB|%1|").arg(storedNumber(m_database)));
     if (!newest.succeeded())
         return false;
     bool isNumber = false;
@@ -76,7 +75,7 @@ bool DatabaseUpdater::run(bool announced)
                     .arg(next));
         }
         const ExchangeReply script =
-            m_remote(QStringLiteral("ScaricaAggiornamentiDB|%1|").arg(number));
+            m_remote.transaction(QStringLiteral("ScaricaAggiornamentiDB|%1|").arg(number));
         if (!script.succeeded() || !runScript(next, script.text, announced))
             break;
         const int reached = storedNumber(m_database);
@@ -106,13 +105,15 @@ bool DatabaseUpdater::runScript(int number, const QString &serverFile, bool anno
     }
     const QString local = QDir(m_settings.workFolder).filePath(leaf);
     QByteArray bytes;
-    if (!downloadSigned(m_remote, serverFile, local, m_settings.publicKey, &bytes)) {
-        qWarning("Zelk: the update script %d was not received or its signature does not verify",
-                 number);
+    QString why;
+    if (!downloadUpdate(m_remote, serverFile, local,
+                        {platform::exchange::UpdateKind::Script, number, {}}, m_settings.publicKey,
+                        &bytes, &why)) {
+        qWarning("Zelk: the update script %d is not run: %s", number, qUtf8Printable(why));
         return false;
     }
     QFile::remove(local);
-    QFile::remove(platform::exchange::signatureFileName(local));
+    QFile::remove(platform::exchange::manifestFileName(local));
 
     const QString script = platform::text::decodeCp1252(bytes);
     // A script without a statement is not run, and says nothing; it raised nothing either.

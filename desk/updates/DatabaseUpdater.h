@@ -15,13 +15,14 @@ namespace desk::updates {
 // through the scripts the exchange server hands out, one per number; each script raises
 // OPZIONI.AGG_DB itself. From the number stored to the server's newest, one script after the
 // other is asked for ("ScaricaAggiornamentiDB|" + AGG_DB + "|"), downloaded with its
-// signature, checked, and run; statements that fail are skipped, written to the log file
-// with their errors, and counted in the completion message.
+// signed manifest, checked (a script manifest of exactly the number AGG_DB + 1), and run;
+// statements that fail are skipped, written to the log file with their errors, and counted in the
+// completion message.
 //
 // The loop ends when the number is reached, when a command or a transfer fails, when a
-// signature does not verify, and when a script did not raise AGG_DB (it would come again and
-// again): the user is told that once, and no later loop of the same check fetches that
-// script again.
+// manifest does not verify or is not the one asked for, and when a script did not raise AGG_DB (it
+// would come again and again): the user is told that once, and no later loop of the same check
+// fetches that script again.
 //
 // The announced form shows "E` disponibile su Internet l'aggiornamento del Database di Zelk
 // n° N. ..." before each script and "Aggiornamento del Database n° N effettuato!" after it;
@@ -35,7 +36,7 @@ public:
         QByteArray publicKey; // of the signatures
     };
 
-    DatabaseUpdater(RemoteTransaction remote, platform::db::Database &database, Settings settings);
+    DatabaseUpdater(RemoteExchange remote, platform::db::Database &database, Settings settings);
 
     // AGG_DB of the options row (0 when null).
     static int storedNumber(platform::db::Database &database);
@@ -48,7 +49,7 @@ private:
     bool runScript(int number, const QString &serverFile, bool announced);
     void logFailures(int number, const QString &failures);
 
-    RemoteTransaction m_remote;
+    RemoteExchange m_remote;
     platform::db::Database &m_database;
     Settings m_settings;
     int m_stalledAt = -1;

@@ -19,12 +19,40 @@ ExchangeLink::ExchangeLink(const QString &programFolder, quint16 scrambleKey, QO
 
 ExchangeReply ExchangeLink::remoteTransaction(const QString &command)
 {
-    const QString name = platform::exchange::commandName(command);
+    return call(platform::exchange::commandName(command),
+                [&](const platform::exchange::ExchangeEndpoint &endpoint) {
+                    return m_client.exchange(command, endpoint);
+                });
+}
+
+ExchangeReply ExchangeLink::receiveFile(const QString &serverFile, const QString &localFile,
+                                        qint64 maxBytes)
+{
+    return call(QStringLiteral("RiceviFile"),
+                [&](const platform::exchange::ExchangeEndpoint &endpoint) {
+                    return m_client.receiveFile(serverFile, localFile, maxBytes, endpoint);
+                });
+}
+
+ExchangeReply ExchangeLink::sendFile(const QString &localFile, const QString &serverFile)
+{
+    return call(QStringLiteral("SendFile"),
+                [&](const platform::exchange::ExchangeEndpoint &endpoint) {
+                    return m_client.sendFile(localFile, serverFile, endpoint);
+                });
+}
+
+ExchangeReply ExchangeLink::call(
+    const QString &name,
+    const std::function<ExchangeClient::Result(const platform::exchange::ExchangeEndpoint &)>
+        &exchange)
+{
     const auto failed = [&](const QString &reason) {
-        m_log.setStatus(name + QStringLiteral(" non riuscita (errore ") + reason +
-                        QLatin1Char(')'));
+        m_lastFailure = name + QStringLiteral(" non riuscita (errore ") + reason + QLatin1Char(')');
+        m_log.setStatus(m_lastFailure);
         return ExchangeReply();
     };
+    m_lastFailure.clear();
     if (m_busy)
         return failed(QStringLiteral("è già in corso un altro collegamento remoto"));
     m_busy = true;
@@ -46,11 +74,12 @@ ExchangeReply ExchangeLink::remoteTransaction(const QString &command)
         return failed(error.message());
     }
 
-    const ExchangeClient::Result result = m_client.exchange(command, endpoint);
+    const ExchangeClient::Result result = exchange(endpoint);
     switch (result.outcome) {
     case ExchangeClient::Outcome::ConnectFailed:
-        m_log.append(QStringLiteral("Impossibile connettersi (errore ") + result.error +
-                     QLatin1Char(')'));
+        m_lastFailure =
+            QStringLiteral("Impossibile connettersi (errore ") + result.error + QLatin1Char(')');
+        m_log.append(m_lastFailure);
         return ExchangeReply();
     case ExchangeClient::Outcome::Failed:
         return failed(result.error);

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace desk::updates {
 
 // The program's one way to the exchange server (the main window's RemoteTransaction): the
@@ -33,7 +35,17 @@ public:
     // `programFolder` holds Setup.ini; `scrambleKey` is the build's.
     ExchangeLink(const QString &programFolder, quint16 scrambleKey, QObject *parent = nullptr);
 
+    // An ordinary command («LoginAgenzia|...|»); a file transfer's command is refused.
     platform::exchange::ExchangeReply remoteTransaction(const QString &command);
+    // "RiceviFile" of `serverFile` into `localFile` (at most `maxBytes`) and "SendFile" of
+    // `localFile` to `serverFile`: the local file is always the caller's own, never taken
+    // from a text the server had a hand in (ExchangeClient.h).
+    platform::exchange::ExchangeReply receiveFile(const QString &serverFile,
+                                                  const QString &localFile, qint64 maxBytes);
+    platform::exchange::ExchangeReply sendFile(const QString &localFile, const QString &serverFile);
+    // Why the last call's exchange failed, as the connection log says it; empty when the
+    // server answered (whatever its reply's code).
+    const QString &lastFailure() const { return m_lastFailure; }
 
     // AppendConnectionLog: the status text and a line of the log.
     void appendConnectionLog(const QString &text) { m_log.append(text); }
@@ -46,11 +58,16 @@ public:
     platform::exchange::ExchangeClient &client() { return m_client; }
 
 private:
+    platform::exchange::ExchangeReply
+    call(const QString &name, const std::function<platform::exchange::ExchangeClient::Result(
+                                  const platform::exchange::ExchangeEndpoint &)> &exchange);
+
     QString m_programFolder;
     ConnectionLog m_log;
     platform::exchange::ExchangeClient m_client;
     bool m_shortTimeoutMode = false;
     bool m_busy = false;
+    QString m_lastFailure;
 };
 
 // The short time-out mode for one stretch of work (the check at the start), off again at its

@@ -10,8 +10,9 @@
 namespace desk::updates {
 
 using platform::exchange::ExchangeReply;
+using platform::exchange::UpdateKind;
 
-NewVersionInstaller::NewVersionInstaller(RemoteTransaction remote, Settings settings)
+NewVersionInstaller::NewVersionInstaller(RemoteExchange remote, Settings settings)
     : m_remote(std::move(remote)), m_settings(std::move(settings))
 {
 }
@@ -25,27 +26,44 @@ bool NewVersionInstaller::fetchAndStart()
         return false;
     const QString updater = work.filePath(QStringLiteral("updater/") + updaterName);
 
-    const ExchangeReply updaterFile = m_remote(QStringLiteral("NuovoUpdate|"));
-    if (!updaterFile.succeeded() ||
-        !downloadSigned(m_remote, updaterFile.text, updater, m_settings.publicKey))
+    const auto download = [&](const QString &serverFile, const QString &local, UpdateKind kind) {
+        QString why;
+        if (downloadUpdate(m_remote, serverFile, local, {kind, 0, m_settings.ownVersion},
+                           m_settings.publicKey, nullptr, &why))
+            return true;
+        qWarning("Zelk: %s is not installed: %s",
+                 kind == UpdateKind::Updater ? "the updater" : "the new program",
+                 qUtf8Printable(why));
+        return false;
+    };
+    // Only a name that is a plain file name, whatever folder the server puts before it, goes
+    // into a command.
+    const auto serverName = [](const ExchangeReply &reply) {
+        if (!reply.succeeded())
+            return QString();
+        if (platform::exchange::safeLeafName(reply.text).isEmpty()) {
+            qWarning("Zelk: the exchange server named a file %s, which is no safe file name",
+                     qUtf8Printable(reply.text));
+            return QString();
+        }
+        return reply.text;
+    };
+
+    const QString updaterFile = serverName(m_remote.transaction(QStringLiteral("NuovoUpdate|")));
+    if (updaterFile.isEmpty() || !download(updaterFile, updater, UpdateKind::Updater))
         return false;
 
-    const ExchangeReply programFile = m_remote(QStringLiteral("NuovaVersione|"));
-    if (!programFile.succeeded())
+    const QString programFile = serverName(m_remote.transaction(QStringLiteral("NuovaVersione|")));
+    if (programFile.isEmpty())
         return false;
-    const QString leaf = platform::exchange::safeLeafName(programFile.text);
-    if (leaf.isEmpty()) {
-        qWarning("Zelk: the exchange server named the new program %s, which is no safe file name",
-                 qUtf8Printable(programFile.text));
-        return false;
-    }
-    const QString program = work.filePath(leaf);
-    if (!downloadSigned(m_remote, programFile.text, program, m_settings.publicKey))
+    const QString program = work.filePath(platform::exchange::safeLeafName(programFile));
+    if (!download(programFile, program, UpdateKind::Program))
         return false;
 
     const QString installed = QDir(m_settings.programFolder).filePath(updaterName);
     try {
-        platform::exchange::installSignedProgram(updater, installed, m_settings.publicKey);
+        platform::exchange::installSignedProgram(updater, installed, UpdateKind::Updater,
+                                                 m_settings.publicKey);
     } catch (const platform::exchange::InstallError &error) {
         qWarning("Zelk: %s", error.what());
         return false;

@@ -7,6 +7,7 @@
 #include "desk/updates/NewVersionInstaller.h"
 #include "desk/updates/VersionText.h"
 #include "desk/updates/WaitWindowScope.h"
+#include "platform/exchange/SignatureCheck.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,6 +15,14 @@
 #include <optional>
 
 namespace desk::updates {
+
+namespace {
+
+const QString kNotVerifiable = QStringLiteral(
+    "Questa versione del programma non può verificare la firma degli aggiornamenti (non "
+    "contiene la chiave pubblica): nessun aggiornamento viene scaricato né installato.");
+
+} // namespace
 
 UpdateCheck::UpdateCheck(ExchangeLink &link, platform::db::Database &database, Settings settings)
     : m_link(link), m_database(database), m_settings(std::move(settings))
@@ -35,16 +44,36 @@ UpdateCheck::Outcome UpdateCheck::run(Mode mode)
                 .arg(m_settings.downloadFolder, work.errorString()));
     }
 
-    const RemoteTransaction remote = [this](const QString &command) {
-        return m_link.remoteTransaction(command);
+    // A build without its key could download but never install: it offers nothing, and says
+    // why when asked.
+    if (!platform::exchange::isUsablePublicKey(m_settings.publicKey)) {
+        m_link.appendConnectionLog(QStringLiteral("Aggiornamenti non verificabili: manca la "
+                                                  "chiave pubblica delle firme"));
+        if (mode == Mode::FromMenu)
+            common::prompter().information(m_settings.caption, kNotVerifiable);
+        return Outcome::Done;
+    }
+
+    // Why the check could not talk to the server: "nothing new" is said only when it could.
+    QString unreachable;
+    RemoteExchange remote;
+    remote.transaction = [&](const QString &command) {
+        const platform::exchange::ExchangeReply reply = m_link.remoteTransaction(command);
+        if (unreachable.isEmpty())
+            unreachable = m_link.lastFailure();
+        return reply;
+    };
+    remote.receiveFile = [this](const QString &serverFile, const QString &localFile,
+                                qint64 maxBytes) {
+        return m_link.receiveFile(serverFile, localFile, maxBytes);
     };
     DatabaseUpdater database(
         remote, m_database,
         {m_settings.caption, work.path(), m_settings.logFile, m_settings.publicKey});
     bool reportNoUpdate = mode == Mode::FromMenu;
 
-    const auto version =
-        remote(QStringLiteral("VersioneCorrente|") + m_settings.ownVersion + QLatin1Char('|'));
+    const auto version = remote.transaction(QStringLiteral("VersioneCorrente|") +
+                                            m_settings.ownVersion + QLatin1Char('|'));
     if (version.succeeded() && isNewerVersion(version.text, m_settings.ownVersion)) {
         reportNoUpdate = false;
         common::prompter().information(
@@ -55,8 +84,8 @@ UpdateCheck::Outcome UpdateCheck::run(Mode mode)
         // The scripts up to the server's number run first, without a word: the new program
         // expects the database they make.
         database.run(false);
-        NewVersionInstaller installer(
-            remote, {m_settings.programFolder, work.path(), m_settings.publicKey});
+        NewVersionInstaller installer(remote, {m_settings.programFolder, work.path(),
+                                               m_settings.ownVersion, m_settings.publicKey});
         if (installer.fetchAndStart()) {
             // The updater takes the new program from here once the main window has gone.
             work.setAutoRemove(false);
@@ -66,9 +95,16 @@ UpdateCheck::Outcome UpdateCheck::run(Mode mode)
 
     if (database.run(true))
         reportNoUpdate = false;
-    if (reportNoUpdate)
+    if (reportNoUpdate && !unreachable.isEmpty()) {
+        common::prompter().error(
+            m_settings.caption,
+            QStringLiteral("Impossibile verificare la disponibilità di aggiornamenti: il server "
+                           "degli aggiornamenti non è raggiungibile.\r\r%1")
+                .arg(unreachable));
+    } else if (reportNoUpdate) {
         common::prompter().information(m_settings.caption,
                                        QStringLiteral("Nessun aggiornamento disponibile"));
+    }
     return Outcome::Done;
 }
 

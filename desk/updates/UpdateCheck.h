@@ -15,8 +15,10 @@ class ExchangeLink;
 // program ("VersioneCorrente|" + own version + "|") and newer database-update scripts, runs
 // the scripts (DatabaseUpdater) and, for a newer program, installs and starts the updater
 // (NewVersionInstaller), after which the main window must close. Every failed command or
-// transfer just skips its step; the connection panel shows why. The network wait window stays
-// on screen for the whole check. GUI thread only.
+// transfer just skips its step; the connection panel shows why, and from the menu a server
+// that could not be reached is said so (never "nothing new"). A build whose update key is
+// empty or unreadable offers no update at all (from the menu it says why). The network wait window
+// stays on screen for the whole check. GUI thread only.
 class UpdateCheck {
 public:
     enum class Mode {

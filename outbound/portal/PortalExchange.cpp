@@ -2,15 +2,10 @@
 
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/SystemPaths.h"
-#include "platform/exchange/PortalCommand.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace outbound::portal {
-
-using platform::exchange::CommandFieldError;
-using platform::exchange::PortalCommand;
 
 platform::exchange::ExchangeReply PortalExchange::send(const QString &command)
 {
@@ -19,28 +14,14 @@ platform::exchange::ExchangeReply PortalExchange::send(const QString &command)
 
 bool PortalExchange::receive(const QString &serverFile, const QString &localFile, qint64 maxBytes)
 {
-    QString command;
-    try {
-        command = PortalCommand::riceviFile(serverFile, localFile);
-    } catch (const CommandFieldError &) {
-        return false;
-    }
-    if (!send(command).succeeded())
-        return false;
-    if (QFileInfo(localFile).size() > maxBytes) {
-        QFile::remove(localFile);
-        return false;
-    }
-    return true;
+    return desk::common::mainWindowServices()
+        .receiveFile(serverFile, localFile, maxBytes)
+        .succeeded();
 }
 
 bool PortalExchange::upload(const QString &localFile, const QString &serverFile)
 {
-    try {
-        return send(PortalCommand::sendFile(localFile, serverFile)).succeeded();
-    } catch (const CommandFieldError &) {
-        return false;
-    }
+    return desk::common::mainWindowServices().sendFile(localFile, serverFile).succeeded();
 }
 
 PortalTempFile::PortalTempFile(const QString &suffix) : m_path(desk::common::createTempFile(suffix))

@@ -15,7 +15,8 @@ public:
     static platform::exchange::ExchangeReply send(const QString &command);
 
     // "RiceviFile" of `serverFile` into `localFile`; false when the transfer failed or the
-    // file received is larger than `maxBytes` (then it is deleted).
+    // file is larger than `maxBytes` (then nothing is written). A name that cannot go into a
+    // command (PortalCommand) fails the same way.
     static bool receive(const QString &serverFile, const QString &localFile, qint64 maxBytes);
     // "SendFile" of `localFile` to `serverFile`.
     static bool upload(const QString &localFile, const QString &serverFile);

@@ -2,6 +2,7 @@
 
 #include "platform/exchange/ExchangeWire.h"
 #include "platform/exchange/FileCompression.h"
+#include "platform/exchange/PortalCommand.h"
 #include "platform/text/Cp1252.h"
 
 #include <QDir>
@@ -111,6 +112,50 @@ void ExchangeClient::disconnectFromServer()
 ExchangeClient::Result ExchangeClient::exchange(const QString &command,
                                                 const ExchangeEndpoint &endpoint)
 {
+    if (commandKind(command) != CommandKind::Ordinary) {
+        Result result;
+        result.error = QStringLiteral("i trasferimenti di file hanno una chiamata propria");
+        return result;
+    }
+    return run(command, endpoint, [this](const QByteArray &request) { return ordinary(request); });
+}
+
+ExchangeClient::Result ExchangeClient::receiveFile(const QString &serverFile,
+                                                   const QString &localFile, qint64 maxBytes,
+                                                   const ExchangeEndpoint &endpoint)
+{
+    QString command;
+    try {
+        command = PortalCommand::riceviFile(serverFile, localFile);
+    } catch (const CommandFieldError &error) {
+        Result result;
+        result.error = error.message();
+        return result;
+    }
+    return run(command, endpoint, [&](const QByteArray &request) {
+        return receiveInto(serverFile, localFile, maxBytes, request);
+    });
+}
+
+ExchangeClient::Result ExchangeClient::sendFile(const QString &localFile, const QString &serverFile,
+                                                const ExchangeEndpoint &endpoint)
+{
+    QString command;
+    try {
+        command = PortalCommand::sendFile(localFile, serverFile);
+    } catch (const CommandFieldError &error) {
+        Result result;
+        result.error = error.message();
+        return result;
+    }
+    return run(command, endpoint,
+               [&](const QByteArray &request) { return sendFrom(localFile, request); });
+}
+
+ExchangeClient::Result
+ExchangeClient::run(const QString &command, const ExchangeEndpoint &endpoint,
+                    const std::function<ExchangeReply(const QByteArray &)> &body)
+{
     Result result;
     if (m_busy) {
         result.error = QStringLiteral("è già in corso un altro collegamento con il server");
@@ -134,6 +179,8 @@ ExchangeClient::Result ExchangeClient::exchange(const QString &command,
         return result;
     }
 
+    // One time-out for the connection, one for the reply, whatever trickles meanwhile.
+    m_deadline = QDeadlineTimer(2 * qint64(endpoint.timeoutMs));
     if (isConnected() && (m_connectedHost != endpoint.host || m_connectedPort != endpoint.port))
         disconnectFromServer();
     if (!isConnected()) {
@@ -150,17 +197,7 @@ ExchangeClient::Result ExchangeClient::exchange(const QString &command,
     // Bytes left over from an earlier reply are no part of this one.
     m_buffer.clear();
     try {
-        switch (commandKind(command)) {
-        case CommandKind::ReceiveFile:
-            result.reply = receiveFile(command, line);
-            break;
-        case CommandKind::SendFile:
-            result.reply = sendFile(command, line);
-            break;
-        case CommandKind::Ordinary:
-            result.reply = ordinary(line);
-            break;
-        }
+        result.reply = body(line);
         result.outcome = Outcome::Completed;
     } catch (const Failure &failure) {
         if (!failure.keepsConnection())
@@ -173,6 +210,12 @@ ExchangeClient::Result ExchangeClient::exchange(const QString &command,
         result.error = error.message();
     }
     return result;
+}
+
+void ExchangeClient::allowTransfer(qint64 bytes)
+{
+    const qint64 extra = bytes / kMinimumTransferRate * 1000;
+    m_deadline = QDeadlineTimer(qMax<qint64>(m_deadline.remainingTime(), 0) + extra);
 }
 
 void ExchangeClient::connectTo(const ExchangeEndpoint &endpoint)
@@ -205,21 +248,27 @@ ExchangeReply ExchangeClient::ordinary(const QByteArray &request)
 {
     send(request);
     QByteArray reply;
-    for (bool first = true;; first = false) {
+    for (int lines = 1;; ++lines) {
         const QByteArray line = readLine();
-        if (first && line.isEmpty())
+        if (lines == 1 && line.isEmpty())
             throw Failure(QStringLiteral("risposta vuota dal server"));
-        if (!first)
+        if (lines > 1)
             reply += "\r\n";
         reply += line;
         if (line.endsWith(kReplyEnd))
             return parseReply(reply);
+        if (lines >= kMaxReplyLines)
+            throw Failure(QStringLiteral("risposta del server di oltre %1 righe").arg(lines));
+        if (reply.size() > kMaxReplyBytes) {
+            throw Failure(
+                QStringLiteral("risposta del server di oltre %1 byte").arg(kMaxReplyBytes));
+        }
     }
 }
 
-ExchangeReply ExchangeClient::receiveFile(const QString &command, const QByteArray &request)
+ExchangeReply ExchangeClient::receiveInto(const QString &serverFile, const QString &local,
+                                          qint64 maxBytes, const QByteArray &request)
 {
-    const QString local = commandField(command, 3);
     if (local.isEmpty())
         throw localFailure(QStringLiteral("manca il nome del file da ricevere"));
     const QString folder = QFileInfo(local).absolutePath();
@@ -233,33 +282,37 @@ ExchangeReply ExchangeClient::receiveFile(const QString &command, const QByteArr
 
     send(request);
     const quint32 length = readLengthPrefix(readBytes(4));
-    if (length > quint64(kDefaultInflateLimit)) {
-        throw Failure(QStringLiteral("il server annuncia un file di %1 byte, oltre il massimo "
-                                     "ammesso")
-                          .arg(length));
+    // zlib's worst case: stored blocks of 5 bytes in 16 KiB, its header and trailer.
+    const qint64 maxCompressed = maxBytes + maxBytes / 3000 + 64;
+    if (length > maxCompressed) {
+        throw Failure(QStringLiteral("il server annuncia per il file «%1» %2 byte, oltre il "
+                                     "massimo ammesso di %3")
+                          .arg(serverFile)
+                          .arg(length)
+                          .arg(maxBytes));
     }
+    allowTransfer(length);
     qint64 remaining = length;
     while (remaining > 0) {
         waitUntil([this] { return !m_buffer.isEmpty(); }, QStringLiteral("del file"));
         const qint64 take = qMin<qint64>(remaining, m_buffer.size());
         if (body.write(m_buffer.constData(), take) != take) {
-            throw Failure(QStringLiteral("errore di scrittura del file temporaneo: %1")
-                              .arg(body.errorString()));
+            throw Failure(QStringLiteral("errore di scrittura della copia del file «%1»: %2")
+                              .arg(serverFile, body.errorString()));
         }
         m_buffer.remove(0, take);
         remaining -= take;
     }
     if (!body.flush()) {
-        throw Failure(
-            QStringLiteral("errore di scrittura del file temporaneo: %1").arg(body.errorString()));
+        throw Failure(QStringLiteral("errore di scrittura della copia del file «%1»: %2")
+                          .arg(serverFile, body.errorString()));
     }
-    decompressFile(body.fileName(), local);
+    decompressFile(body.fileName(), local, maxBytes, serverFile);
     return ExchangeReply{0, QStringLiteral("-1")};
 }
 
-ExchangeReply ExchangeClient::sendFile(const QString &command, const QByteArray &request)
+ExchangeReply ExchangeClient::sendFrom(const QString &local, const QByteArray &request)
 {
-    const QString local = commandField(command, 2);
     // Packed before anything goes over the wire: a file that cannot be read costs the server
     // nothing and leaves the connection as it was.
     QTemporaryFile packed(temporaryTemplate(m_transferFolder));
@@ -275,20 +328,23 @@ ExchangeReply ExchangeClient::sendFile(const QString &command, const QByteArray 
     }
     QFile in(packed.fileName());
     if (!in.open(QIODevice::ReadOnly)) {
-        throw localFailure(
-            QStringLiteral("impossibile leggere il file compresso: %1").arg(in.errorString()));
+        throw localFailure(QStringLiteral("impossibile leggere la copia compressa del file "
+                                          "«%1»: %2")
+                               .arg(local, in.errorString()));
     }
     if (in.size() > qint64(0xFFFFFFFFu))
         throw localFailure(QStringLiteral("il file «%1» è troppo grande da inviare").arg(local));
 
     send(request);
     readLine(); // the server's go-ahead; its content says nothing
+    allowTransfer(in.size());
     send(lengthPrefix(quint32(in.size())));
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(kSendChunk);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            throw Failure(
-                QStringLiteral("errore di lettura del file compresso: %1").arg(in.errorString()));
+            throw Failure(QStringLiteral("errore di lettura della copia compressa del file "
+                                         "«%1»: %2")
+                              .arg(local, in.errorString()));
         }
         send(chunk);
         waitUntil([this] { return m_socket->bytesToWrite() < kSendBacklog; },
@@ -347,11 +403,18 @@ void ExchangeClient::waitUntil(const std::function<bool()> &ready, const QString
         connect(m_socket, &QIODevice::bytesWritten, &loop, &QEventLoop::quit);
         connect(m_socket, &QAbstractSocket::stateChanged, &loop, &QEventLoop::quit);
         connect(m_socket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
-        timer.start(m_endpoint.timeoutMs);
+        const qint64 left = m_deadline.remainingTime();
+        const bool deadlineFirst = left < m_endpoint.timeoutMs;
+        timer.start(int(qMax<qint64>(deadlineFirst ? left : m_endpoint.timeoutMs, 0)));
         if (loop.exec() != 0)
             throw Failure(quittingReason());
-        if (!timer.isActive() && !ready())
+        if (!timer.isActive() && !ready()) {
+            if (deadlineFirst) {
+                throw Failure(QStringLiteral("tempo massimo della chiamata scaduto: il server "
+                                             "non ha completato la risposta"));
+            }
             throw Failure(timeoutReason(what, m_endpoint.timeoutMs));
+        }
     }
 }
 

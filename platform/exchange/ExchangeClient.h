@@ -5,6 +5,7 @@
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
@@ -22,15 +23,21 @@ namespace platform::exchange {
 // while it waits, so that windows keep painting: the caller keeps the user from starting
 // other work meanwhile (the desk shows an application-modal wait window). A call made from
 // inside a running one is refused. Every wait for the server (the connection, a line of a
-// reply, a piece of a file) ends after the endpoint's time-out without progress.
+// reply, a piece of a file) ends after the endpoint's time-out without progress, and a whole
+// call ends at its deadline however the server trickles: two time-outs from its start (one
+// for the connection, one for the reply), and for a file in addition the time its length
+// takes at kMinimumTransferRate. A reply is at most kMaxReplyBytes in kMaxReplyLines lines.
 //
-// File transfers: "RiceviFile|server file|local file|" receives the server file into the
-// local file (its folder is made when missing), "SendFile|local file|server file|" sends the
-// local file. Both reply code 0 and text "-1" when done; a sent file whose final reply from
-// the server has another code gives that code and text. The compressed copy of a file on its
-// way lies in the transfer folder (a private folder of the user) and is removed afterwards; a
-// received file takes the place of the old one only when it is complete and intact, so a
-// failed transfer leaves the old file as it was and no new file behind.
+// File transfers: receiveFile() receives a server file into a local file (its folder is made
+// when missing), sendFile() sends a local file; the command texts ("RiceviFile|server
+// file|local file|", "SendFile|local file|server file|") are PortalCommand's, which refuses a
+// name that would shift the fields, and exchange() refuses them, so that the local file is
+// always the caller's own argument and never read back out of a text. Both reply code 0 and
+// text "-1" when done; a sent file whose final reply from the server has another code gives
+// that code and text. The compressed copy of a file on its way lies in the transfer folder
+// (a private folder of the user) and is removed afterwards; a received file takes the place
+// of the old one only when it is complete, intact and within its cap, so a failed transfer
+// leaves the old file as it was and no new file behind.
 //
 // One thread: the one that made the client.
 class ExchangeClient : public QObject {
@@ -49,12 +56,25 @@ public:
         QString error; // why it failed, in Italian, without the command's fields
     };
 
+    // The bounds a hostile server meets (above).
+    static constexpr qsizetype kMaxReplyBytes = qsizetype(1) << 20;
+    static constexpr int kMaxReplyLines = 4096;
+    static constexpr qint64 kMinimumTransferRate = 16 * 1024; // bytes per second
+
     explicit ExchangeClient(quint16 scrambleKey, QObject *parent = nullptr);
     ~ExchangeClient() override;
 
     void setTransferFolder(const QString &folder) { m_transferFolder = folder; }
 
+    // An ordinary command; a file transfer's command is refused (use the calls below).
     Result exchange(const QString &command, const ExchangeEndpoint &endpoint);
+    // "RiceviFile" of `serverFile` into `localFile`, which receives at most `maxBytes`
+    // (inflated; a longer file is refused and nothing is written).
+    Result receiveFile(const QString &serverFile, const QString &localFile, qint64 maxBytes,
+                       const ExchangeEndpoint &endpoint);
+    // "SendFile" of `localFile` to `serverFile`.
+    Result sendFile(const QString &localFile, const QString &serverFile,
+                    const ExchangeEndpoint &endpoint);
 
     bool isConnected() const;
     bool isBusy() const { return m_busy; }
@@ -66,11 +86,16 @@ signals:
     void statusChanged(const QString &status);
 
 private:
+    // Runs one call of `command`: `body` sends its request line and reads the reply.
+    Result run(const QString &command, const ExchangeEndpoint &endpoint,
+               const std::function<ExchangeReply(const QByteArray &request)> &body);
     void connectTo(const ExchangeEndpoint &endpoint);
-    // `request` is the command's request line.
     ExchangeReply ordinary(const QByteArray &request);
-    ExchangeReply receiveFile(const QString &command, const QByteArray &request);
-    ExchangeReply sendFile(const QString &command, const QByteArray &request);
+    ExchangeReply receiveInto(const QString &serverFile, const QString &localFile, qint64 maxBytes,
+                              const QByteArray &request);
+    ExchangeReply sendFrom(const QString &localFile, const QByteArray &request);
+    // Moves the call's deadline on by the time `bytes` take at kMinimumTransferRate.
+    void allowTransfer(qint64 bytes);
 
     void send(const QByteArray &bytes);
     QByteArray readLine();
@@ -86,6 +111,7 @@ private:
     QTcpSocket *m_socket = nullptr;
     QByteArray m_buffer; // bytes read from the socket and not yet used
     ExchangeEndpoint m_endpoint;
+    QDeadlineTimer m_deadline; // of the running call
     QString m_connectedHost;
     quint16 m_connectedPort = 0;
     bool m_busy = false;

@@ -13,10 +13,10 @@ namespace {
 
 constexpr qint64 kChunk = 1024;
 
-QString readError(const QFile &file)
+QString readError(const QFile &file, const QString &name = QString())
 {
     return QStringLiteral("Errore di lettura dal file «%1»: %2.")
-        .arg(file.fileName(), file.errorString());
+        .arg(name.isEmpty() ? file.fileName() : name, file.errorString());
 }
 
 QString writeError(const QSaveFile &file)
@@ -127,8 +127,10 @@ void compressFile(const QString &source, const QString &target)
     commit(out);
 }
 
-void decompressFile(const QString &source, const QString &target, qint64 maxOutputBytes)
+void decompressFile(const QString &source, const QString &target, qint64 maxOutputBytes,
+                    const QString &sourceName)
 {
+    const QString name = sourceName.isEmpty() ? source : sourceName;
     QFile in(source);
     openSource(in);
     QSaveFile out(target);
@@ -141,9 +143,9 @@ void decompressFile(const QString &source, const QString &target, qint64 maxOutp
         throw CompressionError(QStringLiteral("Memoria insufficiente per decomprimere i dati."));
     zs.started();
 
-    const auto damaged = [&source](const QString &reason) {
+    const auto damaged = [&name](const QString &reason) {
         return CompressionError(
-            QStringLiteral("Il file compresso «%1» è danneggiato (%2).").arg(source, reason));
+            QStringLiteral("Il file compresso «%1» è danneggiato (%2).").arg(name, reason));
     };
 
     std::array<char, kChunk> input{};
@@ -153,10 +155,10 @@ void decompressFile(const QString &source, const QString &target, qint64 maxOutp
     while (!ended) {
         const qint64 got = in.read(input.data(), kChunk);
         if (got < 0)
-            throw CompressionError(readError(in));
+            throw CompressionError(readError(in, name));
         if (got == 0) {
             throw CompressionError(
-                QStringLiteral("Il file compresso «%1» è incompleto.").arg(source));
+                QStringLiteral("Il file compresso «%1» è incompleto.").arg(name));
         }
         strm->next_in = reinterpret_cast<Bytef *>(input.data());
         strm->avail_in = uInt(got);
@@ -185,7 +187,7 @@ void decompressFile(const QString &source, const QString &target, qint64 maxOutp
                 throw CompressionError(
                     QStringLiteral("Il file compresso «%1» supera, una volta decompresso, la "
                                    "dimensione massima ammessa di %2 byte.")
-                        .arg(source)
+                        .arg(name)
                         .arg(maxOutputBytes));
             }
             writeAll(out, output.data(), produced);
@@ -195,7 +197,7 @@ void decompressFile(const QString &source, const QString &target, qint64 maxOutp
     char probe = 0;
     const qint64 more = strm->avail_in > 0 ? 1 : in.read(&probe, 1);
     if (more < 0)
-        throw CompressionError(readError(in));
+        throw CompressionError(readError(in, name));
     if (more > 0)
         throw damaged(QStringLiteral("dati estranei dopo la fine dei dati compressi"));
     in.close();

@@ -34,8 +34,10 @@ void compressFile(const QString &source, const QString &target);
 // Writes the inflated contents of the zlib stream in `source` into `target`, replacing it.
 // The stream must be complete and intact and must fill the whole file: a truncated stream,
 // damaged data, a wrong checksum, bytes after the end of the stream, or more than
-// `maxOutputBytes` of output are errors.
+// `maxOutputBytes` of output are errors. The messages call the source `sourceName` when one
+// is given (a received file is known by its name on the server, not by its temporary copy).
 void decompressFile(const QString &source, const QString &target,
-                    qint64 maxOutputBytes = kDefaultInflateLimit);
+                    qint64 maxOutputBytes = kDefaultInflateLimit,
+                    const QString &sourceName = QString());
 
 } // namespace platform::exchange

@@ -1,7 +1,5 @@
 #include "platform/exchange/ProgramInstall.h"
 
-#include "platform/exchange/SignatureCheck.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -57,13 +55,15 @@ void installProgram(const QByteArray &bytes, const QString &target)
     file.setAutoRemove(false);
 }
 
-void installSignedProgram(const QString &downloaded, const QString &target,
+void installSignedProgram(const QString &downloaded, const QString &target, UpdateKind kind,
                           const QByteArray &publicKey)
 {
     QByteArray bytes;
-    if (!verifyFileSignature(downloaded, publicKey, &bytes)) {
-        fail(target, QStringLiteral("il file scaricato «%1» non ha una firma valida")
-                         .arg(QFileInfo(downloaded).fileName()));
+    try {
+        bytes = verifyUpdateFile(downloaded, kind, publicKey).bytes;
+    } catch (const ManifestError &error) {
+        fail(target, QStringLiteral("il file scaricato «%1» non ha una firma valida: %2")
+                         .arg(QFileInfo(downloaded).fileName(), error.message()));
     }
     installProgram(bytes, target);
 }

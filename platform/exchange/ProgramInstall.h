@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/exchange/UpdateManifest.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,10 +23,11 @@ public:
 // failure removes the new file. Throws InstallError.
 void installProgram(const QByteArray &bytes, const QString &target);
 
-// Verifies the signature of `downloaded` (SignatureCheck.h) and installs the very bytes it
-// checked in place of `target`. Throws InstallError, for a signature that does not verify
-// too.
-void installSignedProgram(const QString &downloaded, const QString &target,
+// Verifies `downloaded` against its signed manifest (UpdateManifest.h), which must be of
+// `kind` (the updater or the program), and installs the very bytes it checked in place of
+// `target`. Throws InstallError, for a manifest that does not verify too. Whether the
+// manifest's version is newer than what runs is the caller's check, made before.
+void installSignedProgram(const QString &downloaded, const QString &target, UpdateKind kind,
                           const QByteArray &publicKey);
 
 } // namespace platform::exchange

@@ -1,6 +1,6 @@
 #include "platform/exchange/SignatureCheck.h"
 
-#include <QFile>
+#include <QList>
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -12,8 +12,6 @@ namespace platform::exchange {
 namespace {
 
 constexpr qsizetype kSignatureSize = 64;
-// Downloads are programs and scripts; anything larger is no file of ours.
-constexpr qint64 kMaxSignedFile = qint64(1) << 30;
 
 struct KeyFree {
     void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
@@ -35,28 +33,32 @@ QByteArray keyDer(const QByteArray &publicKey)
     return decoded ? decoded.decoded : QByteArray();
 }
 
-bool readFile(const QString &path, QByteArray *bytes)
+std::unique_ptr<EVP_PKEY, KeyFree> readKey(const QByteArray &publicKey)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSignedFile)
-        return false;
-    *bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    const QByteArray der = keyDer(publicKey);
+    if (der.isEmpty())
+        return nullptr;
+    const auto *cursor = reinterpret_cast<const unsigned char *>(der.constData());
+    std::unique_ptr<EVP_PKEY, KeyFree> key(d2i_PUBKEY(nullptr, &cursor, long(der.size())));
+    if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_ED25519)
+        return nullptr;
+    return key;
 }
 
 } // namespace
+
+bool isUsablePublicKey(const QByteArray &publicKey)
+{
+    return readKey(publicKey) != nullptr;
+}
 
 bool verifySignature(const QByteArray &data, const QByteArray &signature,
                      const QByteArray &publicKey)
 {
     if (signature.size() != kSignatureSize)
         return false;
-    const QByteArray der = keyDer(publicKey);
-    if (der.isEmpty())
-        return false;
-    const auto *cursor = reinterpret_cast<const unsigned char *>(der.constData());
-    std::unique_ptr<EVP_PKEY, KeyFree> key(d2i_PUBKEY(nullptr, &cursor, long(der.size())));
-    if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_ED25519)
+    const std::unique_ptr<EVP_PKEY, KeyFree> key = readKey(publicKey);
+    if (!key)
         return false;
     std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
     if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
@@ -65,19 +67,6 @@ bool verifySignature(const QByteArray &data, const QByteArray &signature,
                context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
                size_t(signature.size()), reinterpret_cast<const unsigned char *>(data.constData()),
                size_t(data.size())) == 1;
-}
-
-bool verifyFileSignature(const QString &file, const QByteArray &publicKey, QByteArray *data)
-{
-    QByteArray bytes;
-    QByteArray signature;
-    if (!readFile(file, &bytes) || !readFile(signatureFileName(file), &signature))
-        return false;
-    if (!verifySignature(bytes, signature, publicKey))
-        return false;
-    if (data)
-        *data = std::move(bytes);
-    return true;
 }
 
 } // namespace platform::exchange

@@ -101,6 +101,23 @@ platform::exchange::ExchangeReply TestMainWindowServices::remoteTransaction(cons
     return m_exchange.exchange(command, *m_endpoint).reply;
 }
 
+platform::exchange::ExchangeReply TestMainWindowServices::receiveFile(const QString &serverFile,
+                                                                      const QString &localFile,
+                                                                      qint64 maxBytes)
+{
+    if (!m_endpoint)
+        return {};
+    return m_exchange.receiveFile(serverFile, localFile, maxBytes, *m_endpoint).reply;
+}
+
+platform::exchange::ExchangeReply TestMainWindowServices::sendFile(const QString &localFile,
+                                                                   const QString &serverFile)
+{
+    if (!m_endpoint)
+        return {};
+    return m_exchange.sendFile(localFile, serverFile, *m_endpoint).reply;
+}
+
 void TestMainWindowServices::setExchangeEndpoint(
     const platform::exchange::ExchangeEndpoint &endpoint)
 {

@@ -48,6 +48,10 @@ public:
     // Goes straight to the exchange server set by setExchangeEndpoint() (the fake server of
     // tools/peers), without wait window or connection log; without one every call gets -1.
     platform::exchange::ExchangeReply remoteTransaction(const QString &command) override;
+    platform::exchange::ExchangeReply
+    receiveFile(const QString &serverFile, const QString &localFile, qint64 maxBytes) override;
+    platform::exchange::ExchangeReply sendFile(const QString &localFile,
+                                               const QString &serverFile) override;
     void setExchangeEndpoint(const platform::exchange::ExchangeEndpoint &endpoint);
     platform::exchange::ExchangeClient &exchangeClient() { return m_exchange; }
     // Recorded as "checkForUpdates"; returns what setUpdateCheckResult() gave (true at first).

@@ -1,5 +1,5 @@
 #include "updater/UpdaterJob.h"
-#include "platform/exchange/SignatureCheck.h"
+#include "platform/exchange/UpdateManifest.h"
 #include "tests/support/TempDir.h"
 #include "tools/signer/Signer.h"
 
@@ -54,8 +54,9 @@ public: // the table of cases below reaches the fixture's helpers
     {
         const QString path = downloads.file(QStringLiteral("Zelk 1.0.0.10"));
         writeFile(path, program(QStringLiteral("new")));
-        tools::signer::signFile(
-            path, signedWithOurKey ? keys.privatePem : tools::signer::generateKeyPair().privatePem);
+        tools::signer::writeManifest(
+            path, platform::exchange::UpdateKind::Program, QStringLiteral("1.0.0.10"),
+            signedWithOurKey ? keys.privatePem : tools::signer::generateKeyPair().privatePem);
         return path;
     }
     UpdaterJob job()
@@ -107,7 +108,7 @@ TEST_F(UpdaterJobTest, WaitsForTheHeldLockThenReplacesTheProgramAndStartsItOnce)
     EXPECT_EQ(readFile(target), program(QStringLiteral("new")));
     EXPECT_TRUE(QFileInfo(target).isExecutable());
     EXPECT_FALSE(QFile::exists(source));
-    EXPECT_FALSE(QFile::exists(platform::exchange::signatureFileName(source)));
+    EXPECT_FALSE(QFile::exists(platform::exchange::manifestFileName(source)));
     EXPECT_TRUE(told.isEmpty());
 
     QList<QJsonObject> started = starts();

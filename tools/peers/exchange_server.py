@@ -38,7 +38,10 @@ the key; each byte is XORed with the state's high byte, then the state becomes
       "portal": {...}
     }
 
-  replies      reply texts by whole command text or, failing that, by command name. The n-th
+  replies      reply texts by whole command text or, failing that, by command name. A hostile
+               server's texts go here too: a name with "|" in it ("0|x|/home/u/.bashrc|a.sql")
+               is sent as it stands, and a "RiceviFile" of it serves the file of its first
+               field ("x"). The n-th
                command that finds a list gets its n-th entry; the last one answers every
                further command. A text's lines are separated by "\\n"; they go out ended by
                CR LF, the last by 0xF0 and LF. A command without any reply gets "9|".
@@ -57,6 +60,12 @@ the key; each byte is XORed with the state's high byte, then the state becomes
                  truncate       "RiceviFile": the whole length, half the bytes, then close
                  huge-length    "RiceviFile": the length 0xFFFFFFF0, a few bytes, then close
                  length         "RiceviFile": the length "value", the real bytes, then close
+                 trickle        one byte every "interval" seconds (default 0.2), each well
+                                inside any time-out, and never an end: an ordinary reply is
+                                "0|" and then lines of "x" without the end byte; "RiceviFile"
+                                is the length "value" (default 1000) and then bytes
+                 flood          an ordinary reply that never ends: lines of 1000 "x" as fast
+                                as the desk reads them, until it closes the connection
 
   portal       the listings portal behind the server (below); without it, portal commands get
                "9|" like any command nobody scripted. "replies" and "faults" go first.
@@ -112,6 +121,7 @@ A command for an agency id that no agency has gets "2|". The portal's text is Wi
 import argparse
 import base64
 import binascii
+import itertools
 import json
 import os
 import re
@@ -455,6 +465,12 @@ class Handler(socketserver.StreamRequestHandler):
                 return
             if kind == "delay":
                 self.server.stopping.wait(float(fault["seconds"]))
+            if kind == "trickle":
+                self.trickle(command, fault)
+                return
+            if kind == "flood":
+                self.flood()
+                return
             if command.startswith("RiceviFile"):
                 if not self.send_file(command, fault):
                     return
@@ -465,6 +481,30 @@ class Handler(socketserver.StreamRequestHandler):
                 self.wfile.write(state.reply_for(command))
                 self.wfile.flush()
             if kind == "close-after":
+                return
+
+    def trickle(self, command, fault):
+        if command.startswith("RiceviFile"):
+            head = struct.pack(">I", int(fault.get("value", 1000)))
+        else:
+            head = b"0|"
+        stream = itertools.chain(head, itertools.cycle(b"x" * 49 + b"\n"))
+        interval = float(fault.get("interval", 0.2))
+        for byte in stream:
+            if self.server.stopping.wait(interval):
+                return
+            try:
+                self.wfile.write(bytes([byte]))
+                self.wfile.flush()
+            except OSError:
+                return
+
+    def flood(self):
+        lines = (b"x" * 1000 + b"\r\n") * 64
+        while not self.server.stopping.is_set():
+            try:
+                self.wfile.write(lines)
+            except OSError:
                 return
 
     def send_file(self, command, fault):

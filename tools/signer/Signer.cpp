@@ -1,8 +1,8 @@
 #include "tools/signer/Signer.h"
 
-#include "platform/exchange/SignatureCheck.h"
-
+#include <QCryptographicHash>
 #include <QFile>
+#include <QSaveFile>
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -89,16 +89,29 @@ QByteArray sign(const QByteArray &data, const QByteArray &privatePem)
     return signature;
 }
 
-void signFile(const QString &file, const QByteArray &privatePem)
+QByteArray signedManifest(const QByteArray &bytes, platform::exchange::UpdateKind kind,
+                          const QString &identity, const QByteArray &privatePem)
+{
+    QByteArray body;
+    try {
+        body = platform::exchange::manifestBody(
+            kind, identity, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+    } catch (const platform::exchange::ManifestError &error) {
+        throw SignerError(error.what());
+    }
+    return body + "signature " + sign(body, privatePem).toBase64() + '\n';
+}
+
+void writeManifest(const QString &file, platform::exchange::UpdateKind kind,
+                   const QString &identity, const QByteArray &privatePem)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         throw SignerError("cannot read " + file.toStdString());
-    const QByteArray signature = sign(in.readAll(), privatePem);
-    QFile out(platform::exchange::signatureFileName(file));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        out.write(signature) != signature.size())
-        throw SignerError("cannot write the signature of " + file.toStdString());
+    const QByteArray manifest = signedManifest(in.readAll(), kind, identity, privatePem);
+    QSaveFile out(platform::exchange::manifestFileName(file));
+    if (!out.open(QIODevice::WriteOnly) || out.write(manifest) != manifest.size() || !out.commit())
+        throw SignerError("cannot write the manifest of " + file.toStdString());
 }
 
 } // namespace tools::signer

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/exchange/UpdateManifest.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,8 +10,8 @@
 namespace tools::signer {
 
 // Ed25519 signing of what the exchange server hands out (update scripts, the updater, new
-// program versions), for the maker's releases and the tests' fake server. The program itself
-// only verifies (platform/exchange/SignatureCheck.h).
+// program versions), for the maker's releases and the tests' fake server: a signed manifest
+// beside each file. The program itself only verifies (platform/exchange/UpdateManifest.h).
 
 class SignerError : public std::runtime_error {
 public:
@@ -26,7 +28,12 @@ KeyPair generateKeyPair();
 QByteArray publicKeyOf(const QByteArray &privatePem);
 // The 64-byte signature of `data`.
 QByteArray sign(const QByteArray &data, const QByteArray &privatePem);
-// Writes the signature of `file` to file + ".sig".
-void signFile(const QString &file, const QByteArray &privatePem);
+// The signed manifest (platform/exchange/UpdateManifest.h) of `bytes` as a file of `kind`;
+// `identity` is the version (updater, program) or the script number.
+QByteArray signedManifest(const QByteArray &bytes, platform::exchange::UpdateKind kind,
+                          const QString &identity, const QByteArray &privatePem);
+// Writes the signed manifest of `file` to manifestFileName(file).
+void writeManifest(const QString &file, platform::exchange::UpdateKind kind,
+                   const QString &identity, const QByteArray &privatePem);
 
 } // namespace tools::signer

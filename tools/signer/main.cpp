@@ -2,7 +2,11 @@
 //   zelk-sign genkey PRIVATE.pem      makes a key pair; prints the public key, the value of
 //                                     the build setting ZELK_UPDATE_PUBLIC_KEY
 //   zelk-sign pubkey PRIVATE.pem      prints the public key of a private key
-//   zelk-sign sign PRIVATE.pem FILE.. writes FILE.sig beside each FILE
+//   zelk-sign manifest PRIVATE.pem KIND IDENTITY FILE
+//                                     writes FILE.manifest, the signed manifest of FILE as a
+//                                     file of KIND (script, updater or program) with IDENTITY
+//                                     (the script number, or the version of the updater or
+//                                     the program)
 #include "tools/signer/Signer.h"
 
 #include <QCoreApplication>
@@ -10,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -21,10 +26,23 @@ QByteArray readKey(const QString &path)
     return file.readAll();
 }
 
+std::optional<platform::exchange::UpdateKind> kindOf(const QString &word)
+{
+    using platform::exchange::UpdateKind;
+    if (word == QLatin1String("script"))
+        return UpdateKind::Script;
+    if (word == QLatin1String("updater"))
+        return UpdateKind::Updater;
+    if (word == QLatin1String("program"))
+        return UpdateKind::Program;
+    return std::nullopt;
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: zelk-sign genkey|pubkey PRIVATE.pem\n"
-                         "       zelk-sign sign PRIVATE.pem FILE...\n");
+                         "       zelk-sign manifest PRIVATE.pem script|updater|program "
+                         "NUMBER|VERSION FILE\n");
     return 2;
 }
 
@@ -48,10 +66,11 @@ int main(int argc, char **argv)
             std::printf("%s\n", pair.publicKey.constData());
         } else if (verb == QLatin1String("pubkey") && args.size() == 2) {
             std::printf("%s\n", tools::signer::publicKeyOf(readKey(args.at(1))).constData());
-        } else if (verb == QLatin1String("sign") && args.size() >= 3) {
-            const QByteArray key = readKey(args.at(1));
-            for (const QString &file : args.mid(2))
-                tools::signer::signFile(file, key);
+        } else if (verb == QLatin1String("manifest") && args.size() == 5) {
+            const std::optional<platform::exchange::UpdateKind> kind = kindOf(args.at(2));
+            if (!kind)
+                return usage();
+            tools::signer::writeManifest(args.at(4), *kind, args.at(3), readKey(args.at(1)));
         } else {
             return usage();
         }

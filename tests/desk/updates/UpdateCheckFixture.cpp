@@ -2,7 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "platform/exchange/SignatureCheck.h"
+#include "platform/exchange/UpdateManifest.h"
 
 #include "BuildSettings.h"
 
@@ -24,12 +24,12 @@ desk::updates::UpdateCheck::Outcome UpdateCheckFixture::run(desk::updates::Updat
     desk::updates::UpdateCheck check(*link, db.db(),
                                      {QString::fromLatin1(kCaption),
                                       QString::fromLatin1(kOwnVersion), programFolder.path(),
-                                      downloads.path(), logFile, keys.publicKey});
+                                      downloads.path(), logFile, publicKey});
     return check.run(mode);
 }
 
 void UpdateCheckFixture::serve(ExchangeScript &script, const QString &serverName,
-                               const QByteArray &bytes, Signature signature)
+                               const QByteArray &bytes, const Signed &as, Signature signature)
 {
     const QString path = served.file(QString::number(qHash(serverName), 16) + QStringLiteral("-") +
                                      QFileInfo(serverName).fileName());
@@ -37,11 +37,12 @@ void UpdateCheckFixture::serve(ExchangeScript &script, const QString &serverName
     script.file(serverName, path);
     if (signature == Signature::None)
         return;
-    tools::signer::signFile(path, signature == Signature::Good
-                                      ? keys.privatePem
-                                      : tools::signer::generateKeyPair().privatePem);
-    script.file(platform::exchange::signatureFileName(serverName),
-                platform::exchange::signatureFileName(path));
+    tools::signer::writeManifest(path, as.kind, as.identity,
+                                 signature == Signature::Good
+                                     ? keys.privatePem
+                                     : tools::signer::generateKeyPair().privatePem);
+    script.file(platform::exchange::manifestFileName(serverName),
+                platform::exchange::manifestFileName(path));
 }
 
 void UpdateCheckFixture::setAggDb(int number)

@@ -30,10 +30,15 @@ protected:
     desk::updates::UpdateCheck::Outcome run(desk::updates::UpdateCheck::Mode mode);
 
     enum class Signature { Good, WrongKey, None };
-    // Writes `bytes` as a file to hand out under `serverName` (and its signature under
-    // serverName + ".sig") into `script`.
+    // What a served file's manifest says it is: its kind and its version or script number.
+    struct Signed {
+        platform::exchange::UpdateKind kind;
+        QString identity;
+    };
+    // Writes `bytes` as a file to hand out under `serverName` (and its signed manifest under
+    // manifestFileName(serverName)) into `script`.
     void serve(ExchangeScript &script, const QString &serverName, const QByteArray &bytes,
-               Signature signature = Signature::Good);
+               const Signed &as, Signature signature = Signature::Good);
 
     void setAggDb(int number);
     int aggDb();
@@ -50,6 +55,8 @@ protected:
     TempDir downloads;
     TempDir served;
     tools::signer::KeyPair keys = tools::signer::generateKeyPair();
+    // The build's update key the check runs with.
+    QByteArray publicKey = keys.publicKey;
     std::optional<ExchangePeer> peer;
     std::optional<desk::updates::ExchangeLink> link;
     QString logFile = downloads.file(QStringLiteral("AggiornamentiDatabase.log"));

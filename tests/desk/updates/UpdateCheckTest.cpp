@@ -2,7 +2,7 @@
 
 #include "desk/common/TFormTransazioneRemota.h"
 #include "desk/updates/ExchangeServices.h"
-#include "platform/exchange/SignatureCheck.h"
+#include "platform/exchange/UpdateManifest.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -21,11 +21,13 @@
 #include <gtest/gtest.h>
 
 using desk::updates::UpdateCheck;
+using platform::exchange::UpdateKind;
 using Mode = desk::updates::UpdateCheck::Mode;
 using Outcome = desk::updates::UpdateCheck::Outcome;
 using tests::ExchangeScript;
 
 using tests::readFile;
+using tests::writeFile;
 
 namespace {
 
@@ -73,7 +75,7 @@ protected:
         const QString name = QStringLiteral("aggiornamenti/agg_%1.sql").arg(after + 1);
         script.reply(QStringLiteral("ScaricaAggiornamentiDB|%1|").arg(after),
                      {QStringLiteral("0|") + name});
-        serve(script, name, text, signature);
+        serve(script, name, text, {UpdateKind::Script, QString::number(after + 1)}, signature);
     }
 };
 
@@ -110,12 +112,12 @@ TEST_F(UpdateCheckTest, ScriptsRunOneAfterTheOtherUpToTheServersNumber)
                            QStringLiteral("ScaricaAggiornamentiDB|5|"),
                            QStringLiteral("RiceviFile|aggiornamenti/agg_6.sql|") +
                                peer->commands().at(3).section('|', 2, 2) + "|",
-                           QStringLiteral("RiceviFile|aggiornamenti/agg_6.sql.sig|") +
+                           QStringLiteral("RiceviFile|aggiornamenti/agg_6.sql.manifest|") +
                                peer->commands().at(4).section('|', 2, 2) + "|",
                            QStringLiteral("ScaricaAggiornamentiDB|6|"),
                            QStringLiteral("RiceviFile|aggiornamenti/agg_7.sql|") +
                                peer->commands().at(6).section('|', 2, 2) + "|",
-                           QStringLiteral("RiceviFile|aggiornamenti/agg_7.sql.sig|") +
+                           QStringLiteral("RiceviFile|aggiornamenti/agg_7.sql.manifest|") +
                                peer->commands().at(7).section('|', 2, 2) + "|"}));
     // Downloaded into a private folder and removed after use.
     const QString local = peer->commands().at(3).section('|', 2, 2);
@@ -258,8 +260,10 @@ protected:
         offerScript(script, 6, raisingScript(7));
         script.reply(QStringLiteral("NuovoUpdate"), {"0|dist\\Update.exe"});
         script.reply(QStringLiteral("NuovaVersione"), {"0|dist\\Zelk 1.0.0.10"});
-        serve(script, QStringLiteral("dist\\Update.exe"), fakeUpdater(), updater);
-        serve(script, QStringLiteral("dist\\Zelk 1.0.0.10"), "the new program", program);
+        serve(script, QStringLiteral("dist\\Update.exe"), fakeUpdater(),
+              {UpdateKind::Updater, QStringLiteral("1.0.0.10")}, updater);
+        serve(script, QStringLiteral("dist\\Zelk 1.0.0.10"), "the new program",
+              {UpdateKind::Program, QStringLiteral("1.0.0.10")}, program);
         return script;
     }
     QJsonObject waitForRecord() const
@@ -298,7 +302,7 @@ TEST_F(NewVersionTest, PendingScriptsRunSilentlyThenTheUpdaterStartsWithTheDownl
     EXPECT_TRUE(program.startsWith(downloads.path() + "/")) << qPrintable(program);
     EXPECT_TRUE(program.endsWith(QStringLiteral("/Zelk 1.0.0.10")));
     EXPECT_EQ(readFile(program), QByteArray("the new program"));
-    EXPECT_TRUE(QFileInfo::exists(platform::exchange::signatureFileName(program)))
+    EXPECT_TRUE(QFileInfo::exists(platform::exchange::manifestFileName(program)))
         << "the updater checks it again";
     EXPECT_EQ(commandNames().mid(commandNames().indexOf(QStringLiteral("NuovoUpdate"))),
               (QStringList{QStringLiteral("NuovoUpdate"), QStringLiteral("RiceviFile"),
@@ -360,6 +364,133 @@ TEST_F(NewVersionTest, AnOlderOrEqualServerVersionIsNoNewVersion)
         EXPECT_EQ(messages().mid(int(before)), QStringList{kNothingNew});
         EXPECT_FALSE(commandNames().contains(QStringLiteral("NuovoUpdate")));
     }
+}
+
+// A reply's "|" once chose the local file of "RiceviFile": nothing is written outside the
+// check's own folder, whatever the server names.
+TEST_F(NewVersionTest, AServerNameWithBarsWritesNothingOutsideTheDownloadFolder)
+{
+    tests::TempDir home;
+    const QString victim = home.file(QStringLiteral(".bashrc"));
+    const QString program = programFolder.file(QStringLiteral("Zelk"));
+    writeFile(victim, "old shell settings");
+    writeFile(program, "installed program");
+    const struct {
+        const char *command;
+        QString reply;
+    } cases[] = {
+        {"ScaricaAggiornamentiDB", QStringLiteral("0|x|") + victim + QStringLiteral("|/agg_6.sql")},
+        {"NuovoUpdate", QStringLiteral("0|x|") + program + QStringLiteral("|")},
+        {"NuovaVersione", QStringLiteral("0|x|") + program + QStringLiteral("|")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        ExchangeScript script = newVersionServer(Signature::Good, Signature::Good);
+        script.reply(QString::fromLatin1(c.command), {c.reply});
+        serve(script, QStringLiteral("x"), "server bytes", {UpdateKind::Program, "1.0.0.10"});
+        start(script);
+        run(Mode::FromMenu);
+        EXPECT_EQ(readFile(victim), QByteArray("old shell settings"));
+        EXPECT_EQ(readFile(program), QByteArray("installed program"));
+        for (const QString &command : peer->commands())
+            EXPECT_FALSE(command.startsWith(QStringLiteral("RiceviFile|x|")))
+                << qPrintable(command);
+    }
+}
+
+// A signature once bound only the bytes: a signed file served as something else or an
+// older program was installed and started.
+TEST_F(NewVersionTest, AManifestOfAnotherKindOrAnOlderVersionInstallsNothing)
+{
+    const struct {
+        const char *name;
+        const char *serverFile; // the file whose manifest is replaced
+        Signed as;
+    } cases[] = {
+        {"script as updater", "dist\\Update.exe", {UpdateKind::Script, "6"}},
+        {"script as program", "dist\\Zelk 1.0.0.10", {UpdateKind::Script, "6"}},
+        {"program as updater", "dist\\Update.exe", {UpdateKind::Program, "1.0.0.10"}},
+        {"older updater", "dist\\Update.exe", {UpdateKind::Updater, "0.9"}},
+        {"older program", "dist\\Zelk 1.0.0.10", {UpdateKind::Program, "0.9.9"}},
+        {"same program", "dist\\Zelk 1.0.0.10", {UpdateKind::Program, "1.0.0.0"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExchangeScript script = newVersionServer(Signature::Good, Signature::Good);
+        const QString serverFile = QString::fromLatin1(c.serverFile);
+        serve(script, serverFile,
+              serverFile.contains(QStringLiteral("Update")) ? fakeUpdater() : "an old program",
+              c.as);
+        start(script);
+        EXPECT_EQ(run(Mode::FromMenu), Outcome::Done);
+        EXPECT_FALSE(QFileInfo::exists(programFolder.file(QStringLiteral("Update"))));
+        EXPECT_EQ(aggDb(), 7) << "the database step runs as before";
+    }
+    EXPECT_FALSE(QFileInfo::exists(record)) << "nothing was started";
+}
+
+// An old signed script ran again as the next number, or a signed file of another kind ran as
+// a script.
+TEST_F(UpdateCheckTest, AScriptManifestOfAnotherNumberOrKindRunsNothing)
+{
+    const QByteArray replay = "alter table OPZIONI add RIPETUTO integer;\n"
+                              "update OPZIONI set AGG_DB = 6 where ID = 0;\n";
+    const Signed cases[] = {{UpdateKind::Script, "5"},
+                            {UpdateKind::Script, "7"},
+                            {UpdateKind::Program, "6"},
+                            {UpdateKind::Updater, "6"}};
+    for (const Signed &as : cases) {
+        SCOPED_TRACE(qPrintable(as.identity));
+        setAggDb(5);
+        ExchangeScript script = databaseServer(6);
+        offerScript(script, 5, replay);
+        serve(script, QStringLiteral("aggiornamenti/agg_6.sql"), replay, as);
+        start(script);
+        EXPECT_EQ(run(Mode::AtStart), Outcome::Done);
+        EXPECT_EQ(aggDb(), 5);
+        EXPECT_FALSE(columnExists(QStringLiteral("OPZIONI"), QStringLiteral("RIPETUTO")));
+    }
+}
+
+// A build without its key announced every script at every start, then did nothing.
+TEST_F(UpdateCheckTest, ABuildWithoutItsKeyOffersNothingAndSaysSoFromTheMenu)
+{
+    for (const QByteArray &key : {QByteArray(), QByteArray("not a key")}) {
+        SCOPED_TRACE(key.constData());
+        publicKey = key;
+        setAggDb(5);
+        ExchangeScript script = databaseServer(6);
+        offerScript(script, 5, raisingScript(6));
+        start(script);
+        const int before = int(prompter.prompts().size());
+        EXPECT_EQ(run(Mode::AtStart), Outcome::Done);
+        EXPECT_EQ(run(Mode::BeforeWindow), Outcome::Done);
+        EXPECT_EQ(messages().mid(before), QStringList());
+        EXPECT_EQ(run(Mode::FromMenu), Outcome::Done);
+        ASSERT_EQ(messages().mid(before).size(), 1);
+        EXPECT_TRUE(messages().last().contains(QStringLiteral("non può verificare")))
+            << qPrintable(messages().last());
+        EXPECT_FALSE(commandNames().contains(QStringLiteral("RiceviFile")));
+        EXPECT_EQ(aggDb(), 5);
+    }
+}
+
+// "Nessun aggiornamento disponibile" was said when no server could be reached.
+TEST_F(UpdateCheckTest, AnUnreachableServerIsSaidSoFromTheMenu)
+{
+    start(ExchangeScript().faultAt(1, QStringLiteral("close")).faultAt(2, QStringLiteral("close")));
+    EXPECT_EQ(run(Mode::FromMenu), Outcome::Done);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_NE(messages().first(), kNothingNew);
+    EXPECT_TRUE(messages().first().contains(QStringLiteral("non è raggiungibile")))
+        << qPrintable(messages().first());
+
+    // No server listening at all.
+    writeFile(programFolder.file(QStringLiteral("Setup.ini")),
+              "[Connessione]\r\nHost=127.0.0.1\r\nPort=1\r\nTimeOut=2000\r\n");
+    EXPECT_EQ(run(Mode::FromMenu), Outcome::Done);
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages().last().contains(QStringLiteral("non è raggiungibile")));
 }
 
 } // namespace

@@ -45,6 +45,15 @@ protected:
     {
         return client.exchange(command, peer->endpoint(timeoutMs));
     }
+    ExchangeClient::Result receive(const QString &serverFile, const QString &localFile,
+                                   int timeoutMs = 20000, qint64 maxBytes = qint64(64) << 20)
+    {
+        return client.receiveFile(serverFile, localFile, maxBytes, peer->endpoint(timeoutMs));
+    }
+    ExchangeClient::Result upload(const QString &localFile, const QString &serverFile)
+    {
+        return client.sendFile(localFile, serverFile, peer->endpoint(20000));
+    }
     void start(const tests::ExchangeScript &script) { peer.emplace(script); }
 
     tests::TempDir transfers;
@@ -229,8 +238,7 @@ TEST_F(ExchangeClientTest, AReceivedFileGoesIntoAFolderMadeForIt)
     start(tests::ExchangeScript().file(QStringLiteral("dir\\agg 6.sql"),
                                        files.file(QStringLiteral("served"))));
     const QString target = files.file(QStringLiteral("nuova/cartella/agg 6.sql"));
-    const ExchangeClient::Result result =
-        run(QStringLiteral("RiceviFile|dir\\agg 6.sql|") + target + "|");
+    const ExchangeClient::Result result = receive(QStringLiteral("dir\\agg 6.sql"), target);
     EXPECT_EQ(result.outcome, Outcome::Completed) << qPrintable(result.error);
     EXPECT_EQ(result.reply.code, 0);
     EXPECT_EQ(result.reply.text, QStringLiteral("-1"));
@@ -254,8 +262,7 @@ TEST_F(ExchangeClientTest, ABrokenTransferKeepsTheOldFileAndLeavesNoOther)
         start(tests::ExchangeScript()
                   .file(QStringLiteral("listino.csv"), files.file(QStringLiteral("served")))
                   .faultAt(1, QString::fromLatin1(fault), {{QStringLiteral("seconds"), 30}}));
-        const ExchangeClient::Result result =
-            run(QStringLiteral("RiceviFile|listino.csv|") + local + "|", 2000);
+        const ExchangeClient::Result result = receive(QStringLiteral("listino.csv"), local, 2000);
         EXPECT_EQ(result.outcome, Outcome::Failed);
         EXPECT_EQ(result.reply.code, -1);
         EXPECT_FALSE(result.error.isEmpty());
@@ -273,8 +280,7 @@ TEST_F(ExchangeClientTest, ASentFileArrivesWholeAndTheFinalReplyDecides)
     writeFile(source, content);
 
     start(tests::ExchangeScript());
-    const ExchangeClient::Result sent =
-        run(QStringLiteral("SendFile|") + source + QStringLiteral("|0001/annuncio12.xml|"));
+    const ExchangeClient::Result sent = upload(source, QStringLiteral("0001/annuncio12.xml"));
     EXPECT_EQ(sent.outcome, Outcome::Completed) << qPrintable(sent.error);
     EXPECT_EQ(sent.reply.code, 0);
     EXPECT_EQ(sent.reply.text, QStringLiteral("-1"));
@@ -288,8 +294,7 @@ TEST_F(ExchangeClientTest, ASentFileThatTheServerRefusesGivesItsCode)
     const QString source = files.file(QStringLiteral("foto.jpg"));
     writeFile(source, noise(5000));
     start(tests::ExchangeScript().sendFileReply(QStringLiteral("3|Spazio esaurito")));
-    const ExchangeClient::Result sent =
-        run(QStringLiteral("SendFile|") + source + QStringLiteral("|foto.jpg|"));
+    const ExchangeClient::Result sent = upload(source, QStringLiteral("foto.jpg"));
     EXPECT_EQ(sent.outcome, Outcome::Completed);
     EXPECT_EQ(sent.reply.code, 3);
     EXPECT_EQ(sent.reply.text, QStringLiteral("Spazio esaurito"));
@@ -300,8 +305,7 @@ TEST_F(ExchangeClientTest, AFileThatCannotBeReadIsRefusedBeforeAnythingIsSent)
     start(tests::ExchangeScript().reply(QStringLiteral("Dopo"), {"0|ok"}));
     EXPECT_EQ(run(QStringLiteral("Dopo|")).reply.code, 0);
     const ExchangeClient::Result sent =
-        run(QStringLiteral("SendFile|") + files.file(QStringLiteral("manca.jpg")) +
-            QStringLiteral("|manca.jpg|"));
+        upload(files.file(QStringLiteral("manca.jpg")), QStringLiteral("manca.jpg"));
     EXPECT_EQ(sent.outcome, Outcome::Failed);
     EXPECT_EQ(sent.reply.code, -1);
     EXPECT_TRUE(client.isConnected());
@@ -309,6 +313,105 @@ TEST_F(ExchangeClientTest, AFileThatCannotBeReadIsRefusedBeforeAnythingIsSent)
     EXPECT_EQ(peer->connections(), 1);
     EXPECT_EQ(peer->commands(), (QStringList{QStringLiteral("Dopo|"), QStringLiteral("Dopo|")}));
     EXPECT_TRUE(filesIn(transfers.path()).isEmpty());
+}
+
+// The local file of "RiceviFile" was read back out of the command text, so a server name
+// with "|" chose it; now a name that cannot go into a command is refused before anything
+// is sent.
+TEST_F(ExchangeClientTest, AServerNameThatWouldShiftTheFieldsIsRefusedUnsent)
+{
+    writeFile(files.file(QStringLiteral("served")), "server bytes");
+    start(tests::ExchangeScript().file(QStringLiteral("x"), files.file(QStringLiteral("served"))));
+    tests::TempDir home;
+    const QString victim = home.file(QStringLiteral(".bashrc"));
+    const QString intended = files.file(QStringLiteral("agg_6.sql"));
+    for (const QString &name :
+         {QStringLiteral("x|") + victim + QStringLiteral("|/agg_6.sql"), QStringLiteral("x\r\n"),
+          QStringLiteral("x\u00A7y"), QStringLiteral("x\u0141")}) {
+        const ExchangeClient::Result result = receive(name, intended);
+        EXPECT_EQ(result.outcome, Outcome::Failed);
+        EXPECT_FALSE(result.error.isEmpty());
+    }
+    EXPECT_EQ(run(QStringLiteral("RiceviFile|x|") + victim + "|").outcome, Outcome::Failed)
+        << "a transfer's command text is no ordinary command";
+    EXPECT_FALSE(QFile::exists(victim));
+    EXPECT_FALSE(QFile::exists(intended));
+    EXPECT_TRUE(peer->commands().isEmpty());
+}
+
+// A multi-line reply without an end grew without bound.
+TEST_F(ExchangeClientTest, AReplyThatNeverEndsIsCutAtItsCap)
+{
+    start(tests::ExchangeScript().faultAt(1, QStringLiteral("flood")));
+    const ExchangeClient::Result result = run(QStringLiteral("Elenco|"));
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_TRUE(result.error.startsWith(QStringLiteral("risposta del server di oltre")))
+        << qPrintable(result.error);
+    EXPECT_FALSE(client.isConnected());
+}
+
+// A byte just inside each time-out held a call forever.
+TEST_F(ExchangeClientTest, AServerThatTricklesMeetsTheCallsDeadline)
+{
+    writeFile(files.file(QStringLiteral("served")), "x");
+    for (const bool file : {false, true}) {
+        SCOPED_TRACE(file);
+        const QString local = files.file(QStringLiteral("lento.csv"));
+        start(tests::ExchangeScript()
+                  .file(QStringLiteral("lento.csv"), files.file(QStringLiteral("served")))
+                  .faultAt(1, QStringLiteral("trickle"), {{QStringLiteral("interval"), 0.1}}));
+        const ExchangeClient::Result result =
+            file ? receive(QStringLiteral("lento.csv"), local, 1000)
+                 : client.exchange(QStringLiteral("Lento|"), peer->endpoint(1000));
+        EXPECT_EQ(result.outcome, Outcome::Failed);
+        EXPECT_TRUE(result.error.startsWith(QStringLiteral("tempo massimo della chiamata")))
+            << qPrintable(result.error);
+        EXPECT_FALSE(QFile::exists(local));
+        EXPECT_TRUE(filesIn(transfers.path()).isEmpty());
+    }
+}
+
+// "RiceviFile" took up to 2 GiB for any file.
+TEST_F(ExchangeClientTest, AFileBeyondItsCapIsRefusedAndNothingIsWritten)
+{
+    writeFile(files.file(QStringLiteral("noise")), noise(50 * 1024));
+    writeFile(files.file(QStringLiteral("zeros")), QByteArray(1 << 20, '\0')); // packs small
+    tests::TempDir target;
+    const QString local = target.file(QStringLiteral("foto.jpg"));
+    writeFile(local, "old photo");
+    const struct {
+        const char *served;
+        const char *fault;
+    } cases[] = {{"noise", "none"}, {"noise", "length"}, {"zeros", "none"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.served) + " " + c.fault);
+        start(tests::ExchangeScript()
+                  .file(QStringLiteral("foto.jpg"), files.file(QString::fromLatin1(c.served)))
+                  .faultAt(1, QString::fromLatin1(c.fault), {{QStringLiteral("value"), 1 << 30}}));
+        const ExchangeClient::Result result =
+            receive(QStringLiteral("foto.jpg"), local, 20000, 10 * 1024);
+        EXPECT_EQ(result.outcome, Outcome::Failed);
+        EXPECT_TRUE(result.error.contains(QStringLiteral("foto.jpg"))) << qPrintable(result.error);
+        EXPECT_EQ(readFile(local), QByteArray("old photo"));
+        EXPECT_EQ(filesIn(target.path()), QStringList{QStringLiteral("foto.jpg")});
+        EXPECT_TRUE(filesIn(transfers.path()).isEmpty());
+    }
+}
+
+// The message of a damaged file named the temporary copy ("~a1B2c3.tmp"), not the file.
+TEST_F(ExchangeClientTest, ADamagedFileIsNamedByItsServerName)
+{
+    writeFile(files.file(QStringLiteral("served")), noise(4096));
+    start(tests::ExchangeScript()
+              .file(QStringLiteral("dir\\listino.csv"), files.file(QStringLiteral("served")))
+              .faultAt(1, QStringLiteral("bad-zlib")));
+    const ExchangeClient::Result result =
+        receive(QStringLiteral("dir\\listino.csv"), files.file(QStringLiteral("listino.csv")));
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("«dir\\listino.csv»")))
+        << qPrintable(result.error);
+    EXPECT_FALSE(result.error.contains(QStringLiteral(".tmp"))) << qPrintable(result.error);
+    EXPECT_FALSE(result.error.contains(transfers.path())) << qPrintable(result.error);
 }
 
 } // namespace

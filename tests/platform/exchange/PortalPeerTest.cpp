@@ -57,7 +57,7 @@ TEST_F(PortalPeerTest, LoginListAndUpdateChangeThePortalsState)
     const auto list = run(PortalCommand::elencoAnnunci(42, 1));
     ASSERT_EQ(list.code, 0);
     const QString local = dir.file(QStringLiteral("elenco.csv"));
-    ASSERT_EQ(run(PortalCommand::riceviFile(list.text, local)).code, 0);
+    ASSERT_EQ(client.receiveFile(list.text, local, 1 << 20, peer.endpoint()).reply.code, 0);
     const auto csv = platform::exchange::PortalCsv::read(local, 1 << 20);
     ASSERT_EQ(csv.size(), 1);
     EXPECT_EQ(csv.record(0).text(QStringLiteral("RIFERIMENTO")), QStringLiteral("V-1"));
@@ -68,7 +68,9 @@ TEST_F(PortalPeerTest, LoginListAndUpdateChangeThePortalsState)
     tests::writeFile(xml, "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Annunci><Annuncio>"
                           "<riferimento>N-&amp;-1</riferimento><images><image path=\"a.jpg\"/>"
                           "</images></Annuncio></Annunci>\r\n");
-    ASSERT_EQ(run(PortalCommand::sendFile(xml, QStringLiteral("0042\\00000000\\1.xml"))).code, 0);
+    ASSERT_EQ(
+        client.sendFile(xml, QStringLiteral("0042\\00000000\\1.xml"), peer.endpoint()).reply.code,
+        0);
     const auto added = run(PortalCommand::aggiornamentoAnnuncio(42, std::nullopt,
                                                                 QStringLiteral("1.xml")));
     EXPECT_EQ(added.code, 0);

@@ -10,6 +10,7 @@
 using platform::exchange::InstallError;
 using platform::exchange::installProgram;
 using platform::exchange::installSignedProgram;
+using platform::exchange::UpdateKind;
 
 using tests::readFile;
 using tests::writeFile;
@@ -63,19 +64,43 @@ TEST(ProgramInstall, AnUnsignedOrWronglySignedDownloadIsNotInstalled)
     const QString download = dir.file(QStringLiteral("Zelk 1.2"));
     writeFile(target, "old");
     writeFile(download, "new");
-    EXPECT_THROW(installSignedProgram(download, target, keys.publicKey), InstallError);
-    tools::signer::signFile(download, tools::signer::generateKeyPair().privatePem);
+    EXPECT_THROW(installSignedProgram(download, target, UpdateKind::Program, keys.publicKey),
+                 InstallError);
+    tools::signer::writeManifest(download, UpdateKind::Program, QStringLiteral("1.2"),
+                                 tools::signer::generateKeyPair().privatePem);
     try {
-        installSignedProgram(download, target, keys.publicKey);
+        installSignedProgram(download, target, UpdateKind::Program, keys.publicKey);
         ADD_FAILURE() << "a signature under another key was accepted";
     } catch (const InstallError &error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("firma"))) << error.what();
     }
     EXPECT_EQ(readFile(target), QByteArray("old"));
 
-    tools::signer::signFile(download, keys.privatePem);
-    installSignedProgram(download, target, keys.publicKey);
+    tools::signer::writeManifest(download, UpdateKind::Program, QStringLiteral("1.2"),
+                                 keys.privatePem);
+    installSignedProgram(download, target, UpdateKind::Program, keys.publicKey);
     EXPECT_EQ(readFile(target), QByteArray("new"));
+}
+
+// A validly signed file of another kind (a script as the updater) was installed and run.
+TEST(ProgramInstall, AManifestOfAnotherKindOrAnotherFileIsNotInstalled)
+{
+    tests::TempDir dir;
+    const tools::signer::KeyPair keys = tools::signer::generateKeyPair();
+    const QString target = dir.file(QStringLiteral("Update"));
+    const QString download = dir.file(QStringLiteral("Update.new"));
+    writeFile(target, "old");
+    writeFile(download, "update OPZIONI set AGG_DB = 6;\n");
+    tools::signer::writeManifest(download, UpdateKind::Script, QStringLiteral("6"),
+                                 keys.privatePem);
+    EXPECT_THROW(installSignedProgram(download, target, UpdateKind::Updater, keys.publicKey),
+                 InstallError);
+    tools::signer::writeManifest(download, UpdateKind::Updater, QStringLiteral("1.2"),
+                                 keys.privatePem);
+    writeFile(download, "other bytes");
+    EXPECT_THROW(installSignedProgram(download, target, UpdateKind::Updater, keys.publicKey),
+                 InstallError);
+    EXPECT_EQ(readFile(target), QByteArray("old"));
 }
 
 } // namespace

@@ -26,6 +26,12 @@ TEST(SafeFileName, ServerNamesAreReducedToASafeLeafOrRefused)
         {QStringLiteral("a\x7f"), QString()},
         {QString(QChar(0x81)), QString()},
         {QStringLiteral("a|b"), QString()},
+        // The whole name goes back in a command: what follows the last "/" is not enough.
+        {QStringLiteral("x|/home/u/.bashrc|/agg_6.sql"), QString()},
+        {QStringLiteral("x|/opt/zelk/Zelk|"), QString()},
+        {QStringLiteral("dir\u00A7x/a.sql"), QString()},
+        {QStringLiteral("dir\r/a.sql"), QString()},
+        {QStringLiteral("\u0141\u00F3d\u017A/a.sql"), QString()},
     };
     for (const auto &c : cases)
         EXPECT_EQ(safeLeafName(c.server), c.leaf) << qPrintable(c.server);

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using platform::exchange::verifyFileSignature;
+using platform::exchange::isUsablePublicKey;
 using platform::exchange::verifySignature;
 
 using tests::writeFile;
@@ -41,6 +41,9 @@ TEST_F(SignatureCheckTest, AnEmptyOrUnreadableKeyVerifiesNothing)
     EXPECT_FALSE(verifySignature(data, signature, QByteArray()));
     EXPECT_FALSE(verifySignature(data, signature, "not base64 at all!"));
     EXPECT_FALSE(verifySignature(data, signature, QByteArray("MCowBQYDK2VwAyEA")));
+    EXPECT_FALSE(isUsablePublicKey(QByteArray()));
+    EXPECT_FALSE(isUsablePublicKey("not base64 at all!"));
+    EXPECT_TRUE(isUsablePublicKey(keys.publicKey));
 }
 
 TEST_F(SignatureCheckTest, TheKeyMayComeWithItsPemArmour)
@@ -49,20 +52,6 @@ TEST_F(SignatureCheckTest, TheKeyMayComeWithItsPemArmour)
     const QByteArray pem =
         "-----BEGIN PUBLIC KEY-----\n" + keys.publicKey + "\n-----END PUBLIC KEY-----\n";
     EXPECT_TRUE(verifySignature(data, signature, pem));
-}
-
-TEST_F(SignatureCheckTest, FilesVerifyWithTheirSigFileAndHandBackTheBytesChecked)
-{
-    tests::TempDir dir;
-    const QString file = dir.file(QStringLiteral("agg_6.sql"));
-    writeFile(file, data);
-    QByteArray read;
-    EXPECT_FALSE(verifyFileSignature(file, keys.publicKey, &read)) << "no .sig yet";
-    tools::signer::signFile(file, keys.privatePem);
-    EXPECT_TRUE(verifyFileSignature(file, keys.publicKey, &read));
-    EXPECT_EQ(read, data);
-    writeFile(file, data + "drop table CLIENTI;\n");
-    EXPECT_FALSE(verifyFileSignature(file, keys.publicKey));
 }
 
 } // namespace
