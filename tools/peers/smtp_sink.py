@@ -31,8 +31,9 @@ Options:
                                      made at start (DIR/cert.pem, the one the client trusts);
                                      without it the sink is a plaintext server that offers no
                                      STARTTLS and takes a login in the clear
-    --stall-after-data               every message is read to its final "." and never answered
-                                     (event "stall N"); the connection stays open
+    --stall-after-data SECONDS       every message is read to its final "." and answered only
+                                     SECONDS later (event "stall N" at once), then taken as
+                                     usual; the connection stays open meanwhile
     --endless-reply                  the reply to EHLO is a multi-line reply that never ends:
                                      one more "250-" line every 0.2 s (event "endless N")
 """
@@ -100,8 +101,7 @@ class Sink:
             return "421 closing"
         if self.args.stall_after_data:
             self.event("stall %d" % connection)
-            await asyncio.sleep(self.args.lifetime)
-            return "451 too late"
+            await asyncio.sleep(self.args.stall_after_data)
         if self.args.fail_data and number == self.args.fail_data:
             self.event("data-refused %d" % connection)
             return "554 5.6.0 Message refused"
@@ -219,7 +219,7 @@ def main():
     parser.add_argument("--fail-data", type=int, default=0)
     parser.add_argument("--drop-at", type=int, default=0)
     parser.add_argument("--starttls", action="store_true")
-    parser.add_argument("--stall-after-data", action="store_true")
+    parser.add_argument("--stall-after-data", type=float, default=0.0)
     parser.add_argument("--endless-reply", action="store_true")
     args = parser.parse_args()
     warnings.simplefilter("ignore")

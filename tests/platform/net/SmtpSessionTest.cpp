@@ -202,7 +202,7 @@ TEST(SmtpSession, BadMessageIsRefusedWithoutTouchingTheServer)
 // and the time-out then named was the connection's.
 TEST(SmtpSession, ServerStalledAfterDataTimesOutAtTheExchangeTimeOutAndSaysSo)
 {
-    SmtpSink sink({QStringLiteral("--stall-after-data")});
+    SmtpSink sink({QStringLiteral("--stall-after-data"), QStringLiteral("100")});
     auto settings = sink.settings();
     settings.connectTimeout = std::chrono::milliseconds(30000);
     settings.exchangeTimeout = std::chrono::milliseconds(2000);
@@ -218,10 +218,11 @@ TEST(SmtpSession, ServerStalledAfterDataTimesOutAtTheExchangeTimeOutAndSaysSo)
     EXPECT_TRUE(sink.events().contains(QStringLiteral("stall 1")));
 }
 
-// A stop request used to be honoured only when the server's answer to the message came.
+// A stop request used to be honoured only when the server's answer to the message came: the
+// message was then delivered after all.
 TEST(SmtpSession, StopRequestEndsTheWaitForAStalledServer)
 {
-    SmtpSink sink({QStringLiteral("--stall-after-data")});
+    SmtpSink sink({QStringLiteral("--stall-after-data"), QStringLiteral("100")});
     auto settings = sink.settings();
     settings.exchangeTimeout = std::chrono::milliseconds(200000);
     std::stop_source stop;
@@ -233,6 +234,9 @@ TEST(SmtpSession, StopRequestEndsTheWaitForAStalledServer)
     });
     EXPECT_EQ(failureOf([&] { session.send(mailTo(QStringLiteral("c@example.it"))); }),
               NetError::Kind::Cancelled);
+    EXPECT_FALSE(session.isConnected());
+    // The sink takes the message only when its stall is over, long after this.
+    EXPECT_TRUE(sink.messages().isEmpty());
 }
 
 TEST(SmtpSession, MultiLineReplyThatNeverEndsTimesOut)
