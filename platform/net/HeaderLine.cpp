@@ -23,8 +23,7 @@ bool isAtom(const QString &word)
     if (word.isEmpty() || word.contains(QLatin1String("=?")))
         return false;
     for (QChar c : word)
-        if (c.unicode() > 0x7e ||
-            !(c.isLetterOrNumber() || specials.contains(c)))
+        if (c.unicode() > 0x7e || !(c.isLetterOrNumber() || specials.contains(c)))
             return false;
     return true;
 }

@@ -21,8 +21,9 @@ struct MailAddress {
 // with a non-empty local part and a domain of dot-separated labels (letters, digits,
 // hyphens); no blanks, commas, control characters anywhere (a final line feed included),
 // quotes, brackets or the characters that mean something in a mailto link ("?", "&", "%",
-// "#", "/"); not starting with "-" (the mail client would take it for an option). Stricter than the standard on purpose: the addresses
-// come from what users typed, and one that fails here is refused, never repaired.
+// "#", "/"); not starting with "-" (the mail client would take it for an option). Stricter
+// than the standard on purpose: the addresses come from what users typed, and one that fails
+// here is refused, never repaired.
 bool isValidMailAddress(const QString &address);
 
 // Whether a subject or a display name may go into a header: no CR, LF or other control

@@ -42,8 +42,8 @@ size_t keepReplyLine(char *data, size_t size, size_t count, void *target)
 {
     constexpr qsizetype kMaxReplyText = 200;
     const size_t bytes = size * count;
-    QString line = QString::fromUtf8(data, qsizetype(qMin<size_t>(bytes, 2 * kMaxReplyText)))
-                       .trimmed();
+    QString line =
+        QString::fromUtf8(data, qsizetype(qMin<size_t>(bytes, 2 * kMaxReplyText))).trimmed();
     for (QChar &c : line)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             c = QLatin1Char(' ');

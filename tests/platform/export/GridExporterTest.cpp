@@ -151,8 +151,10 @@ TEST(ExcelExport, KeepsTypedValuesTyped)
 TEST(GridExport, FormulaLikeTextsNeverBecomeFormulas)
 {
     const QStringList hostile{QStringLiteral("=HYPERLINK(\"http://x.invalid\";\"clic\")"),
-                              QStringLiteral("+39 333 1234567"), QStringLiteral("-2+3"),
-                              QStringLiteral("@SUM(A1:A9)"), QStringLiteral("\tcella"),
+                              QStringLiteral("+39 333 1234567"),
+                              QStringLiteral("-2+3"),
+                              QStringLiteral("@SUM(A1:A9)"),
+                              QStringLiteral("\tcella"),
                               QStringLiteral("\r=1+1")};
     GridSnapshot snapshot;
     QStringList captions;
@@ -179,9 +181,9 @@ TEST(GridExport, FormulaLikeTextsNeverBecomeFormulas)
     EXPECT_EQ(tests::exportedRows(tests::readExport(QStringLiteral("csv"), csvPath)).value(1),
               expectedCsv);
 
-    const QStringList shown = QStringList(hostile) << QStringLiteral("-5")
-                                                   << GridSnapshot::displayText(-2.5)
-                                                   << QStringLiteral("Rossi");
+    const QStringList shown = QStringList(hostile)
+                              << QStringLiteral("-5") << GridSnapshot::displayText(-2.5)
+                              << QStringLiteral("Rossi");
     const QString xlsxPath = dir.file(QStringLiteral("elenco.xlsx"));
     GridExporter::write(ExportFormat::Excel, snapshot, QStringLiteral("Elenco"), xlsxPath);
     const QJsonObject workbook = tests::readExport(QStringLiteral("excel"), xlsxPath);

@@ -108,7 +108,8 @@ TEST(MimeComposer, RefusesHeaderInjectionAndBadAddresses)
     MailMessage sender = sample();
     sender.from.name = QStringLiteral("Agenzia\r");
     EXPECT_EQ(refusal(sender), NetError::Kind::BadMessage);
-    for (const char *address : {"senza-chiocciola", "a b@c.it", "a@c.it,b@d.it"}) {
+    for (const char *address :
+         {"senza-chiocciola", "a b@c.it", "a@c.it,b@d.it", "a@c.it\n", "a@c.it\r"}) {
         MailMessage bad = sample();
         bad.to.first().address = QString::fromLatin1(address);
         EXPECT_EQ(refusal(bad), NetError::Kind::BadMessage) << address;
@@ -146,8 +147,9 @@ TEST(MimeComposer, EveryHeaderIsFoldedWithinTheLineLimit)
                          "con box auto e cantina, visite da lunedì"),
           QStringLiteral("Proposta per il trilocale di via Garibaldi con box auto e cantina, "
                          "visite da lunedi a venerdi dalle nove alle diciotto"),
-          QStringLiteral("Codice:ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOP"
-                         "QRSTUVWXYZ")}) {
+          QStringLiteral(
+              "Codice:ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOP"
+              "QRSTUVWXYZ")}) {
         m.subject = subject;
         m.attachments = {{file.fileName(), QStringLiteral("Planimetria dell'appartamento di via "
                                                           "Garibaldi, piano terzo, Forlì.pdf")},
@@ -160,4 +162,3 @@ TEST(MimeComposer, EveryHeaderIsFoldedWithinTheLineLimit)
         }
     }
 }
-

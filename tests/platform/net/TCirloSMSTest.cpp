@@ -150,10 +150,10 @@ TEST(TCirloSMS, FailedExchangesGiveCode00WithTheErrorTextAndNeverThrow)
 // was refused, and "€" in a received message was lost.
 TEST(TCirloSMS, TextPasswordAndReplyAreInTheGatewaysCodePage)
 {
-    SmsGatewayStub stub({QStringLiteral("--password"), QStringLiteral("pàsswörd€"),
-                         QStringLiteral("1=body:01 0"),
-                         QStringLiteral("3=body:01 1\\n2025-01-02\\t10:00\\t39333\\tÈ a Forlì, 5 €"),
-                         QStringLiteral("5=body:01")});
+    SmsGatewayStub stub(
+        {QStringLiteral("--password"), QStringLiteral("pàsswörd€"), QStringLiteral("1=body:01 0"),
+         QStringLiteral("3=body:01 1\\n2025-01-02\\t10:00\\t39333\\tÈ a Forlì, 5 €"),
+         QStringLiteral("5=body:01")});
     TCirloSMS sms = client(stub);
     sms.CirloPwd = QStringLiteral("pàsswörd€");
     TSms message;
@@ -177,7 +177,8 @@ TEST(TCirloSMS, TextTheGatewayCannotCarryIsRefusedBeforeSending)
     message.Text = QStringLiteral("Casa \u2192 mare");
     const auto response = client(stub).sendSms(message);
     EXPECT_EQ(response.Code, QStringLiteral("00"));
-    EXPECT_TRUE(response.ErrorText.startsWith(QStringLiteral("Error: "))) << response.ErrorText.toStdString();
+    EXPECT_TRUE(response.ErrorText.startsWith(QStringLiteral("Error: ")))
+        << response.ErrorText.toStdString();
     EXPECT_TRUE(stub.requests().isEmpty());
 }
 
