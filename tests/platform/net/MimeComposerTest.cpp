@@ -162,3 +162,20 @@ TEST(MimeComposer, EveryHeaderIsFoldedWithinTheLineLimit)
         }
     }
 }
+
+TEST(MimeComposer, LongPlainSubjectFoldsAtItsBlanksAndUnfoldsToItself)
+{
+    MailMessage m = sample();
+    m.subject = QStringLiteral("Proposta per il trilocale di via Garibaldi con box auto e "
+                               "cantina,  visite da lunedi a venerdi dalle nove alle diciotto");
+    const QByteArray bytes = MimeComposer::compose(m, kDate);
+    const qsizetype start = bytes.indexOf("\r\nSubject:") + 2;
+    qsizetype end = bytes.indexOf("\r\n", start);
+    while (bytes.at(end + 2) == ' ')
+        end = bytes.indexOf("\r\n", end + 2);
+    const QByteArray field = bytes.mid(start, end - start);
+    EXPECT_GT(field.count("\r\n"), 0);
+    for (const QByteArray &line : field.split('\n'))
+        EXPECT_LE(line.size(), 78) << line.constData();
+    EXPECT_EQ(QByteArray(field).replace("\r\n", ""), "Subject: " + m.subject.toLatin1());
+}
