@@ -1,7 +1,9 @@
-# add_project_test(<name> SOURCES ... LIBS ... [NEEDS_DATABASE] [OWN_MAIN]
+# add_project_test(<name> SOURCES ... LIBS ... [NEEDS_DATABASE] [OWN_MAIN] [WEBENGINE]
 #                  [FIXTURES_REQUIRED fixture...])
 # OWN_MAIN: the sources bring their own main() (widget tests create a QApplication first);
-# otherwise GoogleTest's main is linked. FIXTURES_REQUIRED: CTest fixtures every case needs.
+# otherwise GoogleTest's main is linked. WEBENGINE: the test runs Qt WebEngine (the sanitizer
+# build then leaves out the one check that library fails, see Sanitizers.cmake).
+# FIXTURES_REQUIRED: CTest fixtures every case needs.
 # One GoogleTest executable; every test case becomes its own CTest test, so cases
 # run in parallel and each gets its own process (and its own fresh database).
 include(GoogleTest)
@@ -10,7 +12,8 @@ include(GoogleTest)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home/firebird-lock)
 
 function(add_project_test name)
-  cmake_parse_arguments(T "NEEDS_DATABASE;OWN_MAIN" "" "SOURCES;LIBS;FIXTURES_REQUIRED" ${ARGN})
+  cmake_parse_arguments(T "NEEDS_DATABASE;OWN_MAIN;WEBENGINE" "" "SOURCES;LIBS;FIXTURES_REQUIRED"
+    ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} zelk_test_support GTest::gtest GTest::gmock)
@@ -28,6 +31,11 @@ function(add_project_test name)
     FIREBIRD_LOCK=${CMAKE_BINARY_DIR}/test-home/firebird-lock
     XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config
     XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data)
+  if(T_WEBENGINE)
+    list(APPEND env ${ZELK_SANITIZER_ENV_WEBENGINE})
+  else()
+    list(APPEND env ${ZELK_SANITIZER_ENV})
+  endif()
   # gtest_discover_tests splits a list given as the ENVIRONMENT property, so the variables
   # reach the test through "cmake -E env", used both to list and to run the cases.
   set_target_properties(${name} PROPERTIES

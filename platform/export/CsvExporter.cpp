@@ -6,6 +6,23 @@ namespace platform::gridexport {
 
 namespace {
 
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString line(const QStringList &fields)
 {
     QString out;
@@ -31,14 +48,25 @@ QString CsvExporter::field(const QString &text)
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
+QString CsvExporter::inertText(const QString &text)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (!text.isEmpty() && formulaStarts.contains(text.front()))
+        return QLatin1Char('\'') + text;
+    return text;
+}
+
 QByteArray CsvExporter::render(const GridSnapshot &snapshot, const RowProgress &rowDone)
 {
-    QString csv = line(snapshot.captions());
+    QStringList captions;
+    for (const QString &caption : snapshot.captions())
+        captions.append(inertText(caption));
+    QString csv = line(captions);
     for (const GridSnapshot::Row &row : snapshot.rows()) {
         QStringList fields;
         fields.reserve(qsizetype(row.size()));
         for (const GridSnapshot::Cell &cell : row)
-            fields.append(cell.text);
+            fields.append(isNumber(cell.value) ? cell.text : CsvExporter::inertText(cell.text));
         csv += line(fields);
         if (rowDone)
             rowDone();

@@ -4,6 +4,10 @@
 
 #include <QUrl>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -64,11 +68,49 @@ CurlSession::CurlSession(const QByteArray &url, const char *protocols,
     curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &CurlSession::onProgress);
     curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETFUNCTION, &CurlSession::openSocket);
+    curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETFUNCTION, &CurlSession::closeSocket);
+    curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETDATA, this);
+    m_onStop.emplace(m_stop, [this] { shutDownSockets(); });
 }
 
 CurlSession::~CurlSession()
 {
+    m_onStop.reset(); // before the sockets go: no stop may reach them any more
     curl_easy_cleanup(m_curl);
+}
+
+curl_socket_t CurlSession::openSocket(void *session, curlsocktype, curl_sockaddr *address)
+{
+    auto *self = static_cast<CurlSession *>(session);
+    const curl_socket_t socket =
+        ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (socket == CURL_SOCKET_BAD)
+        return socket;
+    const std::lock_guard lock(self->m_socketLock);
+    self->m_sockets.push_back(socket);
+    if (self->m_stop.stop_requested())
+        ::shutdown(socket, SHUT_RDWR);
+    return socket;
+}
+
+int CurlSession::closeSocket(void *session, curl_socket_t socket)
+{
+    auto *self = static_cast<CurlSession *>(session);
+    {
+        // Forgotten before it is closed, so that a stop never shuts down a number reused.
+        const std::lock_guard lock(self->m_socketLock);
+        std::erase(self->m_sockets, socket);
+    }
+    return ::close(socket);
+}
+
+void CurlSession::shutDownSockets()
+{
+    const std::lock_guard lock(m_socketLock);
+    for (const curl_socket_t socket : m_sockets)
+        ::shutdown(socket, SHUT_RDWR);
 }
 
 int CurlSession::onProgress(void *session, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -89,7 +131,37 @@ CURLcode CurlSession::tryPerform()
     if (m_stop.stop_requested())
         return CURLE_ABORTED_BY_CALLBACK;
     m_errorText[0] = '\0';
-    return curl_easy_perform(m_curl);
+    const auto start = std::chrono::steady_clock::now();
+    const CURLcode code = curl_easy_perform(m_curl);
+    m_elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    // A stop shows as a broken connection when it shut the socket down.
+    if (code != CURLE_OK && m_stop.stop_requested())
+        return CURLE_ABORTED_BY_CALLBACK;
+    return code;
+}
+
+bool CurlSession::wasConnected() const
+{
+    // A new connection has a connect time; one kept open from an earlier transfer of this
+    // handle has none, but a local port.
+    curl_off_t connectTime = 0;
+    long localPort = 0;
+    curl_easy_getinfo(m_curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+    curl_easy_getinfo(m_curl, CURLINFO_LOCAL_PORT, &localPort);
+    return connectTime > 0 || localPort > 0;
+}
+
+QString CurlSession::protocolName() const
+{
+    const char *scheme = nullptr;
+    curl_easy_getinfo(m_curl, CURLINFO_SCHEME, &scheme);
+    const QString name = QString::fromLatin1(scheme ? scheme : "").toUpper();
+    if (name.startsWith(QLatin1String("HTTP")))
+        return QStringLiteral("HTTP");
+    if (name.startsWith(QLatin1String("SMTP")))
+        return QStringLiteral("SMTP");
+    return QStringLiteral("del protocollo atteso");
 }
 
 void CurlSession::fail(CURLcode code) const
@@ -109,9 +181,12 @@ void CurlSession::fail(CURLcode code) const
         throw NetError(Kind::HostUnknown,
                        QStringLiteral("Il server %1 non è stato trovato.").arg(m_server));
     case CURLE_OPERATION_TIMEDOUT: {
-        curl_off_t connectTime = 0;
-        curl_easy_getinfo(m_curl, CURLINFO_CONNECT_TIME_T, &connectTime);
-        const auto allowed = connectTime > 0 ? m_totalTimeout : m_connectTimeout;
+        // Both limits count from the start of the transfer; the connection's covers its
+        // opening (for mail also the greeting and the login), the other the whole exchange.
+        // The one that ran out is the one the transfer lasted as long as.
+        const auto allowed = m_connectTimeout < m_totalTimeout && m_elapsed < m_totalTimeout
+                                 ? m_connectTimeout
+                                 : m_totalTimeout;
         throw NetError(Kind::Timeout, QStringLiteral("Tempo scaduto: %1 non ha risposto entro %2.")
                                           .arg(m_server, secondsText(allowed)));
     }
@@ -144,8 +219,18 @@ void CurlSession::fail(CURLcode code) const
         throw NetError(Kind::LoginRefused,
                        QStringLiteral("Il server %1 ha rifiutato il nome utente o la password.")
                            .arg(m_server));
-    case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+        // Once connected, these mean that what came back is not the protocol's (libcurl
+        // reports random bytes for an HTTP reply as an unsupported protocol).
+        if (wasConnected())
+            throw NetError(Kind::Other,
+                           QStringLiteral("La risposta di %1 non è valida: non è una risposta %2.")
+                               .arg(m_server, protocolName()));
+        if (code == CURLE_WEIRD_SERVER_REPLY)
+            break;
+        [[fallthrough]];
+    case CURLE_URL_MALFORMAT:
         throw NetError(Kind::BadAddress,
                        QStringLiteral("L'indirizzo del server %1 non è valido.").arg(m_server));
     default:

@@ -6,7 +6,11 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <stop_token>
+#include <vector>
 
 namespace platform::net {
 
@@ -16,8 +20,10 @@ namespace platform::net {
 //
 // Shared settings: the address is sent byte for byte as given; no proxy, whatever the
 // environment says; only the protocols named; no signals (safe on worker threads); the two
-// time-outs; the transfer stops soon after `stop` is requested. One session per transfer, on
-// one thread.
+// time-outs; the transfer stops at once when `stop` is requested: the request shuts down the
+// session's sockets, which ends any wait of libcurl's, also those where it calls no progress
+// callback (the mail server's answer to the end of a message, its QUIT). One session per
+// transfer, on one thread; the stop may come from any thread.
 class CurlSession {
 public:
     CurlSession(const QByteArray &url, const char *protocols,
@@ -47,6 +53,11 @@ public:
 
 private:
     static int onProgress(void *session, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    static curl_socket_t openSocket(void *session, curlsocktype, curl_sockaddr *address);
+    static int closeSocket(void *session, curl_socket_t socket);
+    void shutDownSockets();
+    bool wasConnected() const;
+    QString protocolName() const; // "HTTP", "SMTP"
 
     CURL *m_curl = nullptr;
     QString m_server;
@@ -54,7 +65,11 @@ private:
     std::chrono::milliseconds m_totalTimeout;
     std::stop_token m_stop;
     qint64 m_tooLargeLimit = -1;
+    std::chrono::milliseconds m_elapsed{0}; // of the last transfer
     char m_errorText[CURL_ERROR_SIZE] = {};
+    std::mutex m_socketLock;              // guards m_sockets: the stop comes from another thread
+    std::vector<curl_socket_t> m_sockets; // the sockets libcurl has open for this handle
+    std::optional<std::stop_callback<std::function<void()>>> m_onStop;
 };
 
 } // namespace platform::net

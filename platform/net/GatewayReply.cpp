@@ -1,5 +1,7 @@
 #include "platform/net/GatewayReply.h"
 
+#include "platform/text/Cp1252.h"
+
 #include <QDateTime>
 
 #include <stdexcept>
@@ -8,13 +10,19 @@ namespace platform::net {
 
 namespace {
 
+[[noreturn]] void malformed(const QString &text)
+{
+    throw std::runtime_error(
+        QStringLiteral("Risposta del gateway SMS non valida: %1").arg(text).toStdString());
+}
+
 int number(const QString &text, const char *what)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok)
-        throw std::runtime_error(std::string("'") + text.toStdString() + "' is not a valid " +
-                                 what);
+        malformed(QStringLiteral("%1 \"%2\" non è un numero.")
+                      .arg(QString::fromUtf8(what), text.left(40)));
     return value;
 }
 
@@ -52,8 +60,8 @@ TSmsResponse parseGatewayReply(const QByteArray &reply, bool *messagesRead)
     const qsizetype close = reply.indexOf("</BODY>");
     if (open < 0 || close < 0 || close - open - 10 < 0)
         return response;
-    // The gateway writes Latin-1 pages.
-    const QString body = QString::fromLatin1(reply.mid(open + 8, close - open - 10));
+    // The gateway writes its pages in its code page, Windows-1252 (the one its requests go in).
+    const QString body = text::decodeCp1252(reply.mid(open + 8, close - open - 10));
     const QStringList lines = splitByDelimiter(body, QStringLiteral("\r\n"));
     if (lines.isEmpty())
         return response;
@@ -71,7 +79,7 @@ TSmsResponse parseGatewayReply(const QByteArray &reply, bool *messagesRead)
             if (ok)
                 textFrom = 2;
             else if (code == QLatin1String("01"))
-                number(first.at(1), "value"); // throws
+                number(first.at(1), "il valore"); // throws
             else
                 value = 0;
         }
@@ -82,9 +90,11 @@ TSmsResponse parseGatewayReply(const QByteArray &reply, bool *messagesRead)
     }
 
     response.Code = first.at(0);
-    const int count = first.size() > 1 ? number(first.at(1), "message count") : 0;
+    const int count = first.size() > 1 ? number(first.at(1), "il numero dei messaggi") : 0;
     if (count < 0 || count > lines.size() - 1)
-        throw std::runtime_error("the reply announces more messages than it holds");
+        malformed(QStringLiteral("annuncia %1 messaggi ma ne contiene %2.")
+                      .arg(count)
+                      .arg(lines.size() - 1));
     for (int i = 1; i <= count; ++i) {
         const QStringList fields = lines.at(i).split(QLatin1Char('\t'));
         TSms sms;

@@ -9,7 +9,8 @@ namespace {
 // RFC 5322 "atext" and the blank: a name of these goes unquoted.
 bool isAtomText(const QString &text)
 {
-    static const QRegularExpression atoms(QStringLiteral("^[A-Za-z0-9!#$%&'*+/=?^_`{|}~ -]*$"));
+    // "\z", not "$": "$" also matches before a final line feed.
+    static const QRegularExpression atoms(QStringLiteral("^[A-Za-z0-9!#$%&'*+/=?^_`{|}~ -]*\\z"));
     return atoms.match(text).hasMatch();
 }
 
@@ -40,7 +41,7 @@ bool isValidMailAddress(const QString &address)
 {
     static const QRegularExpression pattern(
         QStringLiteral("^[A-Za-z0-9!$'*+=^_`{|}~.-]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?"
-                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
+                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*\\z"));
     if (address.size() > 254 || address.startsWith(QLatin1Char('-')))
         return false;
     return pattern.match(address).hasMatch();
@@ -49,7 +50,7 @@ bool isValidMailAddress(const QString &address)
 bool isValidHeaderText(const QString &text)
 {
     for (QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        if (c.category() == QChar::Other_Control) // C0, DEL and C1
             return false;
     return true;
 }

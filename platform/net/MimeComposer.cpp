@@ -1,5 +1,6 @@
 #include "platform/net/MimeComposer.h"
 
+#include "platform/net/HeaderLine.h"
 #include "platform/net/NetError.h"
 
 #include <QFile>
@@ -12,8 +13,6 @@
 namespace platform::net {
 
 namespace {
-
-constexpr qsizetype kEncodedChunkBytes = 45; // 60 base64 characters per encoded word
 
 [[noreturn]] void refuse(const QString &text)
 {
@@ -47,24 +46,29 @@ void checkMailbox(const MailAddress &mailbox, const char *role)
                    .arg(QString::fromLatin1(role), mailbox.address));
 }
 
-QByteArray mailbox(const MailAddress &mailbox)
+void addMailbox(HeaderLine &line, const MailAddress &mailbox, bool last)
 {
-    if (mailbox.name.isEmpty() || mailbox.name.compare(mailbox.address, Qt::CaseInsensitive) == 0)
-        return mailbox.address.toLatin1();
-    if (isPlainAscii(mailbox.name))
-        return mailbox.headerText().toLatin1();
-    return MimeComposer::encodeHeaderText(mailbox.name) + " <" + mailbox.address.toLatin1() + '>';
+    const QByteArray address = mailbox.address.toLatin1();
+    const QByteArray separator = last ? QByteArray() : QByteArrayLiteral(",");
+    if (mailbox.name.isEmpty() || mailbox.name.compare(mailbox.address, Qt::CaseInsensitive) == 0) {
+        line.piece(address + separator);
+        return;
+    }
+    // The name as headerText() shows it: as it is, or quoted where the standard wants it.
+    const QString shown = mailbox.headerText().chopped(mailbox.address.size() + 3);
+    if (isPlainAscii(mailbox.name) && 1 + shown.size() <= HeaderLine::MaxLine)
+        line.piece(shown.toLatin1());
+    else
+        line.phrase(mailbox.name);
+    line.piece('<' + address + '>' + separator);
 }
 
-QByteArray mailboxList(const QList<MailAddress> &list)
+QByteArray mailboxHeader(const QByteArray &name, const QList<MailAddress> &list)
 {
-    QByteArray out;
-    for (const MailAddress &m : list) {
-        if (!out.isEmpty())
-            out += ",\r\n ";
-        out += mailbox(m);
-    }
-    return out;
+    HeaderLine line(name);
+    for (qsizetype i = 0; i < list.size(); ++i)
+        addMailbox(line, list.at(i), i == list.size() - 1);
+    return line.bytes();
 }
 
 QByteArray base64Lines(const QByteArray &data)
@@ -75,15 +79,6 @@ QByteArray base64Lines(const QByteArray &data)
     for (qsizetype i = 0; i < encoded.size(); i += 76)
         out += encoded.mid(i, 76) + "\r\n";
     return out;
-}
-
-// A file name for the Content-Type and Content-Disposition parameters: quoted when plain
-// ASCII, else RFC 2231 percent-encoded UTF-8.
-QByteArray fileNameParameter(const char *parameter, const QString &name)
-{
-    if (isPlainAscii(name) && !name.contains(QLatin1Char('"')) && !name.contains(QLatin1Char('\\')))
-        return QByteArray(parameter) + "=\"" + name.toLatin1() + '"';
-    return QByteArray(parameter) + "*=UTF-8''" + name.toUtf8().toPercentEncoding();
 }
 
 QByteArray normalisedLines(const QString &text)
@@ -118,26 +113,6 @@ void MimeComposer::check(const MailMessage &message)
         checkMailbox(m, "del destinatario in copia");
     if (!isValidHeaderText(message.subject))
         refuse(QStringLiteral("L'oggetto contiene un a capo o un carattere di controllo."));
-}
-
-QByteArray MimeComposer::encodeHeaderText(const QString &text)
-{
-    if (isPlainAscii(text) && text.size() <= 60)
-        return text.toLatin1();
-    // Encoded words of whole characters, one per line after the first.
-    const QByteArray utf8 = text.toUtf8();
-    QByteArray out;
-    qsizetype start = 0;
-    while (start < utf8.size()) {
-        qsizetype end = qMin(start + kEncodedChunkBytes, utf8.size());
-        while (end < utf8.size() && (uchar(utf8[end]) & 0xC0) == 0x80)
-            --end; // never split a character
-        if (!out.isEmpty())
-            out += "\r\n ";
-        out += "=?UTF-8?B?" + utf8.mid(start, end - start).toBase64() + "?=";
-        start = end;
-    }
-    return out;
 }
 
 QByteArray MimeComposer::quotedPrintable(const QByteArray &utf8Text)
@@ -192,11 +167,11 @@ QByteArray MimeComposer::compose(const MailMessage &message, const QDateTime &da
 
     QByteArray head;
     head += "Date: " + dateHeader(date) + "\r\n";
-    head += "From: " + mailbox(message.from) + "\r\n";
-    head += "To: " + mailboxList(message.to) + "\r\n";
+    head += mailboxHeader("From", {message.from});
+    head += mailboxHeader("To", message.to);
     if (!message.cc.isEmpty())
-        head += "Cc: " + mailboxList(message.cc) + "\r\n";
-    head += "Subject: " + encodeHeaderText(message.subject) + "\r\n";
+        head += mailboxHeader("Cc", message.cc);
+    head += HeaderLine("Subject").text(message.subject).bytes();
     head += "Message-ID: <" + randomToken() + '@' + host + ">\r\n";
     head += "MIME-Version: 1.0\r\n";
 
@@ -210,15 +185,22 @@ QByteArray MimeComposer::compose(const MailMessage &message, const QDateTime &da
         return head + textPart;
 
     const QByteArray boundary = "=_zelk_" + randomToken();
-    QByteArray body = head + "Content-Type: multipart/mixed; boundary=\"" + boundary +
-                      "\"\r\n\r\n" + "This is a multi-part message in MIME format.\r\n";
+    QByteArray body = head +
+                      HeaderLine("Content-Type")
+                          .piece("multipart/mixed;")
+                          .parameter("boundary", QString::fromLatin1(boundary))
+                          .bytes() +
+                      "\r\nThis is a multi-part message in MIME format.\r\n";
     body += "--" + boundary + "\r\n" + textPart;
     for (const File &f : files) {
         body += "--" + boundary + "\r\n";
-        body += "Content-Type: " + f.type + "; " + fileNameParameter("name", f.name) + "\r\n";
+        body += HeaderLine("Content-Type").piece(f.type + ';').parameter("name", f.name).bytes();
         body += "Content-Transfer-Encoding: base64\r\n";
-        body += "Content-Disposition: attachment; " + fileNameParameter("filename", f.name) +
-                "\r\n\r\n";
+        body += HeaderLine("Content-Disposition")
+                    .piece("attachment;")
+                    .parameter("filename", f.name)
+                    .bytes() +
+                "\r\n";
         body += base64Lines(f.data);
     }
     body += "--" + boundary + "--\r\n";

@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -33,6 +34,27 @@ size_t readUpload(char *buffer, size_t size, size_t count, void *source)
 size_t discard(char *, size_t size, size_t count, void *)
 {
     return size * count;
+}
+
+// libcurl hands every reply line of the server to the header callback: the last one is kept
+// for the messages (the server's own words when it refuses), capped and without controls.
+size_t keepReplyLine(char *data, size_t size, size_t count, void *target)
+{
+    constexpr qsizetype kMaxReplyText = 200;
+    const size_t bytes = size * count;
+    QString line =
+        QString::fromUtf8(data, qsizetype(qMin<size_t>(bytes, 2 * kMaxReplyText))).trimmed();
+    for (QChar &c : line)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char(' ');
+    if (!line.isEmpty())
+        *static_cast<QString *>(target) = line.left(kMaxReplyText);
+    return bytes;
+}
+
+long wholeSeconds(std::chrono::milliseconds time)
+{
+    return std::max(1L, long((time.count() + 999) / 1000));
 }
 
 QByteArray serverUrl(const SmtpSettings &settings)
@@ -68,7 +90,16 @@ void SmtpSession::connect()
                                               m_settings.connectTimeout, m_settings.exchangeTimeout,
                                               m_stop);
     CURL *curl = m_session->handle();
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // A login never goes in the clear: with a user name the session is secure or does not
+    // start (a server without STARTTLS, or one whose offer was stripped on the way, is
+    // refused before the password is sent). Without one, plain SMTP where TLS is not offered.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                     long(m_settings.user.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    // Every wait for a reply within the exchange time-out too (libcurl's own is 120 s).
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                     wholeSeconds(m_settings.exchangeTimeout));
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &keepReplyLine);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &m_lastReply);
     if (!m_settings.caFile.isEmpty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(m_settings.caFile).constData());
     if (!m_settings.user.isEmpty()) {
@@ -125,11 +156,19 @@ void SmtpSession::send(const MailMessage &message, const QDateTime &date)
 
 void SmtpSession::perform(const char *what)
 {
+    m_lastReply.clear();
     const CURLcode code = m_session->tryPerform();
     if (code == CURLE_OK)
         return;
     const QString detail = m_session->errorText();
     const QString server = m_session->server();
+    if (code == CURLE_USE_SSL_FAILED && !m_settings.user.isEmpty())
+        throw NetError(NetError::Kind::Insecure,
+                       QStringLiteral("Il server SMTP %1 non offre una connessione sicura "
+                                      "(STARTTLS): il nome utente e la password non vengono "
+                                      "inviati in chiaro e nessun messaggio è stato spedito. "
+                                      "Usare la porta 465 o un server che offra STARTTLS.")
+                           .arg(server));
     // libcurl reports a refused command as a send error (or, after the message, as an odd
     // reply); its text names the command and the server's code.
     const bool refused =
@@ -143,13 +182,27 @@ void SmtpSession::perform(const char *what)
             reason = QStringLiteral("destinatario rifiutato, %1").arg(detail);
         else if (detail.startsWith(QLatin1String("MAIL")))
             reason = QStringLiteral("mittente rifiutato, %1").arg(detail);
-        else
+        else if (!detail.isEmpty())
             reason = QStringLiteral("messaggio rifiutato, %1").arg(detail);
+        else
+            reason = QStringLiteral("messaggio rifiutato, %1").arg(refusalReply(code));
         throw NetError(NetError::Kind::MailRefused,
                        QStringLiteral("Il server SMTP %1 non ha accettato il messaggio (%2).")
                            .arg(server, reason));
     }
     m_session->fail(code);
+}
+
+QString SmtpSession::refusalReply(int curlCode) const
+{
+    // libcurl leaves no text of its own for a refusal at the end of the message.
+    long reply = 0;
+    curl_easy_getinfo(m_session->handle(), CURLINFO_RESPONSE_CODE, &reply);
+    if (!m_lastReply.isEmpty() && reply > 0 && m_lastReply.startsWith(QString::number(reply)))
+        return QStringLiteral("il server ha risposto \"%1\"").arg(m_lastReply);
+    const QString curlText = QString::fromUtf8(curl_easy_strerror(CURLcode(curlCode)));
+    return reply > 0 ? QStringLiteral("codice di risposta %1, %2").arg(reply).arg(curlText)
+                     : curlText;
 }
 
 void SmtpSession::close() noexcept

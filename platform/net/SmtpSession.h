@@ -4,6 +4,7 @@
 #include "platform/net/SmtpSettings.h"
 
 #include <QDateTime>
+#include <QString>
 
 #include <memory>
 #include <stop_token>
@@ -16,12 +17,15 @@ class CurlSession;
 // (greeting, EHLO, STARTTLS when the server offers it, the login when a user is set) and
 // checks that the server answers; send() sends each message on that same connection; close()
 // (or the destructor) says QUIT. When the server closed an idle connection between two
-// messages, the next send() opens a new one. With STARTTLS offered, the login happens only
-// after the secure connection is made: the password never travels in the clear to a server
-// that can do better, and a certificate that does not check out ends the connection.
+// messages, the next send() opens a new one. With a user name set the connection must be
+// secure (smtps on 465, or STARTTLS) before the login: a server that does not offer STARTTLS
+// is refused (Insecure) with nothing sent, and a certificate that does not check out ends the
+// connection. Without a user name, STARTTLS is used whenever the server offers it.
 //
-// Blocking: each call waits until its exchange is over (time-outs in the settings) or `stop`
-// is requested, so the windows call it from a worker thread; one thread at a time.
+// Blocking: each call waits until its exchange is over or `stop` is requested (within about a
+// second), so the windows call it from a worker thread; one thread at a time. Every wait of an
+// exchange, the server's answer to each command included, is bounded by the exchange
+// time-out of the settings; the opening of the connection by the connect time-out.
 // Failures throw NetError with an Italian text: refused or failed connection, a secure
 // connection that fails, a refused login (LoginRefused), a refused sender, recipient or
 // message (MailRefused), a message that must not be sent (BadMessage, nothing sent).
@@ -45,11 +49,13 @@ public:
 
 private:
     void perform(const char *what);
+    QString refusalReply(int curlCode) const;
 
     SmtpSettings m_settings;
     std::stop_token m_stop;
     std::unique_ptr<CurlSession> m_session;
     bool m_connected = false;
+    QString m_lastReply; // the server's last reply line of the current exchange
 };
 
 } // namespace platform::net

@@ -3,6 +3,7 @@
 #include "platform/net/GatewayReply.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetError.h"
+#include "platform/text/Cp1252.h"
 
 #include <utility>
 
@@ -48,10 +49,12 @@ QString TCirloSMS::getAppId()
 TSmsResponse TCirloSMS::post(const QList<std::pair<const char *, QString>> &fields,
                              std::stop_token stop, bool *messagesRead) const
 {
-    FormFields form;
-    for (const auto &[name, value] : fields)
-        form.append({QByteArray(name), value.toUtf8()});
     try {
+        // Every field in the gateway's code page, Windows-1252, the one its pages are written
+        // in: a text it cannot carry is refused here, before anything is sent.
+        FormFields form;
+        for (const auto &[name, value] : fields)
+            form.append({QByteArray(name), text::encodeCp1252(value)});
         const HttpResponse reply = HttpClient(m_options).postForm(
             (m_baseAddress + QStringLiteral("/cgi/cirlosms_gw.php")).toUtf8(), form,
             std::move(stop));

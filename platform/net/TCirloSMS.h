@@ -19,10 +19,12 @@ namespace platform::net {
 //   GetMessages  CMD 3: CMD, UID, PWD, APP (then CMD 5 when messages came)
 //   AckMessages  CMD 5: CMD, UID, PWD, VCODE
 //
-// Values are sent as UTF-8. No operation throws for a failed exchange: the response keeps
-// code "00" and ErrorText says "Error: " + why (no connection, time-out, an HTTP error
-// status, an unreadable reply). Blocking: the windows call it from a worker thread; a copy
-// may be used on another thread.
+// One encoding both ways, the gateway's code page Windows-1252 (platform/text's codec): every
+// field sent (text, password, sender ...) and the reply page. A value the code page cannot
+// carry fails the operation before anything is sent. No operation throws for a failed
+// exchange: the response keeps code "00" and ErrorText says "Error: " + why (no connection,
+// time-out, an HTTP error status, an unreadable reply, a text the gateway cannot carry).
+// Blocking: the windows call it from a worker thread; a copy may be used on another thread.
 class TCirloSMS {
 public:
     // baseAddress: scheme and host (and port), e.g. "http://gateway.example"; a build

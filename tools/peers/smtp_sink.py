@@ -28,7 +28,14 @@ Options:
     --fail-data N                    the N-th DATA of the run (counted from 1) is refused (554)
     --drop-at N                      at the N-th DATA the sink closes the connection unanswered
     --starttls                       STARTTLS is offered with a certificate for 127.0.0.1
-                                     made at start (DIR/cert.pem, the one the client trusts)
+                                     made at start (DIR/cert.pem, the one the client trusts);
+                                     without it the sink is a plaintext server that offers no
+                                     STARTTLS and takes a login in the clear
+    --stall-after-data SECONDS       every message is read to its final "." and answered only
+                                     SECONDS later (event "stall N" at once), then taken as
+                                     usual; the connection stays open meanwhile
+    --endless-reply                  the reply to EHLO is a multi-line reply that never ends:
+                                     one more "250-" line every 0.2 s (event "endless N")
 """
 
 import argparse
@@ -92,6 +99,9 @@ class Sink:
             self.event("drop %d" % connection)
             server.transport.abort()
             return "421 closing"
+        if self.args.stall_after_data:
+            self.event("stall %d" % connection)
+            await asyncio.sleep(self.args.stall_after_data)
         if self.args.fail_data and number == self.args.fail_data:
             self.event("data-refused %d" % connection)
             return "554 5.6.0 Message refused"
@@ -175,6 +185,15 @@ class CountingSMTP(SMTP):
             self.sink.event("connect %d" % self.zelk_connection)
         self.session.zelk_connection = self.zelk_connection
 
+    async def smtp_EHLO(self, hostname):
+        if not self.sink.args.endless_reply:
+            return await super().smtp_EHLO(hostname)
+        self.sink.event("endless %d" % self.zelk_connection)
+        await self.push("250-sink.test")
+        while self.transport is not None and not self.transport.is_closing():
+            await self.push("250-8BITMIME")
+            await asyncio.sleep(0.2)
+
 
 def make_certificate(folder):
     cert = os.path.join(folder, "cert.pem")
@@ -200,6 +219,8 @@ def main():
     parser.add_argument("--fail-data", type=int, default=0)
     parser.add_argument("--drop-at", type=int, default=0)
     parser.add_argument("--starttls", action="store_true")
+    parser.add_argument("--stall-after-data", type=float, default=0.0)
+    parser.add_argument("--endless-reply", action="store_true")
     args = parser.parse_args()
     warnings.simplefilter("ignore")
 

@@ -12,4 +12,4 @@ add_project_test(test_shell_export
 add_project_test(test_help_window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/TFormAiutoTest.cpp ${CMAKE_CURRENT_LIST_DIR}/UrlRecorder.h
   LIBS zelk_shell_export zelk_test_prompter zelk_widget_test_main
-  OWN_MAIN)
+  OWN_MAIN WEBENGINE)

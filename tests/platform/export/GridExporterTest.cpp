@@ -146,6 +146,65 @@ TEST(ExcelExport, KeepsTypedValuesTyped)
     EXPECT_EQ(types.at(6).toString(), QStringLiteral("bool"));
 }
 
+// Texts that a spreadsheet would run as formulas (a client name or a description from the
+// portal): in a CSV file they used to be live formulas. Typed numbers stay numbers.
+TEST(GridExport, FormulaLikeTextsNeverBecomeFormulas)
+{
+    const QStringList hostile{QStringLiteral("=HYPERLINK(\"http://x.invalid\";\"clic\")"),
+                              QStringLiteral("+39 333 1234567"),
+                              QStringLiteral("-2+3"),
+                              QStringLiteral("@SUM(A1:A9)"),
+                              QStringLiteral("\tcella"),
+                              QStringLiteral("\r=1+1")};
+    GridSnapshot snapshot;
+    QStringList captions;
+    for (qsizetype i = 0; i < hostile.size(); ++i)
+        captions << QStringLiteral("C%1").arg(i);
+    captions << QStringLiteral("Intero") << QStringLiteral("Decimale") << QStringLiteral("Nome");
+    snapshot.setCaptions(captions);
+    GridSnapshot::Row row;
+    for (const QString &text : hostile)
+        row.push_back({text, text});
+    row.push_back({QStringLiteral("-5"), QVariant(-5)});
+    row.push_back({GridSnapshot::displayText(-2.5), QVariant(-2.5)});
+    row.push_back({QStringLiteral("Rossi"), QStringLiteral("Rossi")});
+    snapshot.appendRow(std::move(row));
+    tests::TempDir dir;
+
+    const QString csvPath = dir.file(QStringLiteral("elenco.csv"));
+    GridExporter::write(ExportFormat::Csv, snapshot, QStringLiteral("Elenco"), csvPath);
+    QStringList expectedCsv;
+    for (const QString &text : hostile)
+        expectedCsv << QLatin1Char('\'') + text;
+    expectedCsv << QStringLiteral("-5") << GridSnapshot::displayText(-2.5)
+                << QStringLiteral("Rossi");
+    EXPECT_EQ(tests::exportedRows(tests::readExport(QStringLiteral("csv"), csvPath)).value(1),
+              expectedCsv);
+
+    const QStringList shown = QStringList(hostile)
+                              << QStringLiteral("-5") << GridSnapshot::displayText(-2.5)
+                              << QStringLiteral("Rossi");
+    const QString xlsxPath = dir.file(QStringLiteral("elenco.xlsx"));
+    GridExporter::write(ExportFormat::Excel, snapshot, QStringLiteral("Elenco"), xlsxPath);
+    const QJsonObject workbook = tests::readExport(QStringLiteral("excel"), xlsxPath);
+    QStringList cells = tests::exportedRows(workbook).value(1);
+    cells.replaceInStrings(QStringLiteral("_x000D_"), QStringLiteral("\r")); // the reader's CR
+    EXPECT_EQ(cells.mid(0, hostile.size()), hostile);
+    EXPECT_EQ(cells.value(hostile.size()), QStringLiteral("-5"));
+    const QJsonArray kinds = workbook.value("cell_kinds").toArray().at(1).toArray();
+    for (qsizetype i = 0; i < hostile.size(); ++i)
+        EXPECT_EQ(kinds.at(i).toString(), QStringLiteral("s")) << hostile.at(i).toStdString();
+    EXPECT_EQ(kinds.at(hostile.size()).toString(), QStringLiteral("n"));
+
+    const QString htmlPath = dir.file(QStringLiteral("elenco.htm"));
+    GridExporter::write(ExportFormat::Html, snapshot, QStringLiteral("Elenco"), htmlPath);
+    const QJsonObject page = tests::readExport(QStringLiteral("html"), htmlPath);
+    QStringList shownInPage = shown; // a line break in a cell is a <br> there
+    shownInPage.replaceInStrings(QStringLiteral("\r"), QStringLiteral("\n"));
+    EXPECT_EQ(tests::exportedRows(page).value(1), shownInPage);
+    EXPECT_FALSE(page.value("tags").toArray().contains(QJsonValue(QStringLiteral("a"))));
+}
+
 TEST(ExcelExport, SheetNameFromTitle)
 {
     const struct {

@@ -3,6 +3,7 @@
 Usage: read_export.py FORMAT PATH, FORMAT one of excel, html, csv, xml.
 Output: {"rows": [[cell text, ...], ...] (the header row first),
          "types": [[type name, ...], ...] (excel only),
+         "cell_kinds": [[openpyxl's data type: "s", "n", "f" (a formula) ...], ...] (excel only),
          "charset": the declared encoding, "title": the document title,
          "tags": the element names met (html only)}
 """
@@ -99,11 +100,13 @@ def read_excel(path):
     import openpyxl
     book = openpyxl.load_workbook(path)
     sheet = book.active
-    rows, types = [], []
-    for row in sheet.iter_rows(values_only=True):
-        rows.append([excel_text(v) for v in row])
-        types.append(['' if v is None else type(v).__name__ for v in row])
-    return {'rows': rows, 'types': types, 'title': sheet.title,
+    rows, types, cell_kinds = [], [], []
+    for row in sheet.iter_rows():
+        values = [c.value for c in row]
+        rows.append([excel_text(v) for v in values])
+        types.append(['' if v is None else type(v).__name__ for v in values])
+        cell_kinds.append([c.data_type for c in row])
+    return {'rows': rows, 'types': types, 'cell_kinds': cell_kinds, 'title': sheet.title,
             'charset': 'utf-8', 'bold': bool(sheet.cell(1, 1).font.b)}
 
 

@@ -91,3 +91,26 @@ TEST(GatewayReply, SplitByDelimiterKeepsInnerEmptyPiecesAndDropsAnEmptyLastOne)
     EXPECT_EQ(splitByDelimiter(QStringLiteral("abc"), crlf), (QStringList{"abc"}));
     EXPECT_TRUE(splitByDelimiter(QString(), crlf).isEmpty());
 }
+
+// These errors reach the user after "Error: " and used to be English.
+TEST(GatewayReply, ErrorsOfAMalformedReplyAreItalianAndQuoteTheReply)
+{
+    const struct {
+        const char *body;
+        const char *says;
+    } cases[] = {{"01 3\r\na\tb\tc\td", "annuncia 3 messaggi"},
+                 {"01 x\r\na\tb\tc\td", "\"x\""},
+                 {"01 abc", "\"abc\""}};
+    for (const auto &c : cases) {
+        try {
+            parseGatewayReply(page(c.body));
+            ADD_FAILURE() << c.body;
+        } catch (const std::runtime_error &e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << e.what();
+            EXPECT_TRUE(text.contains(QStringLiteral("gateway SMS"))) << e.what();
+            EXPECT_FALSE(text.contains(QStringLiteral(" is not "))) << e.what();
+            EXPECT_FALSE(text.contains(QStringLiteral("announces"))) << e.what();
+        }
+    }
+}

@@ -34,6 +34,19 @@ TEST(MailAddress, ValidAddressTable)
         EXPECT_FALSE(isValidMailAddress(QString::fromUtf8(bad))) << bad;
 }
 
+// An address ending in a line feed used to pass (the pattern's "$" matches before a final
+// newline) and put a bare LF into the To header and the SMTP command.
+TEST(MailAddress, ControlCharacterAnywhereIsRefused)
+{
+    for (const QString &bad :
+         {QStringLiteral("a@example.it\n"), QStringLiteral("a@example.it\r"),
+          QStringLiteral("a@example.it\r\n"), QStringLiteral("\na@example.it"),
+          QStringLiteral("a\n@example.it"), QStringLiteral("a@exa\tmple.it"),
+          QStringLiteral("a@example.it") + QChar(0), QStringLiteral("a@example.it\x7f"),
+          QStringLiteral("a@example.it") + QChar(0x85)})
+        EXPECT_FALSE(isValidMailAddress(bad)) << bad.toStdString();
+}
+
 TEST(MailAddress, HeaderTextQuotesOnlyWhereNeededAndDropsANameEqualToTheAddress)
 {
     const QString address = QStringLiteral("m.rossi@example.it");
@@ -53,6 +66,7 @@ TEST(MailAddress, HeaderTextRefusesLineBreaksAndControls)
 {
     EXPECT_TRUE(isValidHeaderText(QStringLiteral("Offerta: trilocale à Milano")));
     for (const QString &bad : {QStringLiteral("a\r\nBcc: x@y.it"), QStringLiteral("a\nb"),
-                               QStringLiteral("a\rb"), QStringLiteral("a\tb"), QString(QChar(0))})
+                               QStringLiteral("a\rb"), QStringLiteral("a\tb"), QString(QChar(0)),
+                               QStringLiteral("a\n"), QStringLiteral("a") + QChar(0x85)})
         EXPECT_FALSE(isValidHeaderText(bad));
 }

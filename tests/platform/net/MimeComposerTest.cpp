@@ -89,7 +89,8 @@ TEST(MimeComposer, AttachmentIsABase64PartWithItsNameAndType)
     MailMessage m = sample();
     m.attachments = {{file.fileName(), QStringLiteral("Foto.jpg")}};
     const QByteArray bytes = MimeComposer::compose(m, kDate);
-    EXPECT_TRUE(bytes.contains("Content-Type: multipart/mixed; boundary=\""));
+    EXPECT_TRUE(bytes.contains("Content-Type: multipart/mixed;"));
+    EXPECT_TRUE(bytes.contains(" boundary=\"=_zelk_"));
     EXPECT_TRUE(bytes.contains("Content-Type: image/jpeg; name=\"Foto.jpg\"\r\n"));
     EXPECT_TRUE(bytes.contains("Content-Disposition: attachment; filename=\"Foto.jpg\"\r\n"));
     EXPECT_TRUE(bytes.contains(jpeg.toBase64().left(76)));
@@ -107,7 +108,8 @@ TEST(MimeComposer, RefusesHeaderInjectionAndBadAddresses)
     MailMessage sender = sample();
     sender.from.name = QStringLiteral("Agenzia\r");
     EXPECT_EQ(refusal(sender), NetError::Kind::BadMessage);
-    for (const char *address : {"senza-chiocciola", "a b@c.it", "a@c.it,b@d.it"}) {
+    for (const char *address :
+         {"senza-chiocciola", "a b@c.it", "a@c.it,b@d.it", "a@c.it\n", "a@c.it\r"}) {
         MailMessage bad = sample();
         bad.to.first().address = QString::fromLatin1(address);
         EXPECT_EQ(refusal(bad), NetError::Kind::BadMessage) << address;
@@ -122,4 +124,58 @@ TEST(MimeComposer, MissingAttachmentIsRefusedBeforeAnythingIsSent)
     MailMessage m = sample();
     m.attachments = {{QStringLiteral("/nonexistent/zelk/foto.jpg"), QString()}};
     EXPECT_EQ(refusal(m), NetError::Kind::BadMessage);
+}
+
+// The header promised lines of at most 78 characters but wrote up to 85: the subject's first
+// encoded word after "Subject: ", and a name's encoded word with its address behind it.
+TEST(MimeComposer, EveryHeaderIsFoldedWithinTheLineLimit)
+{
+    tests::TempDir dir;
+    QFile file(dir.file(QStringLiteral("p.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
+    file.close();
+    MailMessage m = sample();
+    m.from.name = QStringLiteral("Agenzia Immobiliare Città di Forlì e Cesena Società Cooperativa");
+    m.to = {{QStringLiteral("Nicolò Rossi"), QStringLiteral("nicolo.rossi.acquisti@example.it")},
+            {QStringLiteral("Rossi, Mario e Figli"), QStringLiteral("mario@example.it")},
+            {QString(), QStringLiteral("terzo.destinatario.lungo@sottodominio.example.it")}};
+    m.cc = {{QStringLiteral("Ufficio Vendite della Sede Centrale dell'Agenzia di Forlì"),
+             QStringLiteral("vendite@agenzia.it")}};
+    for (const QString &subject :
+         {QStringLiteral("Già venduto? No: è ancora libero, il trilocale di via Garibaldi a Forlì "
+                         "con box auto e cantina, visite da lunedì"),
+          QStringLiteral("Proposta per il trilocale di via Garibaldi con box auto e cantina, "
+                         "visite da lunedi a venerdi dalle nove alle diciotto"),
+          QStringLiteral(
+              "Codice:ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOP"
+              "QRSTUVWXYZ")}) {
+        m.subject = subject;
+        m.attachments = {{file.fileName(), QStringLiteral("Planimetria dell'appartamento di via "
+                                                          "Garibaldi, piano terzo, Forlì.pdf")},
+                         {file.fileName(), QStringLiteral("Planimetria_dell_appartamento_di_via_"
+                                                          "Garibaldi_piano_terzo_scala_B.pdf")}};
+        const QByteArray bytes = MimeComposer::compose(m, kDate);
+        for (const QByteArray &line : bytes.split('\n')) {
+            EXPECT_LE(line.size(), 79) << line.constData(); // 78 and the CR
+            EXPECT_EQ(line.count('\r'), line.isEmpty() ? 0 : 1) << line.constData();
+        }
+    }
+}
+
+TEST(MimeComposer, LongPlainSubjectFoldsAtItsBlanksAndUnfoldsToItself)
+{
+    MailMessage m = sample();
+    m.subject = QStringLiteral("Proposta per il trilocale di via Garibaldi con box auto e "
+                               "cantina,  visite da lunedi a venerdi dalle nove alle diciotto");
+    const QByteArray bytes = MimeComposer::compose(m, kDate);
+    const qsizetype start = bytes.indexOf("\r\nSubject:") + 2;
+    qsizetype end = bytes.indexOf("\r\n", start);
+    while (bytes.at(end + 2) == ' ')
+        end = bytes.indexOf("\r\n", end + 2);
+    const QByteArray field = bytes.mid(start, end - start);
+    EXPECT_GT(field.count("\r\n"), 0);
+    for (const QByteArray &line : field.split('\n'))
+        EXPECT_LE(line.size(), 78) << line.constData();
+    EXPECT_EQ(QByteArray(field).replace("\r\n", ""), "Subject: " + m.subject.toLatin1());
 }

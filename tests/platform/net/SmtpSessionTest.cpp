@@ -1,8 +1,13 @@
 #include "platform/net/SmtpSession.h"
 #include "platform/net/NetError.h"
 #include "tests/platform/net/SmtpSink.h"
+#include "tests/support/TempDir.h"
 
+#include <QFile>
 #include <QJsonArray>
+
+#include <stop_token>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -92,21 +97,48 @@ TEST(SmtpSession, UntrustedCertificateEndsTheConnectionBeforeTheLogin)
         EXPECT_FALSE(event.startsWith(QLatin1String("auth"))) << event.toStdString();
 }
 
-TEST(SmtpSession, PlainServerWithoutStartTlsStillTakesTheLogin)
+// A login used to go in the clear to a server that offers no STARTTLS (or whose offer a man
+// in the middle took away).
+TEST(SmtpSession, PlainServerWithoutStartTlsNeverReceivesThePassword)
 {
     SmtpSink sink({QStringLiteral("--user"), QStringLiteral("u"), QStringLiteral("--password"),
                    QStringLiteral("p")});
     auto settings = sink.settings();
     settings.user = QStringLiteral("u");
     settings.password = QStringLiteral("p");
-    SmtpSession::test(settings);
-    EXPECT_TRUE(tests::waitUntil(
-        [&] { return sink.events().contains(QStringLiteral("auth 1 u ok plain")); }));
+    SmtpSession session(settings);
+    try {
+        session.send(mailTo(QStringLiteral("c@example.it")));
+        ADD_FAILURE() << "sent over a plain connection";
+    } catch (const NetError &e) {
+        EXPECT_EQ(e.kind(), NetError::Kind::Insecure);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1:%1").arg(sink.port())))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("STARTTLS"))) << e.message().toStdString();
+    }
+    session.close();
+    // The sink notes a login before it answers it: by now it would be in its events.
+    EXPECT_EQ(sink.connections(), 1);
+    for (const QString &event : sink.events()) {
+        EXPECT_FALSE(event.startsWith(QLatin1String("auth"))) << event.toStdString();
+        EXPECT_FALSE(event.startsWith(QLatin1String("mail"))) << event.toStdString();
+    }
+    EXPECT_TRUE(sink.messages().isEmpty());
+}
+
+TEST(SmtpSession, PlainServerWithoutStartTlsStillTakesMailWithoutALogin)
+{
+    SmtpSink sink;
+    SmtpSession session(sink.settings());
+    session.send(mailTo(QStringLiteral("c@example.it")));
+    session.close();
+    ASSERT_TRUE(sink.waitForMessages(1));
+    EXPECT_FALSE(sink.messages().first().value("tls").toBool());
 }
 
 TEST(SmtpSession, RefusedLoginIsLoginRefused)
 {
-    SmtpSink sink({QStringLiteral("--refuse-login")});
+    SmtpSink sink({QStringLiteral("--starttls"), QStringLiteral("--refuse-login")});
     auto settings = sink.settings();
     settings.user = QStringLiteral("u");
     settings.password = QStringLiteral("sbagliata");
@@ -164,4 +196,117 @@ TEST(SmtpSession, BadMessageIsRefusedWithoutTouchingTheServer)
               }),
               NetError::Kind::BadMessage);
     EXPECT_EQ(sink.connections(), 0);
+}
+
+// The server's answer to the message's final "." used to be awaited for libcurl's own 120 s,
+// and the time-out then named was the connection's.
+TEST(SmtpSession, ServerStalledAfterDataTimesOutAtTheExchangeTimeOutAndSaysSo)
+{
+    SmtpSink sink({QStringLiteral("--stall-after-data"), QStringLiteral("100")});
+    auto settings = sink.settings();
+    settings.connectTimeout = std::chrono::milliseconds(30000);
+    settings.exchangeTimeout = std::chrono::milliseconds(2000);
+    SmtpSession session(settings);
+    session.connect();
+    try {
+        session.send(mailTo(QStringLiteral("c@example.it")));
+        ADD_FAILURE() << "no error";
+    } catch (const NetError &e) {
+        EXPECT_EQ(e.kind(), NetError::Kind::Timeout);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("2 secondi"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(sink.events().contains(QStringLiteral("stall 1")));
+}
+
+// A stop request used to be honoured only when the server's answer to the message came: the
+// message was then delivered after all.
+TEST(SmtpSession, StopRequestEndsTheWaitForAStalledServer)
+{
+    SmtpSink sink({QStringLiteral("--stall-after-data"), QStringLiteral("100")});
+    auto settings = sink.settings();
+    settings.exchangeTimeout = std::chrono::milliseconds(200000);
+    std::stop_source stop;
+    SmtpSession session(settings, stop.get_token());
+    session.connect();
+    std::jthread stopper([&] {
+        if (tests::waitUntil([&] { return sink.events().contains(QStringLiteral("stall 1")); }))
+            stop.request_stop();
+    });
+    EXPECT_EQ(failureOf([&] { session.send(mailTo(QStringLiteral("c@example.it"))); }),
+              NetError::Kind::Cancelled);
+    EXPECT_FALSE(session.isConnected());
+    // The sink takes the message only when its stall is over, long after this.
+    EXPECT_TRUE(sink.messages().isEmpty());
+}
+
+TEST(SmtpSession, MultiLineReplyThatNeverEndsTimesOut)
+{
+    SmtpSink sink({QStringLiteral("--endless-reply")});
+    auto settings = sink.settings();
+    settings.exchangeTimeout = std::chrono::milliseconds(2000);
+    try {
+        SmtpSession::test(settings);
+        ADD_FAILURE() << "no error";
+    } catch (const NetError &e) {
+        EXPECT_EQ(e.kind(), NetError::Kind::Timeout);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("2 secondi"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(sink.events().contains(QStringLiteral("endless 1")));
+}
+
+// A message refused at DATA used to read "(messaggio rifiutato, )": libcurl leaves its error
+// text empty there.
+TEST(SmtpSession, MessageRefusedAtDataNamesTheServersReply)
+{
+    SmtpSink sink({QStringLiteral("--fail-data"), QStringLiteral("1")});
+    SmtpSession session(sink.settings());
+    try {
+        session.send(mailTo(QStringLiteral("c@example.it")));
+        ADD_FAILURE() << "no error";
+    } catch (const NetError &e) {
+        EXPECT_EQ(e.kind(), NetError::Kind::MailRefused);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("554"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral(", )"))) << e.message().toStdString();
+    }
+}
+
+// Folded headers read back as they were written, through the sink's mail parser (Python's).
+TEST(SmtpSession, LongSubjectNamesAndFileNamesArriveWhole)
+{
+    tests::TempDir dir;
+    QFile file(dir.file(QStringLiteral("p.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
+    file.close();
+    const QString subject = QStringLiteral("Già venduto? No:  è ancora libero, il trilocale di via "
+                                           "Garibaldi a Forlì con box auto e cantina; visite da "
+                                           "lunedì a venerdì");
+    const QString fileName = QStringLiteral("Planimetria dell'appartamento di via Garibaldi, "
+                                            "piano terzo, scala B, Forlì.pdf");
+    MailMessage m = mailTo(QStringLiteral("c@example.it"), subject);
+    m.from.name = QStringLiteral("Agenzia Immobiliare Città di Forlì e Cesena Società Cooperativa");
+    m.to = {{QStringLiteral("Rossi, Mario e Figli dell'Agenzia Immobiliare di Forlì e Cesena"),
+             QStringLiteral("c@example.it")}};
+    m.attachments = {{file.fileName(), fileName}};
+    SmtpSink sink;
+    SmtpSession session(sink.settings());
+    session.send(m);
+    session.close();
+    ASSERT_TRUE(sink.waitForMessages(1));
+    const QJsonObject message = sink.messages().first();
+    EXPECT_EQ(message.value("subject").toString().toStdString(), subject.toStdString());
+    EXPECT_EQ(message.value("from").toString().toStdString(),
+              "Agenzia Immobiliare Città di Forlì e Cesena Società Cooperativa "
+              "<info@agenzia.it>");
+    EXPECT_EQ(message.value("to").toString().toStdString(),
+              "\"Rossi, Mario e Figli dell'Agenzia Immobiliare di Forlì e Cesena\" "
+              "<c@example.it>");
+    EXPECT_EQ(message.value("attachments")
+                  .toArray()
+                  .first()
+                  .toObject()
+                  .value("filename")
+                  .toString()
+                  .toStdString(),
+              fileName.toStdString());
 }

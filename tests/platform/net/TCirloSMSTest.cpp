@@ -20,11 +20,6 @@ TCirloSMS client(const SmsGatewayStub &stub)
     return sms;
 }
 
-QString utf8(const QString &latin1Bytes)
-{
-    return QString::fromUtf8(latin1Bytes.toLatin1());
-}
-
 } // namespace
 
 TEST(TCirloSMS, SendSmsPostsTheFieldsInOrderToTheGatewayScript)
@@ -47,7 +42,7 @@ TEST(TCirloSMS, SendSmsPostsTheFieldsInOrderToTheGatewayScript)
     EXPECT_EQ(SmsGatewayStub::value(fields, "DEST"), QStringLiteral("393331234567,41791234567"));
     EXPECT_EQ(SmsGatewayStub::value(fields, "DATE"), QStringLiteral("0000-00-00"));
     EXPECT_EQ(SmsGatewayStub::value(fields, "TIME"), QStringLiteral("00:00"));
-    EXPECT_EQ(utf8(SmsGatewayStub::value(fields, "MSG")), QStringLiteral("Città: è libero"));
+    EXPECT_EQ(SmsGatewayStub::value(fields, "MSG"), QStringLiteral("Città: è libero"));
     EXPECT_EQ(SmsGatewayStub::value(fields, "TEST"), QStringLiteral("0"));
 }
 
@@ -148,4 +143,54 @@ TEST(TCirloSMS, FailedExchangesGiveCode00WithTheErrorTextAndNeverThrow)
         EXPECT_TRUE(response.ErrorText.startsWith(QStringLiteral("Error: "))) << reply;
         EXPECT_GT(response.ErrorText.size(), 8) << reply;
     }
+}
+
+// The text and the password went out as UTF-8 to a gateway that reads its code page, and its
+// reply was read as Latin-1: "Città: Forlì" arrived as "CittÃ : ForlÃ¬", an accented password
+// was refused, and "€" in a received message was lost.
+TEST(TCirloSMS, TextPasswordAndReplyAreInTheGatewaysCodePage)
+{
+    SmsGatewayStub stub(
+        {QStringLiteral("--password"), QStringLiteral("pàsswörd€"), QStringLiteral("1=body:01 0"),
+         QStringLiteral("3=body:01 1\\n2025-01-02\\t10:00\\t39333\\tÈ a Forlì, 5 €"),
+         QStringLiteral("5=body:01")});
+    TCirloSMS sms = client(stub);
+    sms.CirloPwd = QStringLiteral("pàsswörd€");
+    TSms message;
+    message.Sender = QStringLiteral("Città");
+    message.Destination = QStringLiteral("39333");
+    message.Text = QStringLiteral("Città: Forlì, 150.000 €");
+    const auto sent = sms.sendSms(message);
+    EXPECT_TRUE(sent.isSent()) << sent.Code.toStdString() << sent.ErrorText.toStdString();
+    const auto fields = stub.requests().value(0);
+    EXPECT_EQ(SmsGatewayStub::value(fields, "MSG"), QStringLiteral("Città: Forlì, 150.000 €"));
+    EXPECT_EQ(SmsGatewayStub::value(fields, "MITT"), QStringLiteral("Città"));
+    const auto received = sms.getMessages();
+    ASSERT_EQ(received.Messages.size(), 1) << received.ErrorText.toStdString();
+    EXPECT_EQ(received.Messages.first().Text, QStringLiteral("È a Forlì, 5 €"));
+}
+
+TEST(TCirloSMS, TextTheGatewayCannotCarryIsRefusedBeforeSending)
+{
+    SmsGatewayStub stub({QStringLiteral("body:01 0")});
+    TSms message;
+    message.Text = QStringLiteral("Casa \u2192 mare");
+    const auto response = client(stub).sendSms(message);
+    EXPECT_EQ(response.Code, QStringLiteral("00"));
+    EXPECT_TRUE(response.ErrorText.startsWith(QStringLiteral("Error: ")))
+        << response.ErrorText.toStdString();
+    EXPECT_TRUE(stub.requests().isEmpty());
+}
+
+// Random bytes for a reply used to read "L'indirizzo del server ... non è valido".
+TEST(TCirloSMS, GarbageReplyIsNotTakenForABadAddress)
+{
+    SmsGatewayStub stub({QStringLiteral("garbage:7")});
+    const auto response = client(stub).sendSms(TSms{});
+    EXPECT_EQ(response.Code, QStringLiteral("00"));
+    EXPECT_TRUE(response.ErrorText.startsWith(QStringLiteral("Error: ")));
+    EXPECT_FALSE(response.ErrorText.contains(QStringLiteral("indirizzo")))
+        << response.ErrorText.toStdString();
+    EXPECT_TRUE(response.ErrorText.contains(QStringLiteral("127.0.0.1")))
+        << response.ErrorText.toStdString();
 }

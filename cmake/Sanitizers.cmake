@@ -1,0 +1,29 @@
+# The sanitizer build (ZELK_SANITIZE=ON): AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer over every target built here.
+#
+# ZELK_SANITIZER_ENV holds the runtime options the build's own tools and tests run with (the
+# tests through add_project_test, the build's custom commands through "cmake -E env"): the
+# leak suppressions of cmake/sanitizers/lsan.supp, which name third-party libraries only, so
+# that a report in our own code still fails the step or the test that shows it; and an
+# UndefinedBehaviorSanitizer report that stops the process, which otherwise only prints it.
+# Empty in an ordinary build.
+option(ZELK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+set(ZELK_SANITIZER_ENV "")
+if(ZELK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  set(ZELK_SANITIZER_ENV
+    "ASAN_OPTIONS=detect_leaks=1"
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/sanitizers/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()
+
+# The options of a process that runs Qt WebEngine (the help window): its Chromium frees some
+# objects with a delete of another size than their new (a mismatch inside the library, not
+# in our calls), which AddressSanitizer cannot suppress by library; only that one check is
+# off, for those processes only.
+set(ZELK_SANITIZER_ENV_WEBENGINE ${ZELK_SANITIZER_ENV})
+if(ZELK_SANITIZE)
+  list(TRANSFORM ZELK_SANITIZER_ENV_WEBENGINE REPLACE "^ASAN_OPTIONS=(.*)$"
+       "ASAN_OPTIONS=\\1:new_delete_type_mismatch=0")
+endif()
