@@ -1,13 +1,18 @@
 # make run: install what is missing, build the three programs and the shipped database (no
 #           test), start the program.
 # make test: the same set-up, then everything else (the tests), then every test.
+# make fuzz: the fuzz harnesses built with clang, libFuzzer, ASan and UBSan in their own build
+#            folder, each run for FUZZ_SECONDS (FUZZ_HARNESSES to choose some).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # What the program needs to run: the programs and the database with its Setup.ini.
 PROGRAMS = Zelk Allestor Update shipped_database
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_HARNESSES ?=
 
-.PHONY: all bootstrap configure build programs run test bench clean
+.PHONY: all bootstrap configure build programs run test fuzz bench clean
 
 all: build
 
@@ -34,6 +39,13 @@ run: programs
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $$(( $(JOBS) * 2 ))
+
+fuzz: bootstrap
+	@if [ ! -f $(FUZZ_BUILD_DIR)/build.ninja ]; then \
+	  CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DZELK_FUZZ=ON \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS); fi
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_harnesses
+	tests/fuzz/run-fuzzers $(FUZZ_BUILD_DIR)/fuzz $(FUZZ_SECONDS) $(FUZZ_HARNESSES)
 
 clean:
 	rm -rf $(BUILD_DIR)
