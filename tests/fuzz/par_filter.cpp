@@ -13,19 +13,12 @@ using desk::listings::ListingFilterFile;
 
 namespace {
 
-// A text as the filter bar's boxes show one: a single line, no blanks at its ends, not
-// wholly within quotes (the INI reader takes those off).
+// A text as the filter bar's boxes show one: a single line, anything else allowed (blanks
+// and quotes at its ends included).
 QString boxText(fuzz::Input &in)
 {
     QString text = platform::text::decodeCp1252(in.piece());
-    text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    return text.trimmed();
-}
-
-bool whollyQuoted(const QString &text)
-{
-    return text.size() >= 2 && text.front() == text.back() &&
-           (text.front() == QLatin1Char('"') || text.front() == QLatin1Char('\''));
+    return text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
 }
 
 double number(fuzz::Input &in)
@@ -51,26 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const ListingFilterFile read = ListingFilterFile::fromBytes(bytes);
     checkRange(read);
-    bool quoted = false;
-    for (const QString &t : {read.client, read.town, read.propertyType, read.listingType,
-                             read.locality, read.reference})
-        quoted = quoted || whollyQuoted(t);
-    QByteArray written;
-    if (!quoted && platform::text::tryEncodeCp1252(read.client + read.town + read.propertyType +
-                                                       read.listingType + read.locality +
-                                                       read.reference,
-                                                   nullptr)) {
+    if (platform::text::tryEncodeCp1252(read.client + read.town + read.propertyType +
+                                            read.listingType + read.locality + read.reference,
+                                        nullptr))
         FUZZ_CHECK(ListingFilterFile::fromBytes(read.toBytes()) == read);
-    }
 
     fuzz::Input in(data, size);
     ListingFilterFile f;
     for (QString *t : {&f.client, &f.town, &f.propertyType, &f.listingType, &f.locality,
-                       &f.reference}) {
+                       &f.reference})
         *t = boxText(in);
-        if (whollyQuoted(*t))
-            *t = t->chopped(1).trimmed();
-    }
     for (double *d : {&f.priceMin, &f.priceMax, &f.areaMin, &f.areaMax, &f.roomsMin, &f.roomsMax})
         *d = number(in);
     f.status = in.byte() % 4 - 1;
