@@ -2,13 +2,18 @@
 #           test), start the program.
 # make test: the same set-up, then everything else (the tests), then every test.
 # make package: the same build, then the Debian package build/zelk_<version>_<arch>.deb.
+# make fuzz: the fuzz harnesses built with clang, libFuzzer, ASan and UBSan in their own build
+#            folder, each run for FUZZ_SECONDS (FUZZ_HARNESSES to choose some).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # What the program needs to run: the programs and the database with its Setup.ini.
 PROGRAMS = Zelk Allestor Update shipped_database
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_HARNESSES ?=
 
-.PHONY: all bootstrap configure build programs run peers test package bench clean
+.PHONY: all bootstrap configure build programs run peers test package fuzz bench clean
 
 all: build
 
@@ -46,6 +51,13 @@ test: build
 # CPack packs what the build made (the install step builds nothing).
 package: build
 	cmake --build $(BUILD_DIR) --target package
+
+fuzz: bootstrap
+	@if [ ! -f $(FUZZ_BUILD_DIR)/build.ninja ]; then \
+	  CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DZELK_FUZZ=ON \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS); fi
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_harnesses
+	tests/fuzz/run-fuzzers $(FUZZ_BUILD_DIR)/fuzz $(FUZZ_SECONDS) $(FUZZ_HARNESSES)
 
 clean:
 	rm -rf $(BUILD_DIR)

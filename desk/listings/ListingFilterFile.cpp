@@ -41,6 +41,18 @@ QString numberText(double value)
     return italian.toString(value, 'f', QLocale::FloatingPointShortest);
 }
 
+// A text as the INI reader gives it back: readers (ours and the Windows profile functions)
+// drop the blanks around a value and one pair of quotes around it, so a text that has either
+// at its ends is written in double quotes.
+QString iniValue(const QString &text)
+{
+    const bool quoted = text.size() >= 2 && text.front() == text.back() &&
+                        (text.front() == QLatin1Char('"') || text.front() == QLatin1Char('\''));
+    if (quoted || text.trimmed() != text)
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    return text;
+}
+
 double numberValue(const platform::text::IniFile &ini, const QString &key)
 {
     const std::optional<QString> text =
@@ -83,7 +95,7 @@ QByteArray ListingFilterFile::toBytes() const
     };
     QString text = QLatin1Char('[') + QString::fromLatin1(kSection) + QStringLiteral("]\r\n");
     for (const auto &[key, value] : lines)
-        text += key + QLatin1Char('=') + value + QStringLiteral("\r\n");
+        text += key + QLatin1Char('=') + iniValue(value) + QStringLiteral("\r\n");
     return platform::text::encodeCp1252(text);
 }
 

@@ -39,6 +39,8 @@ QString MailAddress::headerText() const
 
 bool isValidMailAddress(const QString &address)
 {
+    // Ended by \z, not $: $ also matches before a final line feed, which would then reach the
+    // header and the SMTP command.
     static const QRegularExpression pattern(
         QStringLiteral("^[A-Za-z0-9!$'*+=^_`{|}~.-]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?"
                        "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*\\z"));

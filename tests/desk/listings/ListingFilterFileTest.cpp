@@ -102,4 +102,18 @@ TEST(ListingFilterFile, RefusesTextTheCodePageCannotHoldAndLeavesTheFile)
     EXPECT_EQ(ListingFilterFile::load(path), sample());
 }
 
+// Regression: a text with blanks or quotes at its ends came back trimmed or unquoted.
+TEST(ListingFilterFile, TextsWithBlanksOrQuotesAtTheirEndsReadBackUnchanged)
+{
+    for (const QString &text : {QStringLiteral(" V12"), QStringLiteral("V12 "),
+                                QStringLiteral("\"V12\""), QStringLiteral("'V12'"),
+                                QStringLiteral("\" V12 \""), QStringLiteral("\t"),
+                                QStringLiteral("\"")}) {
+        ListingFilterFile f = sample();
+        f.reference = text;
+        f.client = text;
+        EXPECT_EQ(ListingFilterFile::fromBytes(f.toBytes()), f) << text.toStdString();
+    }
+}
+
 } // namespace
