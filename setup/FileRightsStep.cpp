@@ -31,8 +31,7 @@ FileRightsStep::FileRightsStep(QString computerName, QString group)
 {
 }
 
-std::vector<RightsFailure> FileRightsStep::apply(const QStringList &paths,
-                                                 FileRights rights) const
+std::vector<RightsFailure> FileRightsStep::apply(const QStringList &paths, FileRights rights) const
 {
     std::vector<RightsFailure> failures;
     FileSecurity security(m_computerName);

@@ -28,10 +28,9 @@ public:
     // Does every path, in order, and returns those that failed. Throws
     // platform::filesecurity::FileSecurityError when the group cannot be looked up, since no
     // path could get its rights then.
-    std::vector<RightsFailure>
-    apply(const QStringList &paths,
-          platform::filesecurity::FileRights rights =
-              platform::filesecurity::FileRight::FullControl) const;
+    std::vector<RightsFailure> apply(const QStringList &paths,
+                                     platform::filesecurity::FileRights rights =
+                                         platform::filesecurity::FileRight::FullControl) const;
 
 private:
     QString m_computerName;

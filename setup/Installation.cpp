@@ -105,8 +105,8 @@ bool Installation::openDatabasePort(const InstallationPaths &paths) const
         m_reporter.status(noFirewallLine());
         return true;
     }
-    const FirewallPlan plan = planFirewall(
-        DatabaseServing::find(paths.databaseOnServer, m_settings.computerName));
+    const FirewallPlan plan =
+        planFirewall(DatabaseServing::find(paths.databaseOnServer, m_settings.computerName));
     if (!plan.openPort) {
         m_reporter.status(nothingOpenedLine(plan));
         return true;

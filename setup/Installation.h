@@ -17,8 +17,8 @@ struct InstallationSettings {
 // database server's port in the firewall when this computer serves the database (see
 // FirewallPlan.h), then gives the agency group its rights on the data folder, the program
 // folder, the database, the photo folder (created when missing), the updater and the main
-// program, and read access to Setup.ini (others none). A failure is reported through the reporter and the other
-// steps and paths are still done.
+// program, and read access to Setup.ini (others none). A failure is reported through the reporter
+// and the other steps and paths are still done.
 class Installation {
 public:
     Installation(QString mainProgramPath, InstallationSettings settings,

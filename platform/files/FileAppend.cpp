@@ -22,10 +22,9 @@ QString systemReason(int error)
 bool appendToFile(const QString &fileName, const QByteArray &bytes, QString *error)
 {
     // O_NONBLOCK: a FIFO planted at the name must not hold the program; it is refused below.
-    const int fd = ::open(QFile::encodeName(fileName).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY |
-                              O_NONBLOCK,
-                          0666);
+    const int fd = ::open(
+        QFile::encodeName(fileName).constData(),
+        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) {
         *error = errno == ELOOP ? QStringLiteral("il nome è un collegamento simbolico, attraverso "
                                                  "il quale non si scrive")

@@ -289,10 +289,11 @@ TEST(Allestor, SetupIniIsReadByTheGroupsSeatsAndByNobodyElse)
         AllestorRun allestor;
         // Others must reach the program folder for the check below; it is the installer's
         // folder, traversable by all.
-        ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(allestor.programFolder()).absolutePath())
-                              .constData(),
-                          0755),
-                  0);
+        ASSERT_EQ(
+            ::chmod(
+                QFile::encodeName(QFileInfo(allestor.programFolder()).absolutePath()).constData(),
+                0755),
+            0);
         allestor.writeSetupIni("[DB]\r\nNomeUtente=AGENZIA\r\n");
         const QString ini = QDir(allestor.programFolder()).filePath(QStringLiteral("Setup.ini"));
         ASSERT_TRUE(QFile::setPermissions(ini, mode));

@@ -67,8 +67,7 @@ public: // the table of cases below reaches the fixture's helpers
         settings.programFolder = folder.path();
         settings.publicKey = keys.publicKey;
         settings.settleMs = 0;
-        return UpdaterJob(settings,
-                          [this](const QString &message) { told << message; });
+        return UpdaterJob(settings, [this](const QString &message) { told << message; });
     }
     // The starts recorded, once the first has arrived.
     QList<QJsonObject> starts() const
@@ -190,7 +189,8 @@ TEST_F(UpdaterJobTest, AfterTenMinutesTheWaitOffersAnnullaWhichLeavesTheInstalle
     UpdaterJob job(settings, [this](const QString &message) { told << message; },
                    {[&] { toldAt = now; },
                     [&] {
-                        EXPECT_TRUE(toldAt.has_value()) << "Annulla is offered only after the limit";
+                        EXPECT_TRUE(toldAt.has_value())
+                            << "Annulla is offered only after the limit";
                         return ++askedAfterTold == 3; // pressed a little later
                     }});
 

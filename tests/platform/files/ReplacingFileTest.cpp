@@ -1,5 +1,5 @@
-#include "platform/files/FileAppend.h"
 #include "platform/files/ReplacingFile.h"
+#include "platform/files/FileAppend.h"
 
 #include "tests/support/TempDir.h"
 
@@ -24,7 +24,7 @@ mode_t modeOf(const QString &path)
 {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
-                                                                    : mode_t(07777);
+                                                                     : mode_t(07777);
 }
 
 QStringList entries(const QString &folder)
@@ -57,9 +57,8 @@ TEST(ReplacingFile, ALinkOrAFolderAtTheNameIsRefusedAndWhatItPointsToIsKept)
          [](const QString &path, QString *error) {
              return ReplacingFile::writeWhole(path, "dal server", error, FileAccess{});
          }},
-        {"append", [](const QString &path, QString *error) {
-             return appendToFile(path, "riga di log\n", error);
-         }},
+        {"append", [](const QString &path,
+                      QString *error) { return appendToFile(path, "riga di log\n", error); }},
     };
     for (const auto &writer : writers) {
         SCOPED_TRACE(writer.name);
@@ -103,8 +102,7 @@ TEST(ReplacingFile, ChosenRightsAreExactUnderUmask022)
         SCOPED_TRACE(c.name);
         const QString path = dir.file(QString::fromLatin1(c.name));
         QString error;
-        ASSERT_TRUE(ReplacingFile::writeWhole(path, "dati", &error, c.access))
-            << qPrintable(error);
+        ASSERT_TRUE(ReplacingFile::writeWhole(path, "dati", &error, c.access)) << qPrintable(error);
         EXPECT_EQ(modeOf(path), c.mode);
         EXPECT_EQ(readFile(path), QByteArray("dati"));
     }
