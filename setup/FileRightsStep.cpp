@@ -31,7 +31,7 @@ FileRightsStep::FileRightsStep(QString computerName, QString group)
 {
 }
 
-std::vector<RightsFailure> FileRightsStep::apply(const QStringList &paths) const
+std::vector<RightsFailure> FileRightsStep::apply(const QStringList &paths, FileRights rights) const
 {
     std::vector<RightsFailure> failures;
     FileSecurity security(m_computerName);
@@ -50,8 +50,8 @@ std::vector<RightsFailure> FileRightsStep::apply(const QStringList &paths) const
         writeFailure.reset();
         security.setFileName(path);
         const int index = security.addTrustee(m_computerName, m_group, TrusteeKind::Group);
-        security.setDirectoryRights(index, FileRight::FullControl);
-        security.setFileRights(index, FileRight::FullControl);
+        security.setDirectoryRights(index, rights);
+        security.setFileRights(index, rights);
         security.setSecurity();
         // The read's error says more than the refusal to write after it.
         if (readFailure)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/filesecurity/FileRights.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,9 +15,10 @@ struct RightsFailure {
     QString reason;
 };
 
-// Gives the agency group full control of each path: on a folder for the folder itself and
-// for what is created inside it (its default ACL), on a file for the file. The entries already
-// there are kept; a path that already has them is left untouched.
+// Gives the agency group its rights on each path (full control unless told otherwise): on a
+// folder for the folder itself and for what is created inside it (its default ACL), on a file
+// for the file. The entries already there are kept; a path that already has them is left
+// untouched.
 class FileRightsStep {
 public:
     // computerName: this computer's name as getSystemPath(6) gives it; group: the agency
@@ -25,7 +28,9 @@ public:
     // Does every path, in order, and returns those that failed. Throws
     // platform::filesecurity::FileSecurityError when the group cannot be looked up, since no
     // path could get its rights then.
-    std::vector<RightsFailure> apply(const QStringList &paths) const;
+    std::vector<RightsFailure> apply(const QStringList &paths,
+                                     platform::filesecurity::FileRights rights =
+                                         platform::filesecurity::FileRight::FullControl) const;
 
 private:
     QString m_computerName;

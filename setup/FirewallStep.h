@@ -13,7 +13,8 @@ class FirewallManager;
 
 namespace setup {
 
-// The firewall step of the installation: the database server's port opened to each local
+// The firewall step of the installation, on a computer that serves the database (the
+// installation decides, FirewallPlan.h): the database server's port opened to each local
 // subnet, so that the other seats reach the database. The main program needs no
 // authorisation of its own: it only connects out, which neither firewalld nor ufw blocks.
 //

@@ -5,6 +5,7 @@
 namespace setup {
 
 class SetupReporter;
+struct InstallationPaths;
 
 struct InstallationSettings {
     QString agencyGroup;     // the group given the file rights
@@ -13,10 +14,11 @@ struct InstallationSettings {
 };
 
 // The set-up program's run, once at installation: creates the data folder, opens the
-// database server's port in the firewall, then gives the agency group its rights on the data
-// folder, the program folder, the database, the photo folder (created when missing), the
-// updater and the main program. A failure is reported through the reporter and the other
-// steps and paths are still done.
+// database server's port in the firewall when this computer serves the database (see
+// FirewallPlan.h), then gives the agency group its rights on the data folder, the program
+// folder, the database, the photo folder (created when missing), the updater and the main
+// program, and read access to Setup.ini (others none). A failure is reported through the reporter
+// and the other steps and paths are still done.
 class Installation {
 public:
     Installation(QString mainProgramPath, InstallationSettings settings,
@@ -26,6 +28,10 @@ public:
     int run();
 
 private:
+    // The database server's port, opened only where this computer serves the database; the
+    // terminal says what was opened or why nothing was. False when the firewall failed.
+    bool openDatabasePort(const InstallationPaths &paths) const;
+
     QString m_mainProgramPath;
     InstallationSettings m_settings;
     const SetupReporter &m_reporter;

@@ -21,6 +21,8 @@ InstallationPaths InstallationPaths::find(const QString &mainProgramPath, const 
     paths.dataFolder = dataFolder;
     paths.updater =
         QDir(paths.programFolder).filePath(QString::fromLatin1(desk::common::kUpdaterFileName));
+    paths.setupIni =
+        QDir(paths.programFolder).filePath(QString::fromLatin1(desk::common::kSetupIniFileName));
 
     const auto settings = desk::common::SetupSettings::read(paths.programFolder);
     if (QDir::isAbsolutePath(settings.databaseName))

@@ -18,6 +18,7 @@ struct InstallationPaths {
     QString databaseOnServer; // the server's connection string in that case, else empty
     QString photoFolder;
     QString updater;
+    QString setupIni; // Setup.ini of the program folder (it may be missing)
 
     // mainProgramPath: an existing executable; dataFolder: the data folder as found by
     // desk::common::prepareDataFolder().

@@ -9,14 +9,14 @@ namespace setup {
 
 namespace {
 
-void printLine(const QString &text)
+void printLine(const QString &text, FILE *stream = stderr)
 {
     // The messages break lines with "\r", as the message boxes take them.
     QString line = QStringLiteral("Installazione di ZELK: ") + text;
     line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     line.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
+    std::fprintf(stream, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stream);
 }
 
 bool displayPresent()
@@ -56,6 +56,11 @@ void SetupReporter::error(const QString &text) const
 void SetupReporter::note(const QString &text) const
 {
     printLine(text);
+}
+
+void SetupReporter::status(const QString &text) const
+{
+    printLine(text, stdout);
 }
 
 } // namespace setup

@@ -19,6 +19,8 @@ public:
     void error(const QString &text) const;
     // A remark that needs no answer: terminal only.
     void note(const QString &text) const;
+    // What a step did, for the record: standard output only.
+    void status(const QString &text) const;
 
 private:
     QString m_messageProgram;

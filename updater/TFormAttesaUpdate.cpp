@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 
 namespace updater {
@@ -45,6 +46,34 @@ TFormAttesaUpdate::TFormAttesaUpdate(QWidget *parent)
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
     m_label->setGeometry((422 - 343) / 2, (109 - 41) / 2, 343, 41);
+
+    m_cancel = new QPushButton(QStringLiteral("Annulla"), this);
+    m_cancel->setObjectName(QStringLiteral("ButtonAnnulla"));
+    m_cancel->setCursor(Qt::ArrowCursor);
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_cancelRequested = true;
+        m_cancel->setEnabled(false);
+    });
+}
+
+void TFormAttesaUpdate::showWaitTooLong()
+{
+    constexpr int kWidth = 422;
+    constexpr int kHeight = 190;
+    m_label->setText(QStringLiteral("Zelk non si è ancora chiuso dopo 10 minuti: "
+                                    "l'aggiornamento attende la sua chiusura.\n\nPremere "
+                                    "\"Annulla\" per rinunciare all'aggiornamento e lasciare "
+                                    "installata la versione attuale."));
+    QFont font = m_label->font();
+    font.setPointSize(10);
+    m_label->setFont(font);
+    setFixedSize(kWidth, kHeight);
+    m_label->setGeometry(20, 12, kWidth - 40, 120);
+    m_cancel->setGeometry((kWidth - 90) / 2, kHeight - 45, 90, 28);
+    m_cancel->show();
+    unsetCursor();
+    m_cancel->setFocus();
 }
 
 void TFormAttesaUpdate::showEvent(QShowEvent *event)

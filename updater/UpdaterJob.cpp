@@ -5,6 +5,7 @@
 #include "platform/exchange/UpdateManifest.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -15,9 +16,21 @@
 
 namespace updater {
 
-UpdaterJob::UpdaterJob(Settings settings, TellUser tellUser)
-    : m_settings(std::move(settings)), m_tellUser(std::move(tellUser))
+UpdaterJob::UpdaterJob(Settings settings, TellUser tellUser, WaitView view)
+    : m_settings(std::move(settings)), m_tellUser(std::move(tellUser)), m_view(std::move(view))
 {
+}
+
+qint64 UpdaterJob::now() const
+{
+    if (m_settings.clock)
+        return m_settings.clock();
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
 }
 
 QString UpdaterJob::unquoted(const QString &argument)
@@ -35,11 +48,22 @@ UpdaterJob::Result UpdaterJob::run(const QString &argument)
     QLockFile lock(folder.filePath(QString::fromLatin1(desk::common::kMainWindowLockFileName)));
     // As the main window: only a lock whose program has died is taken over, whatever its age.
     lock.setStaleLockTime(0);
+    const qint64 waitStarted = now();
+    bool toldTooLong = false;
     while (!lock.tryLock(0)) {
         // No rights on the lock (a folder it cannot write): the replacement below will fail
         // the same way and say so; there is nothing to wait for.
         if (lock.error() != QLockFile::LockFailedError)
             break;
+        // A main program that hangs on its way out would otherwise keep this always-on-top
+        // window up for ever.
+        if (!toldTooLong && now() - waitStarted >= m_settings.waitLimitMs) {
+            toldTooLong = true;
+            if (m_view.waitTooLong)
+                m_view.waitTooLong();
+        }
+        if (toldTooLong && m_view.cancelled && m_view.cancelled())
+            return Result::Cancelled;
         pause(m_settings.pollIntervalMs);
     }
     pause(m_settings.settleMs);

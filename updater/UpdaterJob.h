@@ -10,8 +10,10 @@ namespace updater {
 // The work of the updater, started by the main program with the downloaded new program's
 // path as its one argument:
 //  1. wait while the main window exists: the main program holds the lock file "Zelk.lock" of
-//     the program folder for its main window's life; it is tried every 100 ms, without limit
-//     (a lock left by a program that died is taken over);
+//     the program folder for its main window's life; it is tried every 100 ms (a lock left by
+//     a program that died is taken over). After 10 minutes the wait window is told, and from
+//     then on its user may give up: the job then ends at once, with nothing replaced and
+//     nothing started (the program as installed, still running, stays in place);
 //  2. wait 5 seconds more, while the main program's process ends;
 //  3. check the new program's signed manifest (file + ".manifest": a program's, whose hash
 //     matches; the main program has checked its version) once more and put the very bytes
@@ -28,12 +30,21 @@ public:
         QByteArray publicKey;  // of the manifest's signature (the build's setting)
         int pollIntervalMs = 100;
         int settleMs = 5000;
+        qint64 waitLimitMs = 10 * 60 * 1000; // the wait for the main window before step 1 ends
+        // Milliseconds of a steady clock; empty: the system's monotonic clock.
+        std::function<qint64()> clock;
     };
-    enum class Result { Replaced, Failed };
+    // The wait window's part in step 1: told once when the wait passes its limit, then asked
+    // after each try of the lock whether its user gave up.
+    struct WaitView {
+        std::function<void()> waitTooLong;
+        std::function<bool()> cancelled;
+    };
+    enum class Result { Replaced, Failed, Cancelled };
     // Shows a message to the user and returns when it has been read.
     using TellUser = std::function<void(const QString &message)>;
 
-    UpdaterJob(Settings settings, TellUser tellUser);
+    UpdaterJob(Settings settings, TellUser tellUser, WaitView view = {});
 
     // `argument` as the main program passed it; double quotes around it are dropped.
     Result run(const QString &argument);
@@ -43,9 +54,11 @@ public:
 private:
     void pause(int milliseconds);
     void startProgram(const QString &program);
+    qint64 now() const;
 
     Settings m_settings;
     TellUser m_tellUser;
+    WaitView m_view;
 };
 
 } // namespace updater

@@ -30,14 +30,18 @@ int main(int argc, char **argv)
     wait.show();
     QApplication::processEvents();
 
+    updater::UpdaterJob::Settings settings;
+    settings.programFolder = QApplication::applicationDirPath();
+    settings.publicKey = QByteArray(build::updatePublicKey);
     updater::UpdaterJob job(
-        {QApplication::applicationDirPath(), QByteArray(build::updatePublicKey), 100, 5000},
+        settings,
         [&wait](const QString &message) {
             wait.hide();
             QString text = message;
             text.replace(QStringLiteral("\r"), QStringLiteral("\n"));
             QMessageBox::warning(nullptr, wait.windowTitle(), text);
-        });
+        },
+        {[&wait] { wait.showWaitTooLong(); }, [&wait] { return wait.cancelRequested(); }});
     job.run(args.at(1));
     return 0;
 }

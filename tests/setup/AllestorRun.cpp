@@ -28,8 +28,11 @@ const QFile::Permissions kProgram = QFile::ReadOwner | QFile::WriteOwner | QFile
 } // namespace
 
 AllestorRun::AllestorRun(FakeFirewall::Tools tools)
-    : m_programFolder(m_dir.file(QStringLiteral("Programma Zelk"))), m_firewall(tools)
+    : m_programFolder(m_dir.file(QStringLiteral("Programma Zelk"))),
+      m_serverFolder(m_dir.file(QStringLiteral("server-firebird"))), m_firewall(tools)
 {
+    QDir().mkpath(m_serverFolder);
+    writeFile(m_serverFolder + QStringLiteral("/fbguard"), "#!/bin/sh\n", kProgram);
     QDir().mkpath(m_programFolder);
     const QDir folder(m_programFolder);
     using namespace desk::common;
@@ -69,6 +72,9 @@ AllestorRun::Result AllestorRun::run(const QStringList &arguments) const
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("ZELK_DATA_DIR"), dataFolder());
     environment.insert(QStringLiteral("ZELK_AGENCY_GROUP"), m_group);
+    if (m_serverInstalled)
+        environment.insert(QStringLiteral("PATH"), environment.value(QStringLiteral("PATH")) +
+                                                       QLatin1Char(':') + m_serverFolder);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ZELK_ALLESTOR_PATH),

@@ -31,6 +31,9 @@ public:
     QStringList rightsTargets() const;
 
     void setAgencyGroup(const QString &group) { m_group = group; }
+    // Whether a Firebird server program is found on Allestor's PATH (a stand-in; yes unless
+    // told otherwise).
+    void setFirebirdServerInstalled(bool installed) { m_serverInstalled = installed; }
     void writeSetupIni(const QByteArray &bytes) const;
     FakeFirewall &firewall() { return m_firewall; }
 
@@ -38,6 +41,8 @@ private:
     TempDir m_dir;
     QString m_programFolder;
     QString m_group = QStringLiteral("users");
+    QString m_serverFolder;
+    bool m_serverInstalled = true;
     FakeFirewall m_firewall;
 };
 

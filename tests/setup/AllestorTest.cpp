@@ -10,6 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using tests::AllestorRun;
 using tests::FakeFirewall;
 using tests::getfacl;
@@ -238,6 +244,128 @@ TEST(Allestor, WrongCommandLineChangesNothing)
     }
     EXPECT_FALSE(QFileInfo::exists(allestor.dataFolder()));
     EXPECT_TRUE(allestor.firewall().calls().empty());
+}
+
+// True when a process of the unprivileged user "nobody", with `group` as its only
+// supplementary group (none when empty), can open `path` for reading.
+bool nobodyReads(const QString &path, const QString &group)
+{
+    const QByteArray name = QFile::encodeName(path);
+    gid_t groups[1] = {0};
+    int groupCount = 0;
+    if (!group.isEmpty()) {
+        const struct group *found = ::getgrnam(group.toLocal8Bit().constData());
+        if (!found) {
+            ADD_FAILURE() << "no group " << group.toStdString();
+            return false;
+        }
+        groups[0] = found->gr_gid;
+        groupCount = 1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(size_t(groupCount), groups) != 0 || ::setgid(65534) != 0 ||
+            ::setuid(65534) != 0)
+            ::_exit(2);
+        ::_exit(::open(name.constData(), O_RDONLY) >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == 2) {
+        ADD_FAILURE() << "the check as nobody did not run";
+        return false;
+    }
+    return WEXITSTATUS(status) == 0;
+}
+
+// Regression: Setup.ini stayed readable by its owner only, so a seat of the agency's group
+// could not read its database settings (or, as packaged 0644, everybody could).
+TEST(Allestor, SetupIniIsReadByTheGroupsSeatsAndByNobodyElse)
+{
+    for (const QFile::Permissions mode :
+         {QFile::ReadOwner | QFile::WriteOwner,
+          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther}) {
+        SCOPED_TRACE(int(mode));
+        AllestorRun allestor;
+        // Others must reach the program folder for the check below; it is the installer's
+        // folder, traversable by all.
+        ASSERT_EQ(
+            ::chmod(
+                QFile::encodeName(QFileInfo(allestor.programFolder()).absolutePath()).constData(),
+                0755),
+            0);
+        allestor.writeSetupIni("[DB]\r\nNomeUtente=AGENZIA\r\n");
+        const QString ini = QDir(allestor.programFolder()).filePath(QStringLiteral("Setup.ini"));
+        ASSERT_TRUE(QFile::setPermissions(ini, mode));
+
+        const auto result = allestor.run();
+
+        EXPECT_EQ(result.exitCode, 0) << result.errorOutput.toStdString();
+        const QStringList acl = getfacl(ini);
+        SCOPED_TRACE(acl.join(' ').toStdString());
+        EXPECT_TRUE(acl.contains(QStringLiteral("group:users:r--")));
+        EXPECT_TRUE(acl.contains(QStringLiteral("other::---")));
+        EXPECT_TRUE(acl.contains(QStringLiteral("user::rw-")));
+        EXPECT_TRUE(nobodyReads(ini, QStringLiteral("users"))) << "a seat of the group";
+        EXPECT_FALSE(nobodyReads(ini, QString())) << "a user outside the group";
+    }
+}
+
+// Regression: every installation opened the database port to every local subnet, also a
+// seat on the embedded engine or of a server elsewhere.
+TEST(Allestor, TheDatabasePortIsOpenedOnlyWhereThisComputerServesTheDatabase)
+{
+    const struct {
+        const char *name;
+        QByteArray setupIni; // empty: none
+        bool serverInstalled;
+        bool opened;
+        const char *line; // a part of the terminal line
+    } cases[] = {
+        {"embedded engine", {}, false, false, "motore incorporato"},
+        {"server elsewhere", "[DB]\r\nStringaDiConnessione=altro-server:/srv/zelk/Zelk.fdb\r\n",
+         false, false, "sul computer «altro-server»"},
+        {"Setup.ini names this computer",
+         "[DB]\r\nStringaDiConnessione=localhost/3050:/srv/zelk/Zelk.fdb\r\n", false, true,
+         "Setup.ini indica questo computer (localhost)"},
+        {"server installed here", {}, true, true, "è installato un server Firebird"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AllestorRun allestor;
+        allestor.setFirebirdServerInstalled(c.serverInstalled);
+        if (!c.setupIni.isEmpty())
+            allestor.writeSetupIni(c.setupIni);
+
+        const auto result = allestor.run();
+
+        EXPECT_EQ(result.exitCode, 0) << result.errorOutput.toStdString();
+        EXPECT_TRUE(result.output.contains(QString::fromUtf8(c.line)))
+            << result.output.toStdString();
+        const auto calls = allestor.firewall().calls();
+        const auto additions = std::count_if(calls.begin(), calls.end(), FakeFirewall::isAddition);
+        const auto subnets = platform::firewall::localSubnets();
+        if (!c.opened) {
+            EXPECT_TRUE(calls.empty()) << "the firewall is not even asked";
+            EXPECT_TRUE(result.output.contains(QStringLiteral("nessuna porta aperta")));
+        } else if (subnets.empty()) {
+            EXPECT_EQ(additions, 0);
+        } else {
+            EXPECT_EQ(additions, static_cast<long>(2 * subnets.size()));
+            EXPECT_TRUE(result.output.contains(QStringLiteral("la porta TCP 3050")));
+            EXPECT_TRUE(result.output.contains(subnets.front().subnet))
+                << result.output.toStdString();
+        }
+    }
+}
+
+TEST(Allestor, WithoutAFirewallManagerTheTerminalSaysSo)
+{
+    AllestorRun allestor(FakeFirewall::Tools::None);
+    const auto result = allestor.run();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.output.contains(QStringLiteral("né firewalld né ufw")))
+        << result.output.toStdString();
 }
 
 } // namespace

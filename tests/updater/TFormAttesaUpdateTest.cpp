@@ -1,6 +1,8 @@
 #include "updater/TFormAttesaUpdate.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -24,4 +26,24 @@ TEST(TFormAttesaUpdate, HasItsCaptionTextAndSizes)
     EXPECT_TRUE(label->wordWrap());
     EXPECT_TRUE(label->font().bold());
     EXPECT_EQ(label->alignment(), Qt::AlignCenter);
+}
+
+TEST(TFormAttesaUpdate, AfterTheWaitsLimitItSaysSoAndOffersAnnulla)
+{
+    updater::TFormAttesaUpdate form;
+    form.show();
+    EXPECT_FALSE(form.cancelButton()->isVisible());
+    EXPECT_FALSE(form.cancelRequested());
+
+    form.showWaitTooLong();
+
+    EXPECT_TRUE(form.label()->text().contains(QStringLiteral("10 minuti")));
+    QPushButton *cancel = form.cancelButton();
+    ASSERT_TRUE(cancel->isVisible());
+    EXPECT_EQ(cancel->objectName(), QStringLiteral("ButtonAnnulla"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("Annulla"));
+    EXPECT_TRUE(form.rect().contains(cancel->geometry()));
+    EXPECT_FALSE(cancel->geometry().intersects(form.label()->geometry()));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(form.cancelRequested());
 }

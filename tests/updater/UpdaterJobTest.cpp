@@ -18,6 +18,9 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using updater::UpdaterJob;
 
 using tests::readFile;
@@ -61,8 +64,11 @@ public: // the table of cases below reaches the fixture's helpers
     }
     UpdaterJob job()
     {
-        return UpdaterJob({folder.path(), keys.publicKey, 100, 0},
-                          [this](const QString &message) { told << message; });
+        UpdaterJob::Settings settings;
+        settings.programFolder = folder.path();
+        settings.publicKey = keys.publicKey;
+        settings.settleMs = 0;
+        return UpdaterJob(settings, [this](const QString &message) { told << message; });
     }
     // The starts recorded, once the first has arrived.
     QList<QJsonObject> starts() const
@@ -161,6 +167,74 @@ TEST_F(UpdaterJobTest, AFailedReplacementKeepsTheOldProgramTellsTheUserAndStarts
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("Zelk")});
     }
+}
+
+// Regression: a main program that never let its lock go kept the always-on-top wait window up
+// for ever, with nothing its user could do.
+TEST_F(UpdaterJobTest, AfterTenMinutesTheWaitOffersAnnullaWhichLeavesTheInstalledProgram)
+{
+    installOldProgram();
+    const QString source = download();
+    QLockFile mainWindow(folder.file(QStringLiteral("Zelk.lock")));
+    ASSERT_TRUE(mainWindow.tryLock(0));
+
+    qint64 now = 0;
+    std::optional<qint64> toldAt;
+    int askedAfterTold = 0;
+    UpdaterJob::Settings settings;
+    settings.programFolder = folder.path();
+    settings.publicKey = keys.publicKey;
+    settings.pollIntervalMs = 0;
+    settings.settleMs = 0;
+    settings.clock = [&now] { return now += 30 * 1000; }; // half a minute per look
+    UpdaterJob job(settings, [this](const QString &message) { told << message; },
+                   {[&] { toldAt = now; },
+                    [&] {
+                        EXPECT_TRUE(toldAt.has_value())
+                            << "Annulla is offered only after the limit";
+                        return ++askedAfterTold == 3; // pressed a little later
+                    }});
+
+    EXPECT_EQ(job.run(source), UpdaterJob::Result::Cancelled);
+
+    ASSERT_TRUE(toldAt.has_value());
+    EXPECT_GE(*toldAt, 10 * 60 * 1000);
+    EXPECT_LT(*toldAt, 11 * 60 * 1000);
+    EXPECT_EQ(askedAfterTold, 3);
+    EXPECT_EQ(readFile(target), program(QStringLiteral("old")));
+    EXPECT_TRUE(mainWindow.isLocked()) << "the running program's lock is not touched";
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_TRUE(readFile(record).isEmpty()) << "nothing is started";
+}
+
+// The administrator's alternative to a program folder the agency's group may write (where
+// any member can replace the program the others run): a folder only root writes, new
+// versions installed with the package. The program's own update, run by a seat's user, then
+// stops with its message and the installed program stays.
+TEST_F(UpdaterJobTest, AProgramFolderOnlyRootWritesStopsTheUpdateAndKeepsTheInstalledProgram)
+{
+    installOldProgram();
+    const QString source = download();
+    for (const QString &path : {folder.path(), downloads.path(), target})
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(records.path()).constData(), 0777), 0);
+    ASSERT_EQ(::geteuid(), 0u) << "the tests run as root";
+
+    // A seat's user ("nobody"), for the job only.
+    ASSERT_EQ(::setegid(65534), 0);
+    ASSERT_EQ(::seteuid(65534), 0);
+    const UpdaterJob::Result result = job().run(source);
+    ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_EQ(::setegid(0), 0);
+
+    EXPECT_EQ(result, UpdaterJob::Result::Failed);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().startsWith(
+        QStringLiteral("La nuova versione di Zelk non è stata installata.")))
+        << qPrintable(told.first());
+    EXPECT_EQ(readFile(target), program(QStringLiteral("old")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Zelk")});
 }
 
 TEST(UpdaterJob, QuotesAroundTheArgumentAreDropped)

@@ -1,0 +1,180 @@
+#include "platform/files/ReplacingFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::files {
+
+namespace {
+
+constexpr int kNameAttempts = 100;
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The refusal of a name that is no plain file; empty when the name is free or a plain file,
+// whose permission bits then go to *mode.
+QString refusalOf(const QByteArray &name, std::optional<int> *mode)
+{
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0)
+        return errno == ENOENT ? QString() : systemReason(errno);
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("il nome è un collegamento simbolico, attraverso il quale non "
+                              "si scrive");
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("il nome non è di un file ordinario");
+    *mode = int(status.st_mode & 0777);
+    return QString();
+}
+
+} // namespace
+
+ReplacingFile::ReplacingFile(QString fileName, std::optional<FileAccess> access)
+    : m_fileName(std::move(fileName)), m_access(std::move(access))
+{
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    discard();
+}
+
+void ReplacingFile::fail(const QString &reason)
+{
+    m_failed = true;
+    m_error = reason;
+}
+
+void ReplacingFile::discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+    m_temporary.clear();
+}
+
+bool ReplacingFile::open()
+{
+    discard();
+    m_failed = false;
+    m_error.clear();
+    const QByteArray name = QFile::encodeName(m_fileName);
+    std::optional<int> existingMode;
+    if (const QString refusal = refusalOf(name, &existingMode); !refusal.isEmpty()) {
+        fail(refusal);
+        return false;
+    }
+
+    // Rights chosen here are set exactly on a file that nobody else can open meanwhile; a new
+    // file left to the system gets the umask and the folder's default ACL.
+    const bool chosen = m_access.has_value() || existingMode.has_value();
+    const int chosenMode = m_access ? m_access->mode : existingMode.value_or(0600);
+    const bool withGroup = m_access && m_access->groupId;
+    const gid_t group = withGroup ? gid_t(*m_access->groupId) : gid_t(-1);
+    const QFileInfo info(m_fileName);
+    const QByteArray stem =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName());
+    int error = 0;
+    for (int attempt = 0; attempt < kNameAttempts && m_fd < 0; ++attempt) {
+        const QByteArray candidate =
+            stem + ".nuovo-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        m_fd = ::open(candidate.constData(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                      chosen ? 0600 : 0666);
+        if (m_fd >= 0)
+            m_temporary = candidate;
+        else if ((error = errno) != EEXIST)
+            break;
+    }
+    if (m_fd < 0) {
+        fail(systemReason(error));
+        return false;
+    }
+    if (chosen) {
+        int mode = chosenMode & 0777;
+        if (withGroup && ::fchown(m_fd, uid_t(-1), group) != 0)
+            mode &= ~0070;
+        if (::fchmod(m_fd, mode_t(mode)) != 0) {
+            fail(systemReason(errno));
+            discard();
+            return false;
+        }
+    }
+    return true;
+}
+
+qint64 ReplacingFile::write(const char *data, qint64 size)
+{
+    if (m_fd < 0 || m_failed) {
+        if (!m_failed)
+            fail(QStringLiteral("il file non è aperto"));
+        return -1;
+    }
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(m_fd, data + done, size_t(size - done));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(systemReason(errno));
+            return -1;
+        }
+        done += written;
+    }
+    return done;
+}
+
+bool ReplacingFile::commit()
+{
+    if (m_fd < 0 || m_failed) {
+        if (!m_failed)
+            fail(QStringLiteral("il file non è aperto"));
+        discard();
+        return false;
+    }
+    if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
+        m_fd = -1;
+        fail(systemReason(errno));
+        discard();
+        return false;
+    }
+    m_fd = -1;
+    // rename() replaces the name itself: a link planted there since open() is replaced, not
+    // followed.
+    if (::rename(m_temporary.constData(), QFile::encodeName(m_fileName).constData()) != 0) {
+        fail(systemReason(errno));
+        discard();
+        return false;
+    }
+    m_temporary.clear();
+    return true;
+}
+
+void ReplacingFile::cancelWriting()
+{
+    discard();
+}
+
+bool ReplacingFile::writeWhole(const QString &fileName, const QByteArray &bytes, QString *error,
+                               std::optional<FileAccess> access)
+{
+    ReplacingFile file(fileName, std::move(access));
+    if (file.open() && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    *error = file.errorString();
+    return false;
+}
+
+} // namespace platform::files

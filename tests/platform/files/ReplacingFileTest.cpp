@@ -1,0 +1,151 @@
+#include "platform/files/ReplacingFile.h"
+#include "platform/files/FileAppend.h"
+
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::files::appendToFile;
+using platform::files::FileAccess;
+using platform::files::ReplacingFile;
+using tests::readFile;
+using tests::writeFile;
+
+namespace {
+
+mode_t modeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
+                                                                     : mode_t(07777);
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : m_before(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_before); }
+
+private:
+    mode_t m_before;
+};
+
+// A link planted at the name must neither be followed nor be replaced.
+TEST(ReplacingFile, ALinkOrAFolderAtTheNameIsRefusedAndWhatItPointsToIsKept)
+{
+    const struct {
+        const char *name;
+        std::function<bool(const QString &, QString *)> write;
+    } writers[] = {
+        {"replace",
+         [](const QString &path, QString *error) {
+             return ReplacingFile::writeWhole(path, "dal server", error);
+         }},
+        {"backup",
+         [](const QString &path, QString *error) {
+             return ReplacingFile::writeWhole(path, "dal server", error, FileAccess{});
+         }},
+        {"append", [](const QString &path,
+                      QString *error) { return appendToFile(path, "riga di log\n", error); }},
+    };
+    for (const auto &writer : writers) {
+        SCOPED_TRACE(writer.name);
+        tests::TempDir outside;
+        tests::TempDir shared;
+        const QString victim = outside.file(QStringLiteral(".bashrc"));
+        writeFile(victim, "del proprietario");
+        const QString planted = shared.file(QStringLiteral("casa.jpg"));
+        ASSERT_TRUE(QFile::link(victim, planted));
+        const QString folder = shared.file(QStringLiteral("cartella"));
+        QDir().mkpath(folder);
+
+        QString error;
+        EXPECT_FALSE(writer.write(planted, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("collegamento simbolico"))) << qPrintable(error);
+        EXPECT_FALSE(writer.write(folder, &error));
+        EXPECT_FALSE(error.isEmpty());
+
+        EXPECT_EQ(readFile(victim), QByteArray("del proprietario"));
+        EXPECT_EQ(QFileInfo(planted).symLinkTarget(), victim);
+        EXPECT_EQ(entries(shared.path()),
+                  (QStringList{QStringLiteral("cartella"), QStringLiteral("casa.jpg")}));
+        EXPECT_TRUE(entries(folder).isEmpty());
+    }
+}
+
+TEST(ReplacingFile, ChosenRightsAreExactUnderUmask022)
+{
+    UmaskScope scope(022);
+    tests::TempDir dir;
+    const struct {
+        const char *name;
+        FileAccess access;
+        mode_t mode;
+    } cases[] = {
+        {"owner only", FileAccess{}, 0600},
+        {"own group", FileAccess{0640, unsigned(::getegid())}, 0640},
+        {"wide", FileAccess{0664, std::nullopt}, 0664},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QString::fromLatin1(c.name));
+        QString error;
+        ASSERT_TRUE(ReplacingFile::writeWhole(path, "dati", &error, c.access)) << qPrintable(error);
+        EXPECT_EQ(modeOf(path), c.mode);
+        EXPECT_EQ(readFile(path), QByteArray("dati"));
+    }
+    // Without chosen rights a new file gets what any new file gets.
+    const QString plain = dir.file(QStringLiteral("nuovo"));
+    QString error;
+    ASSERT_TRUE(ReplacingFile::writeWhole(plain, "x", &error));
+    EXPECT_EQ(modeOf(plain), 0644u);
+}
+
+TEST(ReplacingFile, AnExistingFileStaysWholeUntilTheCommitAndKeepsItsModeWithoutSetuid)
+{
+    tests::TempDir dir;
+    const QString path = dir.file(QStringLiteral("Zelk.fbk"));
+    writeFile(path, "copia di prima");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 04750), 0);
+    {
+        ReplacingFile file(path);
+        ASSERT_TRUE(file.open()) << qPrintable(file.errorString());
+        ASSERT_EQ(file.write("nuova"), 5);
+        EXPECT_EQ(readFile(path), QByteArray("copia di prima"));
+        // Not committed: the new file goes with the object.
+    }
+    EXPECT_EQ(readFile(path), QByteArray("copia di prima"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("Zelk.fbk")});
+
+    ReplacingFile file(path);
+    ASSERT_TRUE(file.open());
+    ASSERT_EQ(file.write("nuova"), 5);
+    ASSERT_TRUE(file.commit()) << qPrintable(file.errorString());
+    EXPECT_EQ(readFile(path), QByteArray("nuova"));
+    EXPECT_EQ(modeOf(path), 0750u);
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("Zelk.fbk")});
+}
+
+TEST(FileAppend, AppendsToAPlainFileAndCreatesAMissingOne)
+{
+    tests::TempDir dir;
+    const QString path = dir.file(QStringLiteral("AggiornamentiDatabase.log"));
+    QString error;
+    ASSERT_TRUE(appendToFile(path, "uno\n", &error)) << qPrintable(error);
+    ASSERT_TRUE(appendToFile(path, "due\n", &error)) << qPrintable(error);
+    EXPECT_EQ(readFile(path), QByteArray("uno\ndue\n"));
+}
+
+} // namespace
