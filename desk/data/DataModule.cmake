@@ -4,11 +4,15 @@ set(ZELK_DATA_SOURCES
   ClientText.cpp ClientText.h
   ColumnStore.cpp ColumnStore.h
   FillPhases.h
+  FillPlan.cpp FillPlan.h
+  FillReads.cpp FillReads.h
+  FillRunner.cpp FillRunner.h
+  HeapTuning.cpp HeapTuning.h
   ListingCriteria.h
   ListingMatchQuery.cpp ListingMatchQuery.h
   ListingTableSource.cpp ListingTableSource.h
   LoadWorkers.cpp LoadWorkers.h
-  MatchData.cpp MatchData.h
+  MatchData.h
   MatchDataLoader.cpp MatchDataLoader.h
   MatchIndex.cpp MatchIndex.h
   MatchRules.cpp MatchRules.h
@@ -22,7 +26,7 @@ set(ZELK_DATA_SOURCES
   MemTableSource.h
   MemTableView.h
   RequestCriteria.h
-  RequestsCatchUp.cpp RequestsCatchUp.h
+  RequestSnapshot.cpp RequestSnapshot.h
   RequestMatchQuery.cpp RequestMatchQuery.h
   RequestTableSource.cpp RequestTableSource.h
   RowFilter.h

@@ -214,7 +214,7 @@ const QList<Column> &listingColumns()
 } // namespace
 
 ListingTableSource::ListingTableSource(platform::db::Database &database, MatchData *data)
-    : MatchTableSource(database, data, Kind::Listings)
+    : MatchTableSource(database, data, RecordKind::Listings)
 {
 }
 

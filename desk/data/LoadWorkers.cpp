@@ -39,15 +39,39 @@ LoadWorkers::~LoadWorkers()
 void LoadWorkers::run(const platform::db::ConnectionSettings &settings, std::vector<Task> tasks)
 {
     std::vector<Job> jobs(tasks.size());
+    for (size_t i = 0; i < tasks.size(); ++i)
+        jobs[i].task = std::move(tasks[i]);
     {
         std::lock_guard lock(m_mutex);
         m_settings = settings;
-        for (size_t i = 0; i < tasks.size(); ++i) {
-            jobs[i].task = std::move(tasks[i]);
-            m_queue.push_back(&jobs[i]);
-        }
+    }
+    runJobs(jobs, {});
+}
+
+void LoadWorkers::share(std::vector<Work> work, const Work &meanwhile)
+{
+    std::vector<Job> jobs(work.size());
+    for (size_t i = 0; i < work.size(); ++i)
+        jobs[i].work = std::move(work[i]);
+    runJobs(jobs, meanwhile);
+}
+
+void LoadWorkers::runJobs(std::vector<Job> &jobs, const Work &meanwhile)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        for (Job &job : jobs)
+            m_queue.push_back(&job);
     }
     m_wake.notify_all();
+    std::exception_ptr own;
+    if (meanwhile) {
+        try {
+            meanwhile();
+        } catch (...) {
+            own = std::current_exception();
+        }
+    }
 
     QCoreApplication *app = QCoreApplication::instance();
     const bool onAppThread = app && QThread::currentThread() == app->thread();
@@ -67,6 +91,8 @@ void LoadWorkers::run(const platform::db::ConnectionSettings &settings, std::vec
         }
     }
     lock.unlock();
+    if (own)
+        std::rethrow_exception(own);
     for (const Job &j : jobs)
         if (j.error)
             std::rethrow_exception(j.error);
@@ -90,17 +116,22 @@ void LoadWorkers::work()
         }
         std::exception_ptr error;
         try {
-            if (!db || !db->isOpen() || !sameSettings(attached, settings)) {
-                db = std::make_unique<platform::db::Database>();
-                db->open(settings);
-                attached = settings;
+            if (job->work) {
+                job->work();
+            } else {
+                if (!db || !db->isOpen() || !sameSettings(attached, settings)) {
+                    db = std::make_unique<platform::db::Database>();
+                    db->open(settings);
+                    attached = settings;
+                }
+                platform::db::Transaction t(*db, platform::db::TransactionMode::Snapshot);
+                job->task(t);
+                t.commit();
             }
-            platform::db::Transaction t(*db, platform::db::TransactionMode::Snapshot);
-            job->task(t);
-            t.commit();
         } catch (...) {
             error = std::current_exception();
-            db.reset(); // attach again at the next task
+            if (!job->work)
+                db.reset(); // attach again at the next task
         }
         {
             std::lock_guard lock(m_mutex);

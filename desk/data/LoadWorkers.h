@@ -18,14 +18,15 @@ class Transaction;
 namespace desk::data {
 
 // Worker threads that read from the database at the same time as each other, each on an
-// attachment of its own (a platform::db::Database belongs to the thread that opens it). A
-// worker attaches at its first task, with the settings of that run, and keeps the
-// attachment until it is destroyed or the settings change; after a failed task it attaches
-// again at the next one.
+// attachment of its own (a platform::db::Database belongs to the thread that opens it), and
+// share the work that follows a read (the one pool of threads of the fills). A worker
+// attaches at its first task, with the settings of that run, and keeps the attachment until
+// it is destroyed or the settings change; after a failed task it attaches again at the next
+// one.
 //
-// run() is called from one thread at a time (the GUI thread); the tasks must not touch what
-// that thread uses meanwhile. While it waits, the calling thread lets its timers and paint
-// events run, never user input.
+// run() and share() are called from one thread at a time (the GUI thread); the tasks must
+// not touch what that thread uses meanwhile. While it waits, the calling thread lets its
+// timers and paint events run, never user input.
 class LoadWorkers {
 public:
     // A read of its own, in a read-only transaction on the worker's attachment.
@@ -41,13 +42,23 @@ public:
     // have ended.
     void run(const platform::db::ConnectionSettings &settings, std::vector<Task> tasks);
 
+    // Work without the database: runs each on the next free worker while meanwhile, when
+    // given, runs on the calling thread, and returns when all have ended. The first error
+    // (meanwhile's first) is thrown again here, after the others have ended.
+    using Work = std::function<void()>;
+    void share(std::vector<Work> work, const Work &meanwhile = {});
+    int count() const { return int(m_threads.size()); }
+
 private:
     struct Job {
-        Task task;
+        Task task; // or
+        Work work;
         std::exception_ptr error;
         bool done = false;
     };
 
+    // Queues the jobs, runs meanwhile, and waits for every job.
+    void runJobs(std::vector<Job> &jobs, const Work &meanwhile);
     void work();
 
     std::mutex m_mutex;

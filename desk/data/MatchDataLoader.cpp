@@ -1,5 +1,6 @@
 #include "desk/data/MatchDataLoader.h"
 
+#include "desk/data/TableStamp.h"
 #include "desk/data/TextDecoder.h"
 
 #include "platform/db/IdList.h"
@@ -41,34 +42,39 @@ QString prefixed(const QString &alias, const QStringList &columns)
 struct ListTable {
     const char *table;
     const char *value; // the column of the town or type
-    const char *rows;  // select ID_RICHIESTA, <value>, the row's version from <list table> L
-    const char *named; // the same with the reference table's name, left joined
+    const char *own;   // the list's own key, empty when it has none
+    const char *named; // ID_RICHIESTA, <value> and the reference table's name, left joined
     const char *names; // select <key>, <name> from <reference table>
     const char *key;
+
+    // select ID_RICHIESTA, <value>, the row's version [, its key] from <list table> L
+    QString rows() const
+    {
+        return QStringLiteral("select L.ID_RICHIESTA, L.%1, L.RDB$RECORD_VERSION%2 from %3 L")
+            .arg(QLatin1String(value),
+                 *own ? QStringLiteral(", L.") + QLatin1String(own) : QString(),
+                 QLatin1String(table));
+    }
 };
 
 ListTable tableOf(MatchDataLoader::List list)
 {
     switch (list) {
     case MatchDataLoader::List::Towns:
-        return {"RICHIESTE_COMUNI", "ID_COMUNE",
-                "select L.ID_RICHIESTA, L.ID_COMUNE, L.RDB$RECORD_VERSION from RICHIESTE_COMUNI L",
+        return {"RICHIESTE_COMUNI", "ID_COMUNE", "ID",
                 "select L.ID_RICHIESTA, L.ID_COMUNE, CO.NOME from RICHIESTE_COMUNI L "
                 "left join COMUNI CO on CO.ID_COMUNE=L.ID_COMUNE",
                 "select ID_COMUNE, NOME from COMUNI", "ID_COMUNE"};
     case MatchDataLoader::List::ListingTypes:
-        return {"RICHIESTE_TIP_ANNUNCI", "ID_TIP_ANNUNCIO",
-                "select L.ID_RICHIESTA, L.ID_TIP_ANNUNCIO, L.RDB$RECORD_VERSION from "
-                "RICHIESTE_TIP_ANNUNCI L",
+        // No key: the portal import may add the same type to a request twice.
+        return {"RICHIESTE_TIP_ANNUNCI", "ID_TIP_ANNUNCIO", "",
                 "select L.ID_RICHIESTA, L.ID_TIP_ANNUNCIO, TA.DESCRIZIONE from "
                 "RICHIESTE_TIP_ANNUNCI L left join TIPOLOGIE_ANNUNCI TA on "
                 "TA.ID_TIPOLOGIA_ANNUNCIO=L.ID_TIP_ANNUNCIO",
                 "select ID_TIPOLOGIA_ANNUNCIO, DESCRIZIONE from TIPOLOGIE_ANNUNCI",
                 "ID_TIPOLOGIA_ANNUNCIO"};
     case MatchDataLoader::List::PropertyTypes:
-        return {"RICHIESTE_TIP_IMMOBILI", "ID_TIP_IMMOBILE",
-                "select L.ID_RICHIESTA, L.ID_TIP_IMMOBILE, L.RDB$RECORD_VERSION from "
-                "RICHIESTE_TIP_IMMOBILI L",
+        return {"RICHIESTE_TIP_IMMOBILI", "ID_TIP_IMMOBILE", "ID",
                 "select L.ID_RICHIESTA, L.ID_TIP_IMMOBILE, TI.DESCRIZIONE_PLURALE from "
                 "RICHIESTE_TIP_IMMOBILI L left join TIPOLOGIE_IMMOBILI TI on "
                 "TI.ID_TIPOLOGIA_IMMOBILE=L.ID_TIP_IMMOBILE",
@@ -124,8 +130,7 @@ void MatchDataLoader::forEachRow(Transaction &t, const QString &sql, const QStri
 
 QString MatchDataLoader::half(const QString &idColumn, int part)
 {
-    // Not "= 1": the remainder of a negative odd ID is -1.
-    return QStringLiteral("mod(%1, 2) %2 0").arg(idColumn, part == 0 ? u"=" : u"<>");
+    return StampedTable::halfCondition(idColumn, part);
 }
 
 QString MatchDataLoader::listingColumns(const QString &alias)
@@ -224,17 +229,20 @@ std::vector<ListingCriteria> MatchDataLoader::listings(Transaction &t, TextDecod
 }
 
 std::vector<RequestCriteria> MatchDataLoader::requests(Transaction &t, TextDecoder &texts,
-                                                       int expected, TableStamp *stamp)
+                                                       int expected,
+                                                       std::vector<qint64> *versions)
 {
     std::vector<RequestCriteria> out;
     out.reserve(size_t(expected));
+    if (versions)
+        versions->reserve(size_t(expected));
     Query q(t, QStringLiteral("select %1, R.RDB$RECORD_VERSION from RICHIESTE R")
                    .arg(requestColumns(QStringLiteral("R."))));
     q.execute();
     while (q.next()) {
         out.push_back(readRequest(q, 0, texts));
-        if (stamp)
-            stamp->count(q.asBigInt(kRequestColumns));
+        if (versions)
+            versions->push_back(q.asBigInt(kRequestColumns));
     }
     return out;
 }
@@ -242,22 +250,25 @@ std::vector<RequestCriteria> MatchDataLoader::requests(Transaction &t, TextDecod
 MatchDataLoader::ListRows MatchDataLoader::listRows(Transaction &t, List list,
                                                     const QList<int> *ids, bool withNames,
                                                     TextDecoder &texts, size_t expected,
-                                                    TableStamp *stamp)
+                                                    std::vector<qint64> *versions)
 {
     // No order clause: the rows of one request come in the order of the table, as its own
     // detail statement would return them.
     const bool named = withNames && ids;
     const ListTable table = tableOf(list);
+    const bool keyed = *table.own && !named;
     ListRows rows;
     rows.reserve(expected);
-    const bool counted = stamp && !ids;
-    forEachRow(t, QString::fromLatin1(named ? table.named : table.rows),
+    if (versions)
+        versions->reserve(expected);
+    forEachRow(t, named ? QString::fromLatin1(table.named) : table.rows(),
                QStringLiteral("L.ID_RICHIESTA"), ids, [&](const Query &q) {
-                   if (counted)
-                       stamp->count(q.asBigInt(2));
+                   if (versions)
+                       versions->push_back(q.asBigInt(2));
                    if (q.isNull(0) || q.isNull(1))
                        return;
-                   rows.push_back({q.asInt(0), q.asInt(1), named ? texts.text(q, 2) : QString()});
+                   rows.push_back({q.asInt(0), q.asInt(1), named ? texts.text(q, 2) : QString(),
+                                   keyed ? q.asInt(3) : 0});
                });
     return rows;
 }
@@ -270,6 +281,11 @@ QString MatchDataLoader::tableName(List list)
 QString MatchDataLoader::valueColumn(List list)
 {
     return QString::fromLatin1(tableOf(list).value);
+}
+
+QString MatchDataLoader::keyColumn(List list)
+{
+    return QString::fromLatin1(tableOf(list).own);
 }
 
 QHash<int, QString> MatchDataLoader::names(Transaction &t, List list, const ListRows &rows,

@@ -3,7 +3,6 @@
 #include "desk/data/ListingCriteria.h"
 #include "desk/data/RequestCriteria.h"
 #include "desk/data/SendStatistics.h"
-#include "desk/data/TableStamp.h"
 
 #include <QHash>
 #include <QList>
@@ -54,13 +53,13 @@ public:
                                        TextDecoder &texts);
 
     // Every listing, active or not; every request, without its lists. expected: about how
-    // many there are (room is made for them at once); stamp, when given (made by
-    // TableStamp::from()): counts what the read saw.
+    // many there are (room is made for them at once); versions, when given: each request's
+    // row version (RDB$RECORD_VERSION), in the order of the criteria.
     static std::vector<ListingCriteria> listings(platform::db::Transaction &transaction,
                                                  TextDecoder &texts, int expected = 0);
     static std::vector<RequestCriteria> requests(platform::db::Transaction &transaction,
                                                  TextDecoder &texts, int expected = 0,
-                                                 TableStamp *stamp = nullptr);
+                                                 std::vector<qint64> *versions = nullptr);
 
     // A request list's rows, in the order of the table, as the request's own detail
     // statement returns them; rows with a null request or value are left out. With names
@@ -74,17 +73,19 @@ public:
         int request = 0;
         int value = 0;
         QString name;
+        int key = 0; // the row's own ID, in a list that has one (towns, property types)
     };
     using ListRows = std::vector<ListRow>;
-    // expected: about how many rows there are (room is made for them at once); stamp, when
-    // given with no IDs (made by TableStamp::from()): counts what the read of the whole
-    // table saw.
+    // expected: about how many rows there are (room is made for them at once); versions,
+    // when given: the row version of every row read, also of those left out.
     static ListRows listRows(platform::db::Transaction &transaction, List list,
                              const QList<int> *ids, bool withNames, TextDecoder &texts,
-                             size_t expected = 0, TableStamp *stamp = nullptr);
-    // The list's table, and its column of the town or type, as the statements name them.
+                             size_t expected = 0, std::vector<qint64> *versions = nullptr);
+    // The list's table, its column of the town or type, and its own key (empty: none), as the
+    // statements name them.
     static QString tableName(List list);
     static QString valueColumn(List list);
+    static QString keyColumn(List list);
     // The names in the list's reference table (COMUNI.NOME, TIPOLOGIE_ANNUNCI.DESCRIZIONE,
     // TIPOLOGIE_IMMOBILI.DESCRIZIONE_PLURALE) of the values the rows hold, by ID.
     static QHash<int, QString> names(platform::db::Transaction &transaction, List list,

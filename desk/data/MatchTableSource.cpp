@@ -1,7 +1,7 @@
 #include "desk/data/MatchTableSource.h"
 
-#include "desk/data/MatchData.h"
-#include "desk/data/RequestsCatchUp.h"
+#include "desk/data/FillRunner.h"
+#include "desk/data/HeapTuning.h"
 #include "desk/data/TextDecoder.h"
 
 #include "desk/common/ProgressScope.h"
@@ -12,15 +12,9 @@
 
 #include <QElapsedTimer>
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <exception>
-#include <mutex>
 #include <numeric>
-#include <thread>
 
 namespace desk::data {
 
@@ -30,15 +24,6 @@ namespace {
 
 using List = MatchDataLoader::List;
 constexpr const auto &kLists = MatchDataLoader::kLists;
-
-// The three request lists as their whole reads were stamped.
-std::vector<StampedTable> listTables(const MatchData::RequestReads &reads)
-{
-    std::vector<StampedTable> out;
-    for (int k = 0; k < 3; ++k)
-        out.push_back({MatchDataLoader::tableName(kLists[k]), reads.lists[k]});
-    return out;
-}
 
 double msOf(const QElapsedTimer &timer)
 {
@@ -60,7 +45,8 @@ void requireOpen(const platform::db::Database &database)
 
 } // namespace
 
-MatchTableSource::MatchTableSource(platform::db::Database &database, MatchData *data, Kind kind)
+MatchTableSource::MatchTableSource(platform::db::Database &database, MatchData *data,
+                                   RecordKind kind)
     : m_database(database), m_ownData(data ? nullptr : std::make_unique<MatchData>()),
       m_data(data ? *data : *m_ownData), m_kind(kind)
 {
@@ -68,275 +54,92 @@ MatchTableSource::MatchTableSource(platform::db::Database &database, MatchData *
 
 MatchTableSource::~MatchTableSource() = default;
 
-void MatchTableSource::readAll(const MemTableView &view, Rows &rows,
-                               QHash<int, SendStatistics> &sends)
+void MatchTableSource::readAll(const FillPlan &plan, const QList<int> *ids, FillReads &reads)
 {
-    const bool full = view.isFullList();
-    const QList<int> *ids = full ? nullptr : &view.ids();
-    const bool reload = full || !m_data.loaded;
-    const bool listings = m_kind == Kind::Listings;
-    // Whole tables are read: their stamps count the versions from the oldest transaction
-    // active now on.
-    if (reload)
-        m_since = oldestActiveNow();
-
-    // Room for as many records as the last time.
-    const int listingCount = m_data.index.listingCount();
-    const int requestCount = m_data.index.requestCount();
-    const int own = listings ? listingCount : requestCount;
-    rows.store.reserve(ids ? int(ids->size()) : own);
-    rows.viewOrder.reserve(size_t(ids ? int(ids->size()) : own));
-    if (listings)
-        rows.listings.reserve(size_t(ids ? int(ids->size()) : own));
-    else
-        rows.requests.reserve(size_t(ids ? int(ids->size()) : own));
-    // A request fill takes the lists' rows kept from their last read while none changed.
-    m_listsCheck = std::make_unique<UnchangedCheck>(
-        !listings && full && m_data.requestReads.listsSet() ? listTables(m_data.requestReads)
-                                                            : std::vector<StampedTable>());
-    // The reads, the longest first: the workers take them in turn.
-    std::vector<Read> reads = rowReads(ids, rows);
-    std::vector<ListingCriteria> allListings;
-    std::vector<RequestCriteria> allRequests;
-    MatchDataLoader::ListRows allLists[3];
-    MatchData::RequestReads stamps = MatchData::RequestReads::from(m_since);
-    if (reload && !(listings && full))
-        reads.push_back([&allListings, listingCount](Transaction &t, TextDecoder &texts) {
-            allListings = MatchDataLoader::listings(t, texts, listingCount);
-        });
-    // A listing fill keeps the index's requests while nothing of them changed since they were
-    // read, and else catches up with what changed when that can be told apart row by row:
-    // the first of their reads to start asks the engine, and all are skipped then.
-    const bool readsRequests = reload && !(!listings && full);
-    MatchData::RequestReads keptReads; // a copy: the workers read it
-    std::optional<RequestsCatchUp> caughtUp;
-    std::vector<StampedTable> keptTables;
-    if (readsRequests && listings && full && m_data.loaded && m_data.requestReads.isSet()) {
-        keptReads = m_data.requestReads;
-        keptTables = keptReads.requests;
-        for (StampedTable &list : listTables(keptReads))
-            keptTables.push_back(std::move(list));
-    }
-    UnchangedCheck check(std::move(keptTables), [&keptReads, &caughtUp](Transaction &t) {
-        TextDecoder texts;
-        caughtUp = RequestsCatchUp::read(t, keptReads, texts);
-        return caughtUp.has_value();
-    });
-    const auto unlessKept = [&check](Read read) -> Read {
-        return [&check, read = std::move(read)](Transaction &t, TextDecoder &texts) {
-            if (!check.ask(t))
-                read(t, texts);
-        };
-    };
-    if (readsRequests) {
-        reads.insert(reads.begin() + 1,
-                     unlessKept([this, &allLists, &stamps](Transaction &t, TextDecoder &texts) {
-                         allLists[0] = MatchDataLoader::listRows(t, List::Towns, nullptr, false,
-                                                                 texts, m_data.listRows[0],
-                                                                 &stamps.lists[0]);
-                     }));
-        reads.push_back(unlessKept(
-            [&allRequests, &stamps, requestCount](Transaction &t, TextDecoder &texts) {
-                allRequests = MatchDataLoader::requests(t, texts, requestCount,
-                                                        &stamps.requests.front().stamp);
-            }));
-        for (int k = 1; k < 3; ++k)
-            reads.push_back(
-                unlessKept([this, &allLists, &stamps, k](Transaction &t, TextDecoder &texts) {
-                    allLists[k] = MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts,
-                                                            m_data.listRows[k], &stamps.lists[k]);
-                }));
-    }
-    const size_t sendsRead = reads.size();
-    reads.push_back([this, &sends, ids](Transaction &t, TextDecoder &) {
-        sends = MatchDataLoader::sends(t,
-                                       m_kind == Kind::Listings ? MatchDataLoader::SentBy::Listing
-                                                                : MatchDataLoader::SentBy::Request,
-                                       ids);
-    });
-
-    std::vector<double> took(reads.size());
-    std::vector<double> decoding(reads.size());
-    std::vector<LoadWorkers::Task> tasks;
-    for (size_t i = 0; i < reads.size(); ++i)
-        tasks.push_back([&, i](Transaction &t) {
-            const auto start = std::chrono::steady_clock::now();
-            TextDecoder texts;
-            reads[i](t, texts);
-            took[i] = msSince(start);
-            decoding[i] = texts.milliseconds();
-        });
-    QElapsedTimer wall;
-    wall.start();
-    m_data.workers.run(m_database.settings(), std::move(tasks));
-    m_phases.readWall = msOf(wall);
-    for (size_t i = 0; i < reads.size(); ++i) {
-        if (i == sendsRead) {
-            m_phases.statistics += took[i];
-            continue;
-        }
-        m_phases.fetch += took[i] - decoding[i];
-        m_phases.decoding += decoding[i];
-    }
-    mergeParts(rows);
-    const bool keepRequests = check.answer();
-    m_phases.requestsKept = keepRequests;
-    m_phases.requestsCaughtUp = caughtUp ? int(caughtUp->changed.size()) : -1;
-    m_phases.listsKept = m_listsCheck->answer();
+    FillRunner runner(m_data, m_database.settings(), m_kind, m_phases);
+    RequestSnapshot &snapshot = m_data.snapshot;
+    if (plan.index != FillPlan::Index::PutRows)
+        snapshot.beginReads(m_database, plan.snapshot);
+    runner.read(plan,
+                plan.own == FillPlan::Own::None ? std::vector<Read>() : rowReads(ids, reads.own),
+                ids, reads);
+    const bool kept = snapshot.state() != RequestSnapshot::State::Stale;
+    m_phases.requestsKept = plan.snapshot == FillPlan::Snapshot::KeepRequests && kept;
+    m_phases.requestsCaughtUp = m_phases.requestsKept ? snapshot.caughtUp() : -1;
+    m_phases.listsKept = plan.snapshot == FillPlan::Snapshot::KeepLists && kept;
 
     QElapsedTimer timer;
     timer.start();
-    attachLists(rows);
+    attachLists(reads.own);
     m_phases.fetch += msOf(timer);
-    // The rows' summaries meanwhile the index is brought up to date (on many rows only: a
-    // thread costs more than a few rows).
+    // The rows' summaries on a worker meanwhile the index is brought up to date (on many rows
+    // only: handing work over costs more than a few rows).
     double completing = 0;
-    std::exception_ptr completeError;
-    const auto completeAll = [this, &rows, &completing, &completeError] {
+    const auto completeAll = [this, &reads, &completing] {
         const auto start = std::chrono::steady_clock::now();
-        try {
-            completeRows(rows);
-        } catch (...) {
-            completeError = std::current_exception();
-        }
+        completeRows(reads.own);
         completing = msSince(start);
     };
-    std::thread completer;
-    if (rows.store.rowCount() >= 1000)
-        completer = std::thread(completeAll);
-    else
-        completeAll();
-    struct Join {
-        std::thread &thread;
-        ~Join()
-        {
-            if (thread.joinable())
-                thread.join();
-        }
-    } join{completer};
-
-    // Whichever read every request list: room for as many rows next time.
-    for (int k = 0; k < 3; ++k) {
-        if (!allLists[k].empty())
-            m_data.listRows[k] = allLists[k].size();
-        else if (!ids && !rows.lists[k].empty())
-            m_data.listRows[k] = rows.lists[k].size();
-    }
-
-    timer.restart();
-    if (keepRequests) {
-        // The index's requests are still those of the database, or become them with what
-        // changed; the listings are read anew.
-        m_data.loaded = false;
-        m_data.index.loadListings(rows.listings);
-        if (caughtUp) {
-            for (int id : m_data.index.requestIds())
-                if (!caughtUp->present.contains(id))
-                    m_data.index.removeRequest(id);
-            for (const RequestCriteria &r : caughtUp->changed)
-                m_data.index.putRequest(r);
-            m_data.requestReads = std::move(caughtUp->reads);
-        }
-        m_data.loaded = true;
-    } else if (reload) {
-        // A full fill reads every record of its own kind: its rows' criteria are all of them.
-        if (listings && full)
-            allListings = std::move(rows.listings);
-        if (!listings && full) {
-            allRequests = std::move(rows.requests);
-            stamps.requests = std::move(rows.requestStamps);
-            for (int k = 0; k < 3; ++k)
-                stamps.lists[k] = rows.listStamps[k];
-        } else {
-            for (int k = 0; k < 3; ++k)
-                MatchDataLoader::attach(allRequests, kLists[k], allLists[k]);
-        }
-        if (!listings && !full) {
-            // A request match view puts its own requests, read in a snapshot of their own,
-            // over those of the whole reads: the index no longer is what the stamps saw.
-            stamps = {};
-        }
-        loadIndex(std::move(allListings), std::move(allRequests), std::move(stamps),
-                  (!listings && full) ? rows.lists : allLists);
-        // A match view's own records as they were just read.
-        if (!full)
-            putRows(rows);
+    const auto index = [this, &plan, &reads] {
+        QElapsedTimer indexTimer;
+        indexTimer.start();
+        updateIndex(plan, reads);
+        m_phases.index += msOf(indexTimer);
+    };
+    if (reads.own.store.rowCount() >= 1000) {
+        runner.alongside(completeAll, index);
     } else {
-        putRows(rows);
+        completeAll();
+        index();
     }
-    m_phases.index += msOf(timer);
-    if (completer.joinable())
-        completer.join();
     m_phases.fetch += completing;
-    if (completeError)
-        std::rethrow_exception(completeError);
 }
 
-void MatchTableSource::loadIndex(std::vector<ListingCriteria> listings,
-                                 std::vector<RequestCriteria> requests,
-                                 MatchData::RequestReads stamps,
-                                 const MatchDataLoader::ListRows (&lists)[3])
+void MatchTableSource::updateIndex(const FillPlan &plan, FillReads &reads)
 {
-    m_data.loaded = false;
-    m_data.requestReads = {};
-    m_data.index.load(listings, requests);
-    for (int k = 0; k < 3; ++k) {
-        stamps.listValues[k].clear();
-        stamps.listValues[k].reserve(lists[k].size());
-        for (const MatchDataLoader::ListRow &row : lists[k])
-            stamps.listValues[k].push_back({row.request, row.value});
+    FillRows &own = reads.own;
+    RequestSnapshot &snapshot = m_data.snapshot;
+    if (plan.index == FillPlan::Index::PutRows) {
+        putRows(own);
+        return;
     }
-    m_data.requestReads = std::move(stamps);
+    m_data.loaded = false;
+    if (plan.snapshot == FillPlan::Snapshot::KeepRequests &&
+        snapshot.state() != RequestSnapshot::State::Stale) {
+        // The index's requests are still those of the database, or become them with what
+        // changed; the listings are read anew.
+        m_data.index.loadListings(own.listings);
+        snapshot.catchUp(m_data.index);
+        m_data.loaded = true;
+        return;
+    }
+    // A full fill's own rows are every record of its kind.
+    const bool ownAll = plan.own == FillPlan::Own::WholeHalves;
+    const bool ownRequests = ownAll && m_kind == RecordKind::Requests;
+    const std::vector<ListingCriteria> &listings =
+        ownAll && m_kind == RecordKind::Listings ? own.listings : reads.listings;
+    const std::vector<RequestCriteria> &requests = ownRequests ? own.requests : reads.requests;
+    m_data.index.load(listings, requests);
+    if (plan.snapshot == FillPlan::Snapshot::Forget)
+        snapshot.forget();
+    else
+        snapshot.record(requests, ownRequests ? own.seen : reads.seen, ownRequests,
+                        ownRequests ? own.lists : reads.lists);
+    // A match view's own records as they were just read.
+    if (plan.index == FillPlan::Index::LoadThenPutRows)
+        putRows(own);
     m_data.loaded = true;
 }
 
 MatchDataLoader::ListRows MatchTableSource::wholeList(Transaction &transaction, int list,
-                                                      TextDecoder &texts, TableStamp &stamp)
+                                                      TextDecoder &texts,
+                                                      std::vector<qint64> &versions)
 {
-    if (m_listsCheck && m_listsCheck->ask(transaction)) {
-        // Read before and unchanged since: the rows as they were read.
-        const MatchData::RequestReads &kept = m_data.requestReads;
-        stamp = kept.lists[list];
-        MatchDataLoader::ListRows rows;
-        rows.reserve(kept.listValues[list].size());
-        for (const MatchData::ListValue &v : kept.listValues[list])
-            rows.push_back({v.request, v.value, QString()});
-        return rows;
-    }
-    stamp = TableStamp::from(m_since);
+    RequestSnapshot &snapshot = m_data.snapshot;
+    if (snapshot.bringUpToDate(transaction, texts) == RequestSnapshot::State::Same)
+        return snapshot.keptList(list);
     return MatchDataLoader::listRows(transaction, kLists[list], nullptr, false, texts,
-                                     m_data.listRows[list], &stamp);
-}
-
-qint64 MatchTableSource::oldestActiveNow() const
-{
-    // Before any read of the fill begins: no later snapshot has an older one.
-    Transaction snapshot(m_database, platform::db::TransactionMode::Snapshot);
-    const qint64 oldest = snapshot.oldestActive();
-    snapshot.commit();
-    return oldest;
-}
-
-MatchTableSource::Rows &MatchTableSource::Rows::addPart()
-{
-    parts.push_back(std::make_unique<Rows>(store.columns()));
-    return *parts.back();
-}
-
-void MatchTableSource::mergeParts(Rows &rows)
-{
-    for (const std::unique_ptr<Rows> &part : rows.parts) {
-        rows.store.append(part->store);
-        rows.listings.insert(rows.listings.end(), std::make_move_iterator(part->listings.begin()),
-                             std::make_move_iterator(part->listings.end()));
-        rows.requests.insert(rows.requests.end(), std::make_move_iterator(part->requests.begin()),
-                             std::make_move_iterator(part->requests.end()));
-        rows.viewOrder.insert(rows.viewOrder.end(), part->viewOrder.begin(),
-                              part->viewOrder.end());
-        rows.requestStamps.insert(rows.requestStamps.end(), part->requestStamps.begin(),
-                                  part->requestStamps.end());
-    }
-    rows.parts.clear();
+                                     m_data.listRows[list], &versions);
 }
 
 void MatchTableSource::putRows(const Rows &rows)
@@ -370,37 +173,23 @@ std::vector<int> MatchTableSource::orderOf(const Rows &rows, bool fullList) cons
     return order;
 }
 
-void MatchTableSource::matchAll(ColumnStore &store) const
+void MatchTableSource::matchAll(FillRunner &runner, ColumnStore &store) const
 {
-    // The index is only read meanwhile: two threads take the rows in chunks, so that neither
-    // waits for the other at the end, and each sets the matches of its own rows (the lists
-    // are distinct elements of the store's vector; nothing else of the store is touched).
-    constexpr int kChunk = 256;
-    const int n = store.rowCount();
-    std::atomic<int> next{0};
-    const auto match = [this, &store, &next, n] {
+    // The index is only read meanwhile: the rows are shared in chunks, and each sets the
+    // matches of its own rows (the lists are distinct elements of the store's vector; nothing
+    // else of the store is touched).
+    runner.share(store.rowCount(), 256, [this, &store](int from, int to) {
         std::vector<int> ids;
-        for (;;) {
-            const int from = next.fetch_add(kChunk);
-            if (from >= n)
-                return;
-            for (int row = from; row < std::min(n, from + kChunk); ++row) {
-                ids.clear();
-                const int id = store.intAt(row, 0);
-                if (m_kind == Kind::Listings)
-                    m_data.index.requestsMatching(id, ids);
-                else
-                    m_data.index.listingsMatching(id, ids);
-                store.matches(row) = QList<int>(ids.begin(), ids.end());
-            }
+        for (int row = from; row < to; ++row) {
+            ids.clear();
+            const int id = store.intAt(row, 0);
+            if (m_kind == RecordKind::Listings)
+                m_data.index.requestsMatching(id, ids);
+            else
+                m_data.index.listingsMatching(id, ids);
+            store.matches(row) = QList<int>(ids.begin(), ids.end());
         }
-    };
-    std::thread other;
-    if (n > kChunk)
-        other = std::thread(match);
-    match();
-    if (other.joinable())
-        other.join();
+    });
 }
 
 void MatchTableSource::complete(ColumnStore &store, int row,
@@ -424,27 +213,24 @@ ColumnStore MatchTableSource::fill(const MemTableView &view, desk::common::Progr
     m_phases = {};
     // A busy bar while the rows are read, a step per row as each is completed.
     desk::common::ProgressScope scope(progress, fillCaption(), -1);
-    Rows rows(columns());
-    QHash<int, SendStatistics> sends;
-    readAll(view, rows, sends);
+    const FillPlan plan = planFill(m_kind, view.isFullList(), m_data.loaded);
+    FillReads reads(columns());
+    readAll(plan, view.isFullList() ? nullptr : &view.ids(), reads);
 
     QElapsedTimer timer;
     timer.start();
+    Rows &rows = reads.own;
     rows.store.reorder(orderOf(rows, view.isFullList()));
     // What was read for the index is in it now: its memory goes back before the matching.
-    rows.listings = {};
-    rows.requests = {};
-    for (int k = 0; k < 3; ++k) {
-        rows.lists[k] = {};
-        rows.names[k] = {};
-    }
-    rows.viewOrder = {};
+    const QHash<int, SendStatistics> sends = std::move(reads.sends);
+    ColumnStore store = std::move(rows.store);
+    reads = FillReads(columns());
     m_phases.handOver += msOf(timer);
 
-    ColumnStore &store = rows.store;
     progress.start(fillCaption(), store.rowCount());
     timer.restart();
-    matchAll(store);
+    FillRunner runner(m_data, m_database.settings(), m_kind, m_phases);
+    matchAll(runner, store);
     m_phases.matching += msOf(timer);
     for (int row = 0; row < store.rowCount(); ++row) {
         complete(store, row, sends, m_phases);
@@ -455,41 +241,24 @@ ColumnStore MatchTableSource::fill(const MemTableView &view, desk::common::Progr
     // a walk over the whole heap, more than a match view frees.
     if (view.isFullList()) {
         timer.restart();
-        malloc_trim(0);
+        HeapTuning::giveBack();
         m_phases.handOver += msOf(timer);
     }
     m_phases.rows = store.rowCount();
-    return std::move(rows.store);
+    return store;
 }
 
 void MatchTableSource::ensureIndexLoaded()
 {
     if (m_data.loaded)
         return;
-    std::vector<ListingCriteria> listings;
-    std::vector<RequestCriteria> requests;
-    MatchDataLoader::ListRows lists[3];
-    m_since = oldestActiveNow();
-    MatchData::RequestReads stamps = MatchData::RequestReads::from(m_since);
-    std::vector<LoadWorkers::Task> tasks;
-    tasks.push_back([&](Transaction &t) {
-        TextDecoder texts;
-        requests = MatchDataLoader::requests(t, texts, 0, &stamps.requests.front().stamp);
-    });
-    tasks.push_back([&](Transaction &t) {
-        TextDecoder texts;
-        listings = MatchDataLoader::listings(t, texts);
-    });
-    for (int k = 0; k < 3; ++k)
-        tasks.push_back([&lists, &stamps, k](Transaction &t) {
-            TextDecoder texts;
-            lists[k] =
-                MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts, 0, &stamps.lists[k]);
-        });
-    m_data.workers.run(m_database.settings(), std::move(tasks));
-    for (int k = 0; k < 3; ++k)
-        MatchDataLoader::attach(requests, kLists[k], lists[k]);
-    loadIndex(std::move(listings), std::move(requests), std::move(stamps), lists);
+    const FillPlan plan = planIndexLoad();
+    FillReads reads(columns());
+    FillPhases phases;
+    FillRunner runner(m_data, m_database.settings(), m_kind, phases);
+    m_data.snapshot.beginReads(m_database, plan.snapshot);
+    runner.read(plan, {}, nullptr, reads);
+    updateIndex(plan, reads);
 }
 
 std::optional<ColumnStore> MatchTableSource::fillRow(int id)
@@ -505,8 +274,9 @@ std::optional<ColumnStore> MatchTableSource::fillRow(int id)
         for (const Read &read : rowReads(&ids, rows))
             read(t, texts);
         sends = MatchDataLoader::sends(t,
-                                       m_kind == Kind::Listings ? MatchDataLoader::SentBy::Listing
-                                                                : MatchDataLoader::SentBy::Request,
+                                       m_kind == RecordKind::Listings
+                                           ? MatchDataLoader::SentBy::Listing
+                                           : MatchDataLoader::SentBy::Request,
                                        &ids);
         t.commit();
     }
@@ -515,7 +285,7 @@ std::optional<ColumnStore> MatchTableSource::fillRow(int id)
     putRows(rows);
     if (rows.listings.empty() && rows.requests.empty()) {
         // Gone: no longer a match of anything.
-        if (m_kind == Kind::Listings)
+        if (m_kind == RecordKind::Listings)
             m_data.index.removeListing(id);
         else
             m_data.index.removeRequest(id);
@@ -523,7 +293,8 @@ std::optional<ColumnStore> MatchTableSource::fillRow(int id)
     if (rows.store.rowCount() == 0)
         return std::nullopt;
     FillPhases phases;
-    matchAll(rows.store);
+    FillRunner runner(m_data, m_database.settings(), m_kind, phases);
+    matchAll(runner, rows.store);
     complete(rows.store, 0, sends, phases);
     return std::move(rows.store);
 }
@@ -531,7 +302,7 @@ std::optional<ColumnStore> MatchTableSource::fillRow(int id)
 bool MatchTableSource::isMatchOf(int id, const ColumnStore &, int otherId)
 {
     // The index holds the record as fillRow() just read it.
-    if (m_kind == Kind::Listings)
+    if (m_kind == RecordKind::Listings)
         return m_data.index.isActiveListing(id) && m_data.index.matches(id, otherId);
     return m_data.index.matches(otherId, id);
 }
@@ -543,7 +314,7 @@ void MatchTableSource::recordSaved(int id)
     Transaction t(m_database, platform::db::TransactionMode::ReadOnly);
     TextDecoder texts;
     const QList<int> ids{id};
-    if (m_kind == Kind::Listings) {
+    if (m_kind == RecordKind::Listings) {
         std::optional<ListingCriteria> listing;
         MatchDataLoader::forEachRow(
             t,

@@ -128,13 +128,14 @@ QString requestSelect()
         .arg(MatchDataLoader::requestColumns(QStringLiteral("R.")));
 }
 
-// One request of the result: its criteria, and its row when it has its client.
-void readRequest(const Query &q, TextDecoder &texts, MatchTableSource::Rows &rows)
+// One request of the result: its criteria (and its version, of a whole read), and its row
+// when it has its client.
+void readRequest(const Query &q, TextDecoder &texts, MatchTableSource::Rows &rows, bool whole)
 {
     constexpr int d = MatchDataLoader::kRequestColumns; // first display column
     rows.requests.push_back(MatchDataLoader::readRequest(q, 0, texts));
-    if (!rows.requestStamps.empty())
-        rows.requestStamps.front().stamp.count(q.asBigInt(d + 10));
+    if (whole)
+        rows.seen.requests.push_back(q.asBigInt(d + 10));
     if (q.isNull(d))
         return;
     const RequestCriteria &c = rows.requests.back();
@@ -201,7 +202,7 @@ const int kSummaryColumns[] = {cTowns, cListingTypes, cPropertyTypes};
 } // namespace
 
 RequestTableSource::RequestTableSource(platform::db::Database &database, MatchData *data)
-    : MatchTableSource(database, data, Kind::Requests)
+    : MatchTableSource(database, data, RecordKind::Requests)
 {
 }
 
@@ -219,18 +220,17 @@ std::vector<MatchTableSource::Read> RequestTableSource::rowReads(const QList<int
 {
     std::vector<Read> reads;
     // A half of every request, or the given ones.
-    const auto read = [this, ids](Rows &into, int half) -> Read {
-        return [this, ids, &into, half](platform::db::Transaction &t, TextDecoder &texts) {
+    const auto read = [ids](Rows &into, int half) -> Read {
+        return [ids, &into, half](platform::db::Transaction &t, TextDecoder &texts) {
             QString sql = requestSelect();
-            if (!ids) {
+            // Every request of the half once (the client is left joined on its key).
+            if (!ids)
                 sql += QStringLiteral(" where ") +
                        MatchDataLoader::half(QStringLiteral("R.ID_RICHIESTA"), half);
-                // Every request of the half once (the client is left joined on its key).
-                into.requestStamps = {{QStringLiteral("RICHIESTE"), TableStamp::from(readsSince()),
-                                       half, QStringLiteral("ID_RICHIESTA")}};
-            }
-            MatchDataLoader::forEachRow(t, sql, QStringLiteral("R.ID_RICHIESTA"), ids,
-                                        [&](const Query &q) { readRequest(q, texts, into); });
+            const bool whole = !ids;
+            MatchDataLoader::forEachRow(
+                t, sql, QStringLiteral("R.ID_RICHIESTA"), ids,
+                [&](const Query &q) { readRequest(q, texts, into, whole); });
         };
     };
     reads.push_back(read(rows, 0));
@@ -246,7 +246,7 @@ std::vector<MatchTableSource::Read> RequestTableSource::rowReads(const QList<int
                 rows.lists[k] = MatchDataLoader::listRows(t, kLists[k], ids, true, texts);
                 return;
             }
-            rows.lists[k] = wholeList(t, k, texts, rows.listStamps[k]);
+            rows.lists[k] = wholeList(t, k, texts, rows.seen.lists[k]);
             rows.names[k] = MatchDataLoader::names(t, kLists[k], rows.lists[k], texts);
         });
     return reads;

@@ -1,7 +1,5 @@
 #include "desk/data/TableStamp.h"
 
-#include "desk/data/MatchDataLoader.h"
-
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -14,7 +12,13 @@ using platform::db::Transaction;
 
 QString StampedTable::condition() const
 {
-    return half < 0 ? QString() : MatchDataLoader::half(idColumn, half);
+    return half < 0 ? QString() : halfCondition(idColumn, half);
+}
+
+QString StampedTable::halfCondition(const QString &idColumn, int part)
+{
+    // Not "= 1": the remainder of a negative odd ID is -1.
+    return QStringLiteral("mod(%1, 2) %2 0").arg(idColumn, part == 0 ? u"=" : u"<>");
 }
 
 bool StampedTable::unchanged(Transaction &transaction, const std::vector<StampedTable> &tables)
@@ -54,18 +58,6 @@ bool StampedTable::unchanged(Transaction &transaction, const std::vector<Stamped
             return false;
     }
     return true;
-}
-
-bool UnchangedCheck::ask(Transaction &transaction)
-{
-    if (m_tables.empty())
-        return false;
-    // A failed question is asked again by the next read.
-    std::call_once(m_asked, [&] {
-        m_answer = StampedTable::unchanged(transaction, m_tables) ||
-                   (m_otherwise && m_otherwise(transaction));
-    });
-    return m_answer;
 }
 
 } // namespace desk::data

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -47,8 +45,10 @@ struct StampedTable {
     int half = -1;    // -1: every row; 0 or 1: the rows whose idColumn is even or odd
     QString idColumn = {}; // the caller's own constant, for a half
 
-    // The half's condition (MatchDataLoader::half()), empty for every row.
+    // The half's condition, empty for every row.
     QString condition() const;
+    // The condition of the rows of a half (part 0 or 1) by the parity of idColumn.
+    static QString halfCondition(const QString &idColumn, int part);
     // Whether the row of the given ID is in the part.
     bool holds(int id) const { return half < 0 || (id % 2 != 0) == (half == 1); }
 
@@ -58,28 +58,6 @@ struct StampedTable {
     // seen.
     static bool unchanged(platform::db::Transaction &transaction,
                           const std::vector<StampedTable> &tables);
-};
-
-// One question to the engine shared by the reads of one fill, which run on several workers:
-// whether the stamped tables are unchanged, or else whether otherwise (when given, in the same
-// snapshot) makes up for the change. The first read to ask puts it, in its own snapshot, while
-// the others wait for the answer; with no tables given the answer is no.
-class UnchangedCheck {
-public:
-    using Otherwise = std::function<bool(platform::db::Transaction &)>;
-    explicit UnchangedCheck(std::vector<StampedTable> tables = {}, Otherwise otherwise = {})
-        : m_tables(std::move(tables)), m_otherwise(std::move(otherwise))
-    {
-    }
-    bool ask(platform::db::Transaction &transaction);
-    // After every read has ended: the answer given, false when nobody asked.
-    bool answer() const { return m_answer; }
-
-private:
-    std::vector<StampedTable> m_tables;
-    Otherwise m_otherwise;
-    std::once_flag m_asked;
-    bool m_answer = false;
 };
 
 } // namespace desk::data

@@ -3,6 +3,7 @@
 #include "desk/common/EngineLockFolder.h"
 #include "desk/common/ProgramFolders.h"
 #include "desk/common/SystemPaths.h"
+#include "desk/data/HeapTuning.h"
 #include "desk/shell/ZelkApplication.h"
 #include "desk/shell/ZelkProgram.h"
 #include "platform/db/StopSignals.h"
@@ -18,6 +19,9 @@ int main(int argc, char **argv)
     } catch (const desk::common::SystemPathError &error) {
         qWarning("Zelk: %s", qUtf8Printable(error.message()));
     }
+    // Before any thread: the fills' reading threads share the one allocation arena, so what
+    // a fill frees is reused instead of staying resident.
+    desk::data::HeapTuning::atProgramStart();
     // The help window's embedded browser shares OpenGL contexts with the widgets; Qt wants to
     // know before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

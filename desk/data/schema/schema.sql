@@ -238,6 +238,8 @@ CREATE TABLE VIDEOGALLERY (
     REFERENCES ANNUNCI_IMMOBILI (ID_ANNUNCIO_IMMOBILE) ON DELETE CASCADE
 );
 
+/* The fills keep what they read of RICHIESTE and its three lists: whoever changes these
+   tables (a new list, a trigger, a repair script) reads desk/data/FILLS.md first. */
 CREATE TABLE RICHIESTE (
   ID_RICHIESTA INTEGER NOT NULL,
   ID_CLIENTE INTEGER,

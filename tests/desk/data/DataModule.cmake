@@ -20,6 +20,7 @@ add_project_test(test_matching_tables
     ${CMAKE_CURRENT_LIST_DIR}/MatchCasesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MatchOracleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MatchSymmetryTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeptFillPropertyTest.cpp
   LIBS zelk_data zelk_test_match_records zelk_widget_test_main
   NEEDS_DATABASE OWN_MAIN)
 
@@ -28,6 +29,7 @@ add_project_test(test_mem_table
     ${CMAKE_CURRENT_LIST_DIR}/MemTableTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
     ${CMAKE_CURRENT_LIST_DIR}/MatchIndexTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FillPlanTest.cpp
   LIBS zelk_data)
 
 add_project_test(test_data_tables

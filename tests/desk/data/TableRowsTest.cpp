@@ -401,9 +401,9 @@ TEST_F(TableRows, RefreshingListingsAfterSaves)
 
 // A full fill of the listings keeps the requests the index holds while RICHIESTE and its lists
 // are as they were read. After a change committed since (an update that keeps the number of
-// rows, an insert, a delete, a request gone) it reads again the requests the change touched,
-// or every request when the change cannot be told apart (a list row deleted or moved away
-// from a request nothing else touched).
+// rows, an insert, a delete, a row moved, a request gone) it reads again the requests the
+// change touched (a list with a key of its own names them), or every request when the change
+// cannot be told apart (a row deleted alone from the list without a key).
 TEST_F(TableRows, ListingFillKeepsTheRequestsOnlyWhileNoneChanged)
 {
     const int other = m_records.town(QStringLiteral("Altrove"));
@@ -446,17 +446,17 @@ TEST_F(TableRows, ListingFillKeepsTheRequestsOnlyWhileNoneChanged)
              .arg(other),
          1,
          {near, away}},
-        {"a town removed alone", // nothing says from which request
+        {"a town removed alone", // its key says from which request
          QStringLiteral("delete from RICHIESTE_COMUNI where ID_RICHIESTA=%1 and ID_COMUNE=%2")
              .arg(near)
              .arg(m_town),
-         kAll,
+         1,
          {away}},
-        {"a town moved to another request",
+        {"a town moved to another request", // both requests
          QStringLiteral("update RICHIESTE_COMUNI set ID_RICHIESTA=%1 where ID_RICHIESTA=%2")
              .arg(third)
              .arg(near),
-         kAll,
+         2,
          {away}},
         {"a price bound",
          QStringLiteral("update RICHIESTE set PREZZO_MAX=1000 where ID_RICHIESTA=%1").arg(away),
@@ -475,6 +475,18 @@ TEST_F(TableRows, ListingFillKeepsTheRequestsOnlyWhileNoneChanged)
              .arg(third)
              .arg(m_town),
          1,
+         {third}},
+        {"a listing type added",
+         QStringLiteral("insert into RICHIESTE_TIP_ANNUNCI (ID_RICHIESTA, ID_TIP_ANNUNCIO) "
+                        "values (%1, 2)")
+             .arg(third),
+         1,
+         {third}},
+        {"a listing type removed alone", // no key: nothing says from which request
+         QStringLiteral("delete from RICHIESTE_TIP_ANNUNCI where ID_RICHIESTA=%1 and "
+                        "ID_TIP_ANNUNCIO=2")
+             .arg(third),
+         kAll,
          {third}},
     };
     for (const Step &step : steps) {

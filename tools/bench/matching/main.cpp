@@ -11,6 +11,7 @@
 
 #include "BuildSettings.h"
 
+#include "desk/data/HeapTuning.h"
 #include "desk/data/ListingMatchQuery.h"
 #include "desk/data/ListingTableSource.h"
 #include "desk/data/MatchData.h"
@@ -34,6 +35,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cstdio>
 #include <ctime>
 #include <random>
@@ -118,6 +122,37 @@ void touchARequest(platform::db::Database &db, int requestId)
         q.execute();
     }
     t.commit();
+}
+
+// Saves of the first count requests (by ID) on another attachment, changing nothing but the
+// rows' versions, as a bulk change from the SQL console or a repair script does.
+void rewriteRequests(platform::db::Database &db, const QList<int> &ids, int count)
+{
+    QList<int> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    Transaction t(db);
+    Query q(t, QStringLiteral("update RICHIESTE set PREZZO_MAX=PREZZO_MAX where ID_RICHIESTA<=?"));
+    q.bindInt(0, sorted.value(std::min(count, int(sorted.size())) - 1));
+    q.execute();
+    t.commit();
+}
+
+// Match data whose workers have attached already, as the data module's are after its first
+// fill: both must be running before either may end.
+void attachWorkers(platform::db::Database &db, desk::data::MatchData &data)
+{
+    std::mutex mutex;
+    std::condition_variable cv;
+    int started = 0;
+    std::vector<desk::data::LoadWorkers::Task> tasks;
+    for (int i = 0; i < data.workers.count(); ++i)
+        tasks.push_back([&](Transaction &) {
+            std::unique_lock lock(mutex);
+            ++started;
+            cv.notify_all();
+            cv.wait(lock, [&] { return started == data.workers.count(); });
+        });
+    data.workers.run(db.settings(), std::move(tasks));
 }
 
 // One table opened whole, the time it took.
@@ -269,6 +304,15 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
         print("generating the agency", msSince(timer));
     }
 
+    {
+        // The pair a user waits for when opening the first search after the program starts:
+        // the data module's first fills, with the progress window stepping per row.
+        desk::data::TDataModuleQueryComposte module(db);
+        const double l = timeOpen(module.memTableAnnunci(), MemTableView::fullList());
+        const double q = timeOpen(module.memTableRichieste(), MemTableView::fullList());
+        print("first pair of full fills after the start (data module)", l + q);
+        std::printf("    MemTableAnnunci %.0f ms, MemTableRichieste %.0f ms\n", l, q);
+    }
     const long before = residentKb();
     double listingFill = 0, requestFill = 0;
     {
@@ -280,8 +324,7 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
         const auto quiet = [] { return std::make_unique<QuietProgress>(); };
         MemTable annunci(listingSource, quiet);
         MemTable richieste(requestSource, quiet);
-        // The first fill after the agency is written meets a cold page cache; the second is
-        // the one a user waits for when reopening a table.
+        // Their first fills: nothing known of earlier reads, the workers attach.
         print("first full fill of MemTableAnnunci", timeOpen(annunci, MemTableView::fullList()));
         print("first full fill of MemTableRichieste",
               timeOpen(richieste, MemTableView::fullList()));
@@ -296,12 +339,43 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
         std::printf("    median %.0f ms\n", listings.median + requests.median);
         print("both full fills per 1,000 records", (listingFill + requestFill) * 1000 / records);
         {
-            // The same after another seat saved a request and its towns before each pair:
-            // nothing of the requests can be kept, both fills read everything again.
+            // What the snapshot of the requests buys: pairs of full fills that keep what
+            // nothing changed of (on), back to back with pairs on match data made afresh for
+            // each fill, which know nothing of earlier reads (off).
+            std::vector<double> on, off;
+            for (int i = 0; i < repeats; ++i) {
+                on.push_back(timeOpen(annunci, MemTableView::fullList()) +
+                             timeOpen(richieste, MemTableView::fullList()));
+                double pair = 0;
+                for (int k = 0; k < 2; ++k) {
+                    desk::data::MatchData fresh;
+                    attachWorkers(db, fresh);
+                    desk::data::ListingTableSource ls(db, &fresh);
+                    desk::data::RequestTableSource rs(db, &fresh);
+                    MemTable table(k == 0 ? static_cast<desk::data::MemTableSource &>(ls) : rs,
+                                   quiet);
+                    pair += timeOpen(table, MemTableView::fullList());
+                }
+                off.push_back(pair);
+            }
+            std::sort(on.begin(), on.end());
+            std::sort(off.begin(), off.end());
+            print("both full fills, snapshot on (nothing changed since)", on.front());
+            std::printf("    median %.0f ms\n", on[on.size() / 2]);
+            print("both full fills, snapshot off (nothing known of earlier reads)", off.front());
+            std::printf("    median %.0f ms\n", off[off.size() / 2]);
+            print("gain of the snapshot, best pairs", (off.front() - on.front()) * 100 /
+                                                          off.front(), "%");
+            print("gain of the snapshot, median pairs",
+                  (off[off.size() / 2] - on[on.size() / 2]) * 100 / off[off.size() / 2], "%");
+        }
+        // The same after another seat saved requests before each pair: one (with its towns),
+        // as many as the catch-up takes at most, every one.
+        const auto afterChanges = [&](const char *what, const std::function<void(int)> &change) {
             std::vector<double> pairs;
             desk::data::FillPhases listingPhases, requestPhases;
             for (int i = 0; i < repeats; ++i) {
-                touchARequest(db, generator.requestIds().value(i));
+                change(i);
                 const double l = timeOpen(annunci, MemTableView::fullList());
                 const desk::data::FillPhases lp = annunci.lastFillPhases();
                 const double q = timeOpen(richieste, MemTableView::fullList());
@@ -312,12 +386,26 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
                 pairs.push_back(l + q);
             }
             std::sort(pairs.begin(), pairs.end());
-            print("both full fills after another seat saved a request", pairs.front());
+            print(what, pairs.front());
             std::printf("    median %.0f ms; the phases of the best pair:\n",
                         pairs[pairs.size() / 2]);
             printPhases(listingPhases);
             printPhases(requestPhases);
-        }
+        };
+        const QList<int> &requestIds = generator.requestIds();
+        afterChanges("both full fills after another seat saved a request",
+                     [&](int i) { touchARequest(db, requestIds.value(i)); });
+        const int limit = desk::data::RequestSnapshot::kCatchUpLimit;
+        afterChanges(qPrintable(QStringLiteral("both full fills after %1 requests saved "
+                                               "elsewhere")
+                                    .arg(limit)),
+                     [&](int) { rewriteRequests(db, requestIds, limit); });
+        afterChanges(qPrintable(QStringLiteral("both full fills after %1 requests saved "
+                                               "elsewhere")
+                                    .arg(limit + 1)),
+                     [&](int) { rewriteRequests(db, requestIds, limit + 1); });
+        afterChanges("both full fills after all requests were rewritten elsewhere",
+                     [&](int) { rewriteRequests(db, requestIds, int(requestIds.size())); });
 
         std::mt19937 engine(seed);
         const int refreshes = 100;
@@ -409,8 +497,10 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     StopSignals::install();
+    // As the program sets its allocator at start.
+    desk::data::HeapTuning::atProgramStart();
+    QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Tempi del calcolo degli incroci su agenzie generate"));

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "desk/data/ColumnStore.h"
+#include "desk/data/ListingCriteria.h"
+#include "desk/data/MatchDataLoader.h"
+#include "desk/data/RequestCriteria.h"
+#include "desk/data/SendStatistics.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::db {
+class Transaction;
+} // namespace platform::db
+
+namespace desk::data {
+
+class TextDecoder;
+
+// The row versions (RDB$RECORD_VERSION) whole reads of RICHIESTE and of its three lists saw,
+// for RequestSnapshot: one per request read, in the order of the criteria, and one per list
+// row read, also of a row left out.
+struct SeenVersions {
+    std::vector<qint64> requests;
+    std::vector<qint64> lists[3];
+};
+
+// The rows a table's own reads give, with the criteria of their records (of the table's kind)
+// and the key of their order in a match view (a null key first).
+struct FillRows {
+    explicit FillRows(const QList<MemTableColumn> &columns) : store(columns) {}
+    ColumnStore store;
+    std::vector<ListingCriteria> listings;
+    std::vector<RequestCriteria> requests;        // every request read, also one without a row
+    std::vector<std::optional<double>> viewOrder; // per row
+    MatchDataLoader::ListRows lists[3];
+    QHash<int, QString> names[3];
+    SeenVersions seen; // of a read of every request
+    // Rows read at the same time by reads of their own (a whole table in halves), appended to
+    // these by mergeParts() once every read has ended; only the store, the criteria, the
+    // order keys and the requests' versions are taken.
+    std::vector<std::unique_ptr<FillRows>> parts;
+    FillRows &addPart();
+    void mergeParts();
+};
+
+// A read of its own, on a worker's attachment, filling members of its own.
+using FillRead = std::function<void(platform::db::Transaction &, TextDecoder &)>;
+
+// Everything one fill's reads give (FillRunner::read()).
+struct FillReads {
+    explicit FillReads(const QList<MemTableColumn> &columns) : own(columns) {}
+    FillRows own;
+    std::vector<ListingCriteria> listings; // every listing, when read whole
+    std::vector<RequestCriteria> requests; // every request, with its lists, when read whole
+    MatchDataLoader::ListRows lists[3];    // every request list, with the requests
+    SeenVersions seen;                     // of those reads
+    QHash<int, SendStatistics> sends;
+};
+
+} // namespace desk::data

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "desk/data/FillPlan.h"
+#include "desk/data/FillReads.h"
+#include "desk/data/MatchDataLoader.h"
+#include "desk/data/RequestCriteria.h"
+#include "desk/data/TableStamp.h"
+
+#include <QSet>
+
+#include <mutex>
+#include <vector>
+
+namespace platform::db {
+class Database;
+class Transaction;
+} // namespace platform::db
+
+namespace desk::data {
+
+class MatchIndex;
+class TextDecoder;
+
+// Everything the fills know of what they read of RICHIESTE and its three lists (towns,
+// listing types, property types) before: what the last whole reads of them saw, which a
+// listing fill keeps (or catches up with what changed) instead of reading the requests
+// again, and a request fill the lists' rows of. Why a kept read is exact, and what that asks
+// of whoever changes these tables: FILLS.md beside this file.
+//
+// One fill at a time (the GUI thread) begins its reads, records what it read and applies a
+// catch-up; its reads ask bringUpToDate() from the workers' threads at once.
+class RequestSnapshot {
+public:
+    enum class State {
+        Same,     // the tables hold what the recorded reads saw
+        CaughtUp, // changed in a few requests, read again (catchUp() applies them)
+        Stale,    // to be read whole
+    };
+
+    // Before the reads of a fill that reads whole tables: what it may be spared of them
+    // (FillPlan::Snapshot), and the oldest transaction active now (the versions its whole
+    // reads saw are told apart from it on).
+    void beginReads(platform::db::Database &database, FillPlan::Snapshot use);
+    // Asked by each read of the fill that may be spared, in its own snapshot: the first asks
+    // the engine (and, keeping the requests, reads what changed), the others wait for it. A
+    // failed question is asked again by the next read.
+    State bringUpToDate(platform::db::Transaction &transaction, TextDecoder &texts);
+    // After the reads: the answer given, Stale when nobody asked.
+    State state() const { return m_state; }
+    // Requests read again by the catch-up (-1: no catch-up).
+    int caughtUp() const { return m_state == State::CaughtUp ? int(m_changed.size()) : -1; }
+
+    // Same, in a fill that keeps the lists: the rows of a list (0 towns, 1 listing types,
+    // 2 property types) as they were read, in the order of the table.
+    MatchDataLoader::ListRows keptList(int list) const;
+    // Same or CaughtUp, in a fill that keeps the requests: the index's requests made what
+    // the database holds now (the caught-up ones put, those gone removed), and known so.
+    void catchUp(MatchIndex &index);
+    // The index was loaded with these requests and lists, read whole since beginReads() with
+    // the versions seen; halves: RICHIESTE was read in two halves by the parity of the ID,
+    // each in a snapshot of its own. The lists a fill kept (Same) stay as they were known.
+    void record(const std::vector<RequestCriteria> &requests, const SeenVersions &seen, bool halves,
+                const MatchDataLoader::ListRows (&lists)[3]);
+    // The index's requests are no longer what any recorded read saw.
+    void forget();
+
+    // Above this many requests changed the catch-up costs more than reading every request
+    // again (measured: FILLS.md).
+    static constexpr int kCatchUpLimit = 1000;
+
+private:
+    struct ListValue {
+        int request = 0;
+        int value = 0;
+        int key = 0; // the row's own ID, in a list that has one
+    };
+    struct Known {
+        std::vector<StampedTable> requests; // RICHIESTE whole, or the halves it was read in
+        TableStamp lists[3];
+        std::vector<ListValue> values[3]; // the rows read, in the order of the table
+        bool listsSet() const;
+        bool isSet() const;
+    };
+
+    bool unchanged(platform::db::Transaction &transaction) const;
+    // The catch-up: what changed since the known reads, read in the transaction's snapshot;
+    // false when it cannot be told apart row by row, or is more than kCatchUpLimit requests.
+    bool readChanges(platform::db::Transaction &transaction, TextDecoder &texts);
+
+    Known m_known;
+    // The fill under way.
+    std::mutex m_mutex;
+    FillPlan::Snapshot m_use = FillPlan::Snapshot::Untouched;
+    qint64 m_since = 0;
+    bool m_asked = false;
+    State m_state = State::Stale;
+    Known m_next;                           // after the catch-up
+    std::vector<RequestCriteria> m_changed; // new or changed requests, with their lists
+    QSet<int> m_present;                    // every request now
+};
+
+} // namespace desk::data
