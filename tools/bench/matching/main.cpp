@@ -35,9 +35,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <cstdio>
 #include <ctime>
 #include <random>
@@ -135,24 +133,6 @@ void rewriteRequests(platform::db::Database &db, const QList<int> &ids, int coun
     q.bindInt(0, sorted.value(std::min(count, int(sorted.size())) - 1));
     q.execute();
     t.commit();
-}
-
-// Match data whose workers have attached already, as the data module's are after its first
-// fill: both must be running before either may end.
-void attachWorkers(platform::db::Database &db, desk::data::MatchData &data)
-{
-    std::mutex mutex;
-    std::condition_variable cv;
-    int started = 0;
-    std::vector<desk::data::LoadWorkers::Task> tasks;
-    for (int i = 0; i < data.workers.count(); ++i)
-        tasks.push_back([&](Transaction &) {
-            std::unique_lock lock(mutex);
-            ++started;
-            cv.notify_all();
-            cv.wait(lock, [&] { return started == data.workers.count(); });
-        });
-    data.workers.run(db.settings(), std::move(tasks));
 }
 
 // One table opened whole, the time it took.
@@ -343,35 +323,28 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
         print("both full fills per 1,000 records", (listingFill + requestFill) * 1000 / records);
         {
             // What the snapshot of the requests buys: pairs of full fills that keep what
-            // nothing changed of (on), back to back with pairs on match data made afresh for
-            // each fill, which know nothing of earlier reads (off).
-            // The processor time of the process (the embedded engine's included) is what a
-            // loaded machine does not stretch.
+            // nothing changed of (on), back to back with pairs after a bulk change that leaves
+            // nothing to keep (off): every request rewritten (read whole at once) and a list
+            // row saved (every list read again). The processor time of the process (the
+            // embedded engine's included) is what a loaded machine does not stretch.
             std::vector<double> on, off, onCpu, offCpu;
             for (int i = 0; i < repeats; ++i) {
                 double cpu = cpuMs();
                 on.push_back(timeOpen(annunci, MemTableView::fullList()) +
                              timeOpen(richieste, MemTableView::fullList()));
                 onCpu.push_back(cpuMs() - cpu);
+                rewriteRequests(db, generator.requestIds(), int(generator.requestIds().size()));
+                touchARequest(db, generator.requestIds().value(i));
                 cpu = cpuMs();
-                double pair = 0;
-                for (int k = 0; k < 2; ++k) {
-                    desk::data::MatchData fresh;
-                    attachWorkers(db, fresh);
-                    desk::data::ListingTableSource ls(db, &fresh);
-                    desk::data::RequestTableSource rs(db, &fresh);
-                    MemTable table(k == 0 ? static_cast<desk::data::MemTableSource &>(ls) : rs,
-                                   quiet);
-                    pair += timeOpen(table, MemTableView::fullList());
-                }
-                off.push_back(pair);
+                off.push_back(timeOpen(annunci, MemTableView::fullList()) +
+                              timeOpen(richieste, MemTableView::fullList()));
                 offCpu.push_back(cpuMs() - cpu);
             }
             for (std::vector<double> *v : {&on, &off, &onCpu, &offCpu})
                 std::sort(v->begin(), v->end());
             print("both full fills, snapshot on (nothing changed since)", on.front());
             std::printf("    median %.0f ms\n", on[on.size() / 2]);
-            print("both full fills, snapshot off (nothing known of earlier reads)", off.front());
+            print("both full fills, snapshot off (nothing left to keep)", off.front());
             std::printf("    median %.0f ms\n", off[off.size() / 2]);
             print("gain of the snapshot, best pairs", (off.front() - on.front()) * 100 /
                                                           off.front(), "%");
