@@ -155,8 +155,12 @@ bool RequestSnapshot::readChanges(Transaction &t, TextDecoder &texts)
 
     // Every request: those of a version their part's read did not see are new or changed.
     qint64 since = 0;
-    for (const StampedTable &part : kept.requests)
+    qint64 known = 0;
+    for (const StampedTable &part : kept.requests) {
         since = std::max(since, part.stamp.since);
+        known += part.stamp.rows;
+    }
+    const int limit = catchUpLimit(known);
     TableStamp requests = TableStamp::from(since);
     QSet<int> touched;
     {
@@ -173,7 +177,7 @@ bool RequestSnapshot::readChanges(Transaction &t, TextDecoder &texts)
                 return false;
             if (version >= part->stamp.since && !part->stamp.recent.contains(version))
                 touched.insert(id);
-            if (touched.size() > kCatchUpLimit)
+            if (touched.size() > limit)
                 return false; // a bulk change: read whole at once
         }
     }
@@ -226,7 +230,7 @@ bool RequestSnapshot::readChanges(Transaction &t, TextDecoder &texts)
     // where nothing points (a row deleted): in a list with a key, the rows known and gone
     // name their requests, read again in a second pass; in the other, everything is read.
     for (int pass = 0;; ++pass) {
-        if (touched.size() > kCatchUpLimit)
+        if (touched.size() > limit)
             return false;
         QList<int> again;
         for (int id : std::as_const(touched))

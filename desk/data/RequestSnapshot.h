@@ -8,6 +8,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -64,9 +65,11 @@ public:
     // The index's requests are no longer what any recorded read saw.
     void forget();
 
-    // Above this many requests changed the catch-up costs more than reading every request
-    // again (measured: FILLS.md).
-    static constexpr int kCatchUpLimit = 1000;
+    // The most requests the catch-up reads again of the given number known; above it, every
+    // request is read whole at once. Reading requests again by ID costs about 0.06 ms each
+    // (0.1 with an old seat open), reading all 30,000 of the large agency about 1 s: a quarter
+    // keeps a bulk change cheaper than a full read (measured: FILLS.md).
+    static int catchUpLimit(qint64 requests) { return int(std::max<qint64>(500, requests / 4)); }
 
 private:
     struct ListValue {
@@ -84,7 +87,7 @@ private:
 
     bool unchanged(platform::db::Transaction &transaction) const;
     // The catch-up: what changed since the known reads, read in the transaction's snapshot;
-    // false when it cannot be told apart row by row, or is more than kCatchUpLimit requests.
+    // false when it cannot be told apart row by row, or is more than catchUpLimit() requests.
     bool readChanges(platform::db::Transaction &transaction, TextDecoder &texts);
 
     Known m_known;

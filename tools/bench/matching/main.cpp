@@ -35,9 +35,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <cstdio>
 #include <ctime>
 #include <random>
@@ -135,24 +133,6 @@ void rewriteRequests(platform::db::Database &db, const QList<int> &ids, int coun
     q.bindInt(0, sorted.value(std::min(count, int(sorted.size())) - 1));
     q.execute();
     t.commit();
-}
-
-// Match data whose workers have attached already, as the data module's are after its first
-// fill: both must be running before either may end.
-void attachWorkers(platform::db::Database &db, desk::data::MatchData &data)
-{
-    std::mutex mutex;
-    std::condition_variable cv;
-    int started = 0;
-    std::vector<desk::data::LoadWorkers::Task> tasks;
-    for (int i = 0; i < data.workers.count(); ++i)
-        tasks.push_back([&](Transaction &) {
-            std::unique_lock lock(mutex);
-            ++started;
-            cv.notify_all();
-            cv.wait(lock, [&] { return started == data.workers.count(); });
-        });
-    data.workers.run(db.settings(), std::move(tasks));
 }
 
 // One table opened whole, the time it took.
@@ -308,10 +288,13 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
         // The pair a user waits for when opening the first search after the program starts:
         // the data module's first fills, with the progress window stepping per row.
         desk::data::TDataModuleQueryComposte module(db);
+        const double cpu = cpuMs();
         const double l = timeOpen(module.memTableAnnunci(), MemTableView::fullList());
         const double q = timeOpen(module.memTableRichieste(), MemTableView::fullList());
         print("first pair of full fills after the start (data module)", l + q);
-        std::printf("    MemTableAnnunci %.0f ms, MemTableRichieste %.0f ms\n", l, q);
+        std::printf("    MemTableAnnunci %.0f ms, MemTableRichieste %.0f ms; processor time "
+                    "%.0f ms\n",
+                    l, q, cpuMs() - cpu);
     }
     const long before = residentKb();
     double listingFill = 0, requestFill = 0;
@@ -340,42 +323,45 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
         print("both full fills per 1,000 records", (listingFill + requestFill) * 1000 / records);
         {
             // What the snapshot of the requests buys: pairs of full fills that keep what
-            // nothing changed of (on), back to back with pairs on match data made afresh for
-            // each fill, which know nothing of earlier reads (off).
-            std::vector<double> on, off;
+            // nothing changed of (on), back to back with pairs after a bulk change that leaves
+            // nothing to keep (off): every request rewritten (read whole at once) and a list
+            // row saved (every list read again). The processor time of the process (the
+            // embedded engine's included) is what a loaded machine does not stretch.
+            std::vector<double> on, off, onCpu, offCpu;
             for (int i = 0; i < repeats; ++i) {
+                double cpu = cpuMs();
                 on.push_back(timeOpen(annunci, MemTableView::fullList()) +
                              timeOpen(richieste, MemTableView::fullList()));
-                double pair = 0;
-                for (int k = 0; k < 2; ++k) {
-                    desk::data::MatchData fresh;
-                    attachWorkers(db, fresh);
-                    desk::data::ListingTableSource ls(db, &fresh);
-                    desk::data::RequestTableSource rs(db, &fresh);
-                    MemTable table(k == 0 ? static_cast<desk::data::MemTableSource &>(ls) : rs,
-                                   quiet);
-                    pair += timeOpen(table, MemTableView::fullList());
-                }
-                off.push_back(pair);
+                onCpu.push_back(cpuMs() - cpu);
+                rewriteRequests(db, generator.requestIds(), int(generator.requestIds().size()));
+                touchARequest(db, generator.requestIds().value(i));
+                cpu = cpuMs();
+                off.push_back(timeOpen(annunci, MemTableView::fullList()) +
+                              timeOpen(richieste, MemTableView::fullList()));
+                offCpu.push_back(cpuMs() - cpu);
             }
-            std::sort(on.begin(), on.end());
-            std::sort(off.begin(), off.end());
+            for (std::vector<double> *v : {&on, &off, &onCpu, &offCpu})
+                std::sort(v->begin(), v->end());
             print("both full fills, snapshot on (nothing changed since)", on.front());
             std::printf("    median %.0f ms\n", on[on.size() / 2]);
-            print("both full fills, snapshot off (nothing known of earlier reads)", off.front());
+            print("both full fills, snapshot off (nothing left to keep)", off.front());
             std::printf("    median %.0f ms\n", off[off.size() / 2]);
             print("gain of the snapshot, best pairs", (off.front() - on.front()) * 100 /
                                                           off.front(), "%");
             print("gain of the snapshot, median pairs",
                   (off[off.size() / 2] - on[on.size() / 2]) * 100 / off[off.size() / 2], "%");
+            std::printf("    processor time of the pairs, least: on %.0f ms, off %.0f ms "
+                        "(gain %.1f %%)\n",
+                        onCpu.front(), offCpu.front(),
+                        (offCpu.front() - onCpu.front()) * 100 / offCpu.front());
         }
-        // The same after another seat saved requests before each pair: one (with its towns),
-        // as many as the catch-up takes at most, every one.
+        // The same after another seat saved requests before each pair.
         const auto afterChanges = [&](const char *what, const std::function<void(int)> &change) {
-            std::vector<double> pairs;
+            std::vector<double> pairs, cpus;
             desk::data::FillPhases listingPhases, requestPhases;
             for (int i = 0; i < repeats; ++i) {
                 change(i);
+                const double cpu = cpuMs();
                 const double l = timeOpen(annunci, MemTableView::fullList());
                 const desk::data::FillPhases lp = annunci.lastFillPhases();
                 const double q = timeOpen(richieste, MemTableView::fullList());
@@ -384,26 +370,26 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
                     requestPhases = richieste.lastFillPhases();
                 }
                 pairs.push_back(l + q);
+                cpus.push_back(cpuMs() - cpu);
             }
             std::sort(pairs.begin(), pairs.end());
+            std::sort(cpus.begin(), cpus.end());
             print(what, pairs.front());
-            std::printf("    median %.0f ms; the phases of the best pair:\n",
-                        pairs[pairs.size() / 2]);
+            std::printf("    median %.0f ms; least processor time %.0f ms; the phases of the "
+                        "best pair:\n",
+                        pairs[pairs.size() / 2], cpus.front());
             printPhases(listingPhases);
             printPhases(requestPhases);
         };
         const QList<int> &requestIds = generator.requestIds();
         afterChanges("both full fills after another seat saved a request",
                      [&](int i) { touchARequest(db, requestIds.value(i)); });
-        const int limit = desk::data::RequestSnapshot::kCatchUpLimit;
+        // As many as the catch-up reads again at most, and every one (read whole).
+        const int limit = desk::data::RequestSnapshot::catchUpLimit(requestIds.size());
         afterChanges(qPrintable(QStringLiteral("both full fills after %1 requests saved "
                                                "elsewhere")
                                     .arg(limit)),
                      [&](int) { rewriteRequests(db, requestIds, limit); });
-        afterChanges(qPrintable(QStringLiteral("both full fills after %1 requests saved "
-                                               "elsewhere")
-                                    .arg(limit + 1)),
-                     [&](int) { rewriteRequests(db, requestIds, limit + 1); });
         afterChanges("both full fills after all requests were rewritten elsewhere",
                      [&](int) { rewriteRequests(db, requestIds, int(requestIds.size())); });
 
