@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -85,11 +86,23 @@ ListingMediaPage::~ListingMediaPage() = default;
 
 void ListingMediaPage::build()
 {
-    auto *layout = new QVBoxLayout(this);
+    // The two sections scroll: their height would otherwise set the listing editor's minimum
+    // above what a 1024 × 768 screen's main window gives it, and its frame would cut its
+    // buttons off.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrollBoxFotoVideo"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget(scroll);
+    auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(10);
     layout->addWidget(buildPhotoSection(), 1);
     layout->addWidget(buildVideoSection(), 1);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
 }
 
 QWidget *ListingMediaPage::buildPhotoSection()

@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace desk::searches {
 
 namespace {
@@ -22,6 +24,8 @@ QToolButton *moveButton(QWidget *parent, const char *name, const QString &text, 
     return button;
 }
 
+constexpr int kNumberBoxWidth = 52;
+
 QLabel *numberBox(QWidget *parent, const char *name, const QString &hint)
 {
     auto *label = new QLabel(parent);
@@ -30,7 +34,7 @@ QLabel *numberBox(QWidget *parent, const char *name, const QString &hint)
     label->setAlignment(Qt::AlignCenter);
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(52);
+    label->setMinimumWidth(kNumberBoxWidth);
     label->setFixedHeight(22);
     label->setAutoFillBackground(true);
     QPalette look = label->palette();
@@ -129,6 +133,9 @@ void RecordNavigator::refresh()
     const int count = recordCount();
     m_number->setText(number > 0 ? QString::number(number) : QString());
     m_count->setText(QString::number(count));
+    // A fixed minimum would let a crowded row squeeze the boxes below their numbers.
+    for (QLabel *box : {m_number, m_count})
+        box->setMinimumWidth(std::max(kNumberBoxWidth, box->sizeHint().width()));
     m_first->setEnabled(number > 1);
     m_prior->setEnabled(number > 1);
     m_next->setEnabled(number > 0 && number < count);

@@ -245,18 +245,20 @@ void MailingForm::buildBottom()
     m_subject = new QLineEdit(emailBox);
     m_subject->setObjectName(QStringLiteral("EditOggetto"));
     emailLayout->addWidget(m_subject, 0, 1);
-    emailLayout->addWidget(new QLabel(QStringLiteral("Messaggio"), emailBox), 1, 0, Qt::AlignTop);
+    // Each "Messaggio" caption above its text: beside it, the caption left the SMS text about
+    // 60 pixels at the window's design width, a few characters a line.
+    emailLayout->addWidget(new QLabel(QStringLiteral("Messaggio"), emailBox), 1, 0, 1, 2);
     m_emailText = new QPlainTextEdit(emailBox);
     m_emailText->setObjectName(QStringLiteral("MemoEmail"));
-    emailLayout->addWidget(m_emailText, 1, 1);
+    emailLayout->addWidget(m_emailText, 2, 0, 1, 2);
     auto *smsBox = new QGroupBox(QStringLiteral("SMS"), bottom);
     auto *smsLayout = new QGridLayout(smsBox);
-    smsLayout->addWidget(new QLabel(QStringLiteral("Messaggio"), smsBox), 0, 0, Qt::AlignTop);
+    smsLayout->addWidget(new QLabel(QStringLiteral("Messaggio"), smsBox), 0, 0);
     m_smsText = new QPlainTextEdit(smsBox);
     m_smsText->setObjectName(QStringLiteral("MemoSms"));
-    smsLayout->addWidget(m_smsText, 0, 1);
-    texts->addWidget(emailBox, 3);
-    texts->addWidget(smsBox, 2);
+    smsLayout->addWidget(m_smsText, 1, 0);
+    texts->addWidget(emailBox, 1);
+    texts->addWidget(smsBox, 1);
     grid->addLayout(texts, 1, 1);
     for (QPlainTextEdit *memo : {m_emailText, m_smsText})
         memo->setFixedHeight(64);

@@ -1,5 +1,7 @@
 #include "outbound/messaging/TFormElencoInviidaAnnuncio.h"
 
+#include "outbound/messaging/ListingFieldsPanel.h"
+
 #include "desk/common/MainWindowServices.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -12,29 +14,11 @@
 
 namespace outbound::messaging {
 
-namespace {
-const char *const kLabels[] = {
-    "Riferimento", "Comune", "Tipologia Immobile", "Tipologia Annuncio", "Località",
-    "Prezzo",      "MQ",     "N° Locali",          "N° Servizi",         "N° Camere"};
-} // namespace
-
 TFormElencoInviidaAnnuncio::TFormElencoInviidaAnnuncio(QWidget *parent)
     : SendsListForm(QStringLiteral("FormElencoInviidaAnnuncio"), SendsQuery::Of::Listing, parent)
 {
-    auto *top = new QWidget(this);
-    top->setObjectName(QStringLiteral("PanelTop"));
-    auto *layout = new QGridLayout(top);
-    layout->setContentsMargins(0, 0, 0, 0);
-    int index = 0;
-    for (const char *label : kLabels) {
-        auto *edit = new QLineEdit(top);
-        edit->setReadOnly(true);
-        layout->addWidget(new QLabel(QString::fromUtf8(label), top), index / 5, (index % 5) * 2);
-        layout->addWidget(edit, index / 5, (index % 5) * 2 + 1);
-        m_fields << edit;
-        ++index;
-    }
-    topLayout()->addWidget(top);
+    m_fields = new ListingFieldsPanel(this);
+    topLayout()->addWidget(m_fields);
 }
 
 void TFormElencoInviidaAnnuncio::ListSendsOfListing(int listingId)
@@ -67,8 +51,7 @@ void TFormElencoInviidaAnnuncio::ListSendsOfListing(int listingId)
     }
     q.close();
     transaction.commit();
-    for (int i = 0; i < m_fields.size(); ++i)
-        m_fields[i]->setText(values.value(i));
+    m_fields->setValues(values);
     showRecord(listingId);
 }
 

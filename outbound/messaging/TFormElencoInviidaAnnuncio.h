@@ -8,6 +8,8 @@ class QLineEdit;
 
 namespace outbound::messaging {
 
+class ListingFieldsPanel;
+
 // The messages sent about one listing, to whichever request's client (object name
 // "FormElencoInviidaAnnuncio"), with the listing's fields on top. The listing search opens it:
 //   openChildForm<TFormElencoInviidaAnnuncio>()->ListSendsOfListing(listingId);
@@ -23,7 +25,7 @@ protected:
     void defaultJump() override { goToRequest(); }
 
 private:
-    QList<QLineEdit *> m_fields;
+    ListingFieldsPanel *m_fields = nullptr;
 };
 
 } // namespace outbound::messaging

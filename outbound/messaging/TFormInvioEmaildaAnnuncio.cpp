@@ -1,5 +1,6 @@
 #include "outbound/messaging/TFormInvioEmaildaAnnuncio.h"
 
+#include "outbound/messaging/ListingFieldsPanel.h"
 #include "outbound/messaging/MailingMessages.h"
 #include "outbound/messaging/SearchLinks.h"
 
@@ -29,10 +30,6 @@ const char *const kListingQuery =
     "join tipologie_immobili TI on TI.id_tipologia_immobile=AI.id_tipologia_immobile "
     "where ID_ANNUNCIO_IMMOBILE=:ID_ANNUNCIO_IMMOBILE";
 
-const char *const kFieldLabels[] = {
-    "Riferimento", "Comune", "Tipologia Immobile", "Tipologia Annuncio", "Località",
-    "Prezzo",      "MQ",     "N° Locali",          "N° Servizi",         "N° Camere"};
-
 desk::data::TDataModuleQueryComposte &dataModule()
 {
     return *desk::data::DataModuleQueryComposte();
@@ -52,23 +49,8 @@ TFormInvioEmaildaAnnuncio::TFormInvioEmaildaAnnuncio(QWidget *parent)
                   QStringLiteral("Invio Email da Annuncio"), QStringLiteral("DBGridRichieste"),
                   parent)
 {
-    auto *top = new QWidget(this);
-    top->setObjectName(QStringLiteral("PanelTop"));
-    auto *layout = new QGridLayout(top);
-    layout->setContentsMargins(0, 0, 0, 0);
-    int index = 0;
-    for (const char *label : kFieldLabels) {
-        auto *edit = new QLineEdit(top);
-        edit->setReadOnly(true);
-        edit->setObjectName(QStringLiteral("Field") + QString::number(index));
-        const int row = index / 5;
-        const int column = (index % 5) * 2;
-        layout->addWidget(new QLabel(QString::fromUtf8(label), top), row, column);
-        layout->addWidget(edit, row, column + 1);
-        m_fields << edit;
-        ++index;
-    }
-    buildGrid(top);
+    m_fields = new ListingFieldsPanel(this);
+    buildGrid(m_fields);
 }
 
 desk::data::MemTable &TFormInvioEmaildaAnnuncio::table() const
@@ -139,8 +121,7 @@ void TFormInvioEmaildaAnnuncio::PrepareListingMailing(int listingId)
                              MessageTexts::plainNumber(m_listing.rooms),
                              MessageTexts::plainNumber(m_listing.bathrooms),
                              QString::number(nrCamere)};
-    for (int i = 0; i < m_fields.size(); ++i)
-        m_fields[i]->setText(values.value(i));
+    m_fields->setValues(values);
 
     const bool smtp = loadOptionsAndTestSmtp();
     // The gateway route needs only the gateway's settings, not a mail server.

@@ -7,6 +7,8 @@ class QLineEdit;
 
 namespace outbound::messaging {
 
+class ListingFieldsPanel;
+
 // "Invio Email da Annuncio" (object name "FormInvioEmaildaAnnuncio"): sends one listing to
 // the clients of the requests that match it, shown in the data module's MemTableRichieste,
 // by e-mail or SMS, and logs every message in RICHIESTE_EMAIL.
@@ -44,7 +46,7 @@ private:
     void refreshSearches();
 
     ListingValues m_listing;
-    QList<QLineEdit *> m_fields;
+    ListingFieldsPanel *m_fields = nullptr;
 };
 
 } // namespace outbound::messaging

@@ -20,13 +20,15 @@ TFormSelezioneAnnunciPerScheda::TFormSelezioneAnnunciPerScheda(QWidget *parent)
                 parent)
 {
     setWindowTitle(QStringLiteral("Selezione Annunci"));
-    setMinimumSize(435, 355);
-    resize(sizeHint());
     m_list = new SelectionList(this);
     m_list->setObjectName(QStringLiteral("CheckListBoxAnnunci"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addLayout(addSelectionButtons(this, m_list, [this] { confirm(); }));
+    // Never narrower than the row of buttons needs: a fixed minimum below it cut their
+    // captions ("Deseleziona Tutt").
+    setMinimumSize(QSize(435, 355).expandedTo(layout->minimumSize()));
+    resize(sizeHint().expandedTo(minimumSize()));
     m_list->setItems(SheetStore::activeListings(desk::common::mainWindowServices().database()));
 }
 

@@ -19,13 +19,15 @@ TFormSelezioneRichiestePerScheda::TFormSelezioneRichiestePerScheda(QWidget *pare
                 parent)
 {
     setWindowTitle(QStringLiteral("Selezione Richieste Per Scheda"));
-    setMinimumSize(435, 355);
-    resize(sizeHint());
     m_list = new SelectionList(this);
     m_list->setObjectName(QStringLiteral("CheckListBoxRichieste"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addLayout(addSelectionButtons(this, m_list, [this] { confirm(); }));
+    // Never narrower than the row of buttons needs: a fixed minimum below it cut their
+    // captions ("Deseleziona Tutt").
+    setMinimumSize(QSize(435, 355).expandedTo(layout->minimumSize()));
+    resize(sizeHint().expandedTo(minimumSize()));
     m_list->setItems(SheetStore::requestChoices(desk::common::mainWindowServices().database()));
 }
 

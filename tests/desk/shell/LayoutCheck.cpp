@@ -3,12 +3,15 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTextEdit>
 
@@ -115,6 +118,63 @@ QStringList layoutFaults(QWidget *window)
                 faults << QStringLiteral("%1 and %2 overlap")
                               .arg(nameOf(controls[i].widget), nameOf(controls[j].widget));
             }
+        }
+    }
+    return faults;
+}
+
+QStringList cutTexts(QWidget *window)
+{
+    std::vector<Control> controls;
+    collect(window, window, nullptr, controls);
+    QStringList faults;
+    for (const Control &c : controls) {
+        QWidget *w = c.widget;
+        const QFontMetrics metrics(w->font());
+        QString text;
+        int room = 0;
+        if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
+            // What the user types may scroll; a value shown to be read may not.
+            if (!edit->isReadOnly())
+                continue;
+            text = edit->displayText();
+            const int frame = edit->hasFrame()
+                                  ? w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w)
+                                  : 0;
+            // The line edit's own margin of 2 pixels each side, inside its frame.
+            room = edit->contentsRect().width() - 2 * frame - 4 -
+                   edit->textMargins().left() - edit->textMargins().right();
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+            text = button->text();
+            text.remove(QLatin1Char('&'));
+            room = w->width() - 4;
+            if (!button->icon().isNull())
+                room -= button->iconSize().width() + 4;
+            if (qobject_cast<const QCheckBox *>(w)) {
+                room -= w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+                        w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+            } else if (qobject_cast<const QRadioButton *>(w)) {
+                room -= w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+                        w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+            }
+        } else if (const auto *label = qobject_cast<const QLabel *>(w)) {
+            if (label->wordWrap() || label->textFormat() == Qt::RichText ||
+                (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+                continue;
+            text = label->text();
+            text.remove(QLatin1Char('&'));
+            room = label->contentsRect().width() - 2 * label->margin() - label->indent();
+        } else {
+            continue;
+        }
+        if (text.isEmpty() || text.contains(QLatin1Char('\n')))
+            continue;
+        const int needed = metrics.horizontalAdvance(text);
+        if (needed > room) {
+            faults << QStringLiteral("%1: \"%2\" needs %3 pixels, has %4")
+                          .arg(nameOf(w), text)
+                          .arg(needed)
+                          .arg(room);
         }
     }
     return faults;

@@ -76,12 +76,12 @@ TEST_F(MagazinesMenu, TheSearchLinkOpensTheSearchBesideTheSendingWindow)
     const QRect area = sendingFrame->mdiArea()->viewport()->rect();
     EXPECT_TRUE(area.contains(sendingFrame->geometry()));
     EXPECT_TRUE(area.contains(searchFrame->geometry()));
-    const QRect common = sendingFrame->geometry().intersected(searchFrame->geometry());
-    EXPECT_TRUE(common.isEmpty()) << "the search covers " << common.width() << "×"
-                                  << common.height() << " of the sending window";
-    // Both grids in view: the drag goes from one to the other.
-    EXPECT_GT(searchFrame->width(), area.width() / 3);
-    EXPECT_GT(sendingFrame->width(), area.width() / 3);
+    // Side by side as far as the two minimum widths allow (together they are wider than the
+    // area): the search whole, and the sending window's left part, where its list takes the
+    // drop, in view.
+    EXPECT_EQ(sendingFrame->x(), 0);
+    EXPECT_GE(searchFrame->x(), area.width() / 5)
+        << "the search covers the sending window from " << searchFrame->x();
 }
 
 } // namespace
