@@ -265,8 +265,9 @@ TEST_F(SupportRequestTest, AMailClientThatFailsKeepsTheWindowAndItsText)
         EXPECT_EQ(form->subjectEdit()->text(), QStringLiteral("Stampa"));
         EXPECT_EQ(form->messageEdit()->toPlainText(), QStringLiteral("riga uno\nriga due"));
         EXPECT_TRUE(form->confirmButton()->isEnabled());
-        if (c.status)
+        if (c.status) {
             EXPECT_EQ(mailClient.calls().size(), 1);
+        }
         m_services.closeAllChildForms();
         tests::TestMainWindowServices::processDeletions();
     }
