@@ -1,6 +1,7 @@
 #include "desk/shell/ZelkApplication.h"
 
 #include "desk/common/ExceptionBoundary.h"
+#include "desk/common/FormStorage.h"
 #include "desk/common/ProgramFiles.h"
 #include "platform/text/QtTranslations.h"
 
@@ -13,6 +14,8 @@ ZelkApplication::ZelkApplication(int &argc, char **argv) : QApplication(argc, ar
     // caption, and the main window's caption is fixed.
     setOrganizationName(QString::fromLatin1(common::kSettingsOrganization));
     setApplicationName(QString::fromLatin1(common::kProgramFileName));
+    // The per-user settings hold the remembered portal password.
+    common::FormStorage::keepSettingsPrivate();
     platform::text::QtTranslations::installItalian(*this);
 }
 
