@@ -2,9 +2,16 @@
 
 #include "desk/common/ProgramFiles.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QSettings>
 #include <QWidget>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -62,8 +69,27 @@ FormStorage::FormStorage(const QString &path) : m_path(path) {}
 
 std::unique_ptr<QSettings> FormStorage::openSettings()
 {
+    keepSettingsPrivate();
     return std::make_unique<QSettings>(QString::fromLatin1(kSettingsOrganization),
                                        QString::fromLatin1(kSettingsApplication));
+}
+
+void FormStorage::keepSettingsPrivate()
+{
+    const QString path = QSettings(QString::fromLatin1(kSettingsOrganization),
+                                   QString::fromLatin1(kSettingsApplication))
+                             .fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int fd =
+        ::open(QFile::encodeName(path).constData(),
+               O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return; // a link at the name, or no rights: QSettings reports what it cannot do
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+        (status.st_mode & 07777) != 0600)
+        ::fchmod(fd, 0600);
+    ::close(fd);
 }
 
 QString FormStorage::key(const QString &name) const

@@ -35,8 +35,13 @@ public:
     const QString &path() const { return m_path; }
 
     // The settings of the program; every storage and the few values of their own (for example
-    // "MostraInfoPubblicazione") live there.
+    // "MostraInfoPubblicazione") live there. The file is made its user's only first (see
+    // keepSettingsPrivate()), so that what is written through it stays so.
     static std::unique_ptr<QSettings> openSettings();
+    // The settings file holds the remembered portal password: it is created, or narrowed, to
+    // rw------- for its owner (a link or a file of another user is left alone). Once at the
+    // start of the program, then before each write; QSettings keeps an existing file's mode.
+    static void keepSettingsPrivate();
 
     // Start of the program: a stored minimised state of the form becomes the normal state, so
     // that the window never starts minimised. Nothing is created when the form has no values.

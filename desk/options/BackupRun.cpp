@@ -3,6 +3,7 @@
 #include "desk/options/FolderCopy.h"
 #include "platform/db/BackupService.h"
 #include "platform/db/DbError.h"
+#include "platform/filesecurity/Accounts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,11 +24,27 @@ QString summary(const QString &folder, const QStringList &reasons)
                                          shown.join(QStringLiteral("; ")));
 }
 
+// The database's backup holds every record of the agency, and the folder it goes to may be
+// open to all: the owner reads and writes it, the agency's group (when there is one) reads.
+platform::files::FileAccess databaseBackupAccess(const QString &agencyGroup)
+{
+    platform::files::FileAccess access;
+    if (agencyGroup.isEmpty())
+        return access;
+    const auto group = platform::filesecurity::findGroup(agencyGroup);
+    if (group.found) {
+        access.mode = 0640;
+        access.groupId = group.id;
+    }
+    return access;
+}
+
 } // namespace
 
-BackupRun::BackupRun(const BackupSources &sources, const QString &backupFolder, Callbacks callbacks)
+BackupRun::BackupRun(const BackupSources &sources, const QString &backupFolder, Callbacks callbacks,
+                     QString agencyGroup)
     : m_sources(sources), m_backupFolder(backupFolder), m_callbacks(std::move(callbacks)),
-      m_plan(sources)
+      m_agencyGroup(std::move(agencyGroup)), m_plan(sources)
 {
 }
 
@@ -69,7 +86,8 @@ QStringList BackupRun::runJob(const BackupJob &job, QStringList *leftOvers)
                 [this](qint64) {
                     if (m_callbacks.stepped)
                         m_callbacks.stepped();
-                });
+                },
+                databaseBackupAccess(m_agencyGroup));
         } catch (const platform::db::DbError &e) {
             reasons << QStringLiteral("backup del database: %1").arg(e.message());
         }

@@ -33,7 +33,11 @@ public:
         QStringList leftOvers; // older copies moved aside that could not be deleted
     };
 
-    BackupRun(const BackupSources &sources, const QString &backupFolder, Callbacks callbacks);
+    // agencyGroup: the agency's group, which the database's backup is given read access for
+    // when this user may hand the file to it; empty, unknown or refused: the backup is its
+    // owner's only.
+    BackupRun(const BackupSources &sources, const QString &backupFolder, Callbacks callbacks,
+              QString agencyGroup = {});
 
     const BackupPlan &plan() const { return m_plan; }
     // The steps the run will make (entries to copy and one per database backup).
@@ -48,6 +52,7 @@ private:
     BackupSources m_sources;
     QString m_backupFolder;
     Callbacks m_callbacks;
+    QString m_agencyGroup;
     BackupPlan m_plan;
 };
 

@@ -18,6 +18,9 @@ namespace {
 
 constexpr QDir::Filters kAllEntries =
     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+// A copy's folders open to no one outside the owner and its group, whatever the originals
+// allow: a backup gathers the agency's files in a folder that may be reachable by all.
+constexpr mode_t kFolderModeAllowed = 0750;
 
 QString systemError()
 {
@@ -42,12 +45,12 @@ bool copyLink(const QString &link, const QString &copy, QString *error)
 }
 
 // The mode bits as stored: QFileInfo's permissions tell what the running user may do, which
-// for root is everything.
-void keepMode(const QString &original, const QString &copy)
+// for root is everything. `allowed` narrows them.
+void keepMode(const QString &original, const QString &copy, mode_t allowed = 07777)
 {
     struct stat status {};
     if (::stat(QFile::encodeName(original).constData(), &status) == 0)
-        ::chmod(QFile::encodeName(copy).constData(), status.st_mode & 07777);
+        ::chmod(QFile::encodeName(copy).constData(), status.st_mode & allowed);
 }
 
 // A read-only copy cannot be opened to set its time: the time is set by name.
@@ -100,7 +103,7 @@ void FolderCopy::step()
 
 void FolderCopy::keepFolderMode(const QString &original, const QString &copy)
 {
-    keepMode(original, copy);
+    keepMode(original, copy, kFolderModeAllowed);
 }
 
 bool FolderCopy::copyTree(const QString &source, const QString &target)
@@ -129,7 +132,7 @@ bool FolderCopy::copyTree(const QString &source, const QString &target)
                                .arg(QDir::toNativeSeparators(to)));
             } else {
                 copyTree(from, to);
-                keepMode(from, to);
+                keepMode(from, to, kFolderModeAllowed);
             }
         } else if (entry.isFile()) {
             if (m_excluded.contains(entry.canonicalFilePath())) {

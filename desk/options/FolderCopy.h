@@ -9,9 +9,10 @@
 namespace desk::options {
 
 // Copies a folder tree, entry by entry, and tells what it could not copy. Files keep their
-// permissions and modification times; symbolic links are copied as links (never followed, so
-// a link to a folder above cannot make the copy endless); sockets and other special files
-// are reported, not copied. Files named in `excluded` (canonical paths) are passed over.
+// permissions and modification times, folders their permissions narrowed to rwxr-x---; symbolic
+// links are copied as links (never followed, so a link to a folder above cannot make the copy
+// endless); sockets and other special files are reported, not copied. Files named in `excluded`
+// (canonical paths) are passed over.
 class FolderCopy {
 public:
     // Called after each entry, copied or not.
@@ -30,7 +31,7 @@ public:
     bool copyTree(const QString &source, const QString &target);
     const QStringList &failures() const { return m_failures; }
 
-    // Gives `copy` the permission bits of the folder `original`.
+    // Gives `copy` the permission bits of the folder `original`, narrowed to rwxr-x---.
     static void keepFolderMode(const QString &original, const QString &copy);
 
     // Puts the complete copy `staging` in place of `target` (both in the same folder): an

@@ -18,6 +18,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 
+#include "BuildSettings.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -538,7 +540,8 @@ void TFormOpzioni::makeBackup()
     };
     common::TFormAttesa progress(this);
     callbacks.stepped = [&progress] { progress.step(); };
-    BackupRun run({m_folders.program, m_database.settings(), m_folders.photos}, folder, callbacks);
+    BackupRun run({m_folders.program, m_database.settings(), m_folders.photos}, folder, callbacks,
+                  QString::fromUtf8(build::agencyGroup));
     const QString clash = run.plan().clashingSource(folder);
     if (!clash.isEmpty()) {
         refuseBackupFolder(QStringLiteral("Il percorso per la Copia non può trovarsi dentro "

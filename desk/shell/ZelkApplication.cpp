@@ -1,6 +1,7 @@
 #include "desk/shell/ZelkApplication.h"
 
 #include "desk/common/ExceptionBoundary.h"
+#include "desk/common/FormStorage.h"
 #include "desk/common/ProgramFiles.h"
 #include "platform/text/QtTranslations.h"
 
@@ -16,6 +17,8 @@ ZelkApplication::ZelkApplication(int &argc, char **argv) : QApplication(argc, ar
     // The installed desktop entry (zelk.desktop): the desktop shows its name and icon for the
     // program's windows.
     setDesktopFileName(QStringLiteral("zelk"));
+    // The per-user settings hold the remembered portal password.
+    common::FormStorage::keepSettingsPrivate();
     platform::text::QtTranslations::installItalian(*this);
 }
 

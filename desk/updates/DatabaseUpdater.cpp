@@ -5,6 +5,7 @@
 #include "platform/db/ScriptRunner.h"
 #include "platform/db/Transaction.h"
 #include "platform/exchange/SafeFileName.h"
+#include "platform/files/FileAppend.h"
 #include "platform/text/Cp1252.h"
 
 #include <QDateTime>
@@ -142,17 +143,18 @@ bool DatabaseUpdater::runScript(int number, const QString &serverFile, bool anno
 void DatabaseUpdater::logFailures(int number, const QString &failures)
 {
     QDir().mkpath(QFileInfo(m_settings.logFile).absolutePath());
-    QFile log(m_settings.logFile);
     const QByteArray entry =
         (QStringLiteral("== %1 - Aggiornamento del Database n° %2, istruzioni saltate:\n")
              .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))
              .arg(number) +
          failures)
             .toUtf8();
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(entry) != entry.size()) {
+    // The data folder is shared by every seat: a link planted at the log's name is refused.
+    QString error;
+    if (!platform::files::appendToFile(m_settings.logFile, entry, &error)) {
         qWarning("Zelk: the skipped statements of the update script %d cannot be written to %s: "
                  "%s\n%s",
-                 number, qUtf8Printable(m_settings.logFile), qUtf8Printable(log.errorString()),
+                 number, qUtf8Printable(m_settings.logFile), qUtf8Printable(error),
                  qUtf8Printable(failures));
     }
 }

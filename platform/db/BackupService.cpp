@@ -5,7 +5,7 @@
 
 #include <ibase.h>
 
-#include <QSaveFile>
+#include "platform/files/ReplacingFile.h"
 
 #include <vector>
 
@@ -64,8 +64,8 @@ private:
 enum class Answer { Data, Waiting, Full, End };
 
 // Writes the data of one answer of the service and tells what comes next.
-Answer readAnswer(const unsigned char *p, const unsigned char *end, QSaveFile &file,
-                  qint64 &written)
+Answer readAnswer(const unsigned char *p, const unsigned char *end,
+                  platform::files::ReplacingFile &file, qint64 &written)
 {
     Answer answer = Answer::End;
     while (p < end && *p != isc_info_end) {
@@ -113,7 +113,7 @@ ServiceTarget serviceTargetFor(const QString &connectionString)
 }
 
 void BackupService::backup(const ConnectionSettings &settings, const QString &targetFile,
-                           const Progress &progress)
+                           const Progress &progress, const platform::files::FileAccess &access)
 {
     const ServiceTarget target = serviceTargetFor(settings.connectionString);
 
@@ -134,8 +134,8 @@ void BackupService::backup(const ConnectionSettings &settings, const QString &ta
     start.string(isc_spb_bkp_file, QByteArrayLiteral("stdout"));
     fb::call([&](auto *st) { service->start(st, start.size(), start.data()); });
 
-    QSaveFile file(targetFile);
-    if (!file.open(QIODevice::WriteOnly))
+    platform::files::ReplacingFile file(targetFile, access);
+    if (!file.open())
         throw DbError(QStringLiteral("Impossibile creare il file di backup %1: %2")
                           .arg(targetFile, file.errorString()));
 

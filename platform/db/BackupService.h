@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "platform/files/FileAccess.h"
 
 #include <QString>
 
@@ -32,9 +33,12 @@ public:
     // Writes the backup of the database that `settings` names (its user and password log in
     // to the service) to targetFile. The file appears only when the backup is complete: on
     // any error an older file of that name is left as it was, and DbError is thrown with
-    // Firebird's message or an Italian one for the file.
+    // Firebird's message or an Italian one for the file. The backup holds every record of the
+    // agency: it gets `access` before its first byte (its owner only unless a group is given),
+    // and a symbolic link at targetFile is refused.
     static void backup(const ConnectionSettings &settings, const QString &targetFile,
-                       const Progress &progress = {});
+                       const Progress &progress = {},
+                       const platform::files::FileAccess &access = {});
 };
 
 } // namespace platform::db

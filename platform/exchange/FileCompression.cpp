@@ -1,7 +1,8 @@
 #include "FileCompression.h"
 
+#include "platform/files/ReplacingFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -11,6 +12,8 @@ namespace platform::exchange {
 
 namespace {
 
+using platform::files::ReplacingFile;
+
 constexpr qint64 kChunk = 1024;
 
 QString readError(const QFile &file, const QString &name = QString())
@@ -19,7 +22,7 @@ QString readError(const QFile &file, const QString &name = QString())
         .arg(name.isEmpty() ? file.fileName() : name, file.errorString());
 }
 
-QString writeError(const QSaveFile &file)
+QString writeError(const ReplacingFile &file)
 {
     return QStringLiteral("Errore di scrittura sul file «%1»: %2.")
         .arg(file.fileName(), file.errorString());
@@ -33,21 +36,21 @@ void openSource(QFile &file)
     }
 }
 
-void openTarget(QSaveFile &file)
+void openTarget(ReplacingFile &file)
 {
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open()) {
         throw CompressionError(QStringLiteral("Impossibile creare il file «%1»: %2.")
                                    .arg(file.fileName(), file.errorString()));
     }
 }
 
-void writeAll(QSaveFile &file, const char *data, qint64 size)
+void writeAll(ReplacingFile &file, const char *data, qint64 size)
 {
     if (size > 0 && file.write(data, size) != size)
         throw CompressionError(writeError(file));
 }
 
-void commit(QSaveFile &file)
+void commit(ReplacingFile &file)
 {
     if (!file.commit())
         throw CompressionError(writeError(file));
@@ -93,7 +96,7 @@ void compressFile(const QString &source, const QString &target)
 {
     QFile in(source);
     openSource(in);
-    QSaveFile out(target);
+    ReplacingFile out(target);
     openTarget(out);
 
     ZStream zs(deflateEnd);
@@ -133,7 +136,7 @@ void decompressFile(const QString &source, const QString &target, qint64 maxOutp
     const QString name = sourceName.isEmpty() ? source : sourceName;
     QFile in(source);
     openSource(in);
-    QSaveFile out(target);
+    ReplacingFile out(target);
     openTarget(out);
 
     ZStream zs(inflateEnd);

@@ -5,6 +5,7 @@
 #include "desk/options/FolderCopy.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/filesecurity/Accounts.h"
 #include "tests/support/TempDir.h"
 
 #include <QDateTime>
@@ -306,6 +307,56 @@ TEST_F(BackupRunTest, YesAfterAFailedProgramFolderGoesOn)
     EXPECT_EQ(outcome.notCopied.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(databaseTarget() + QStringLiteral("/Zelk.fbk")));
     EXPECT_TRUE(QFileInfo::exists(backup + QStringLiteral("/immagini/00000001/casa.jpg")));
+}
+
+} // namespace
+
+namespace {
+
+mode_t modeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
+                                                                     : mode_t(07777);
+}
+
+gid_t groupOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_gid : gid_t(-1);
+}
+
+// Regression: the database's backup was written 0644 into copies of folders 0755, readable
+// by every local user, while the live database is not.
+TEST_F(BackupRunTest, TheBackupAndItsFoldersAreClosedToOtherUsersUnderUmask022)
+{
+    const mode_t umaskBefore = ::umask(022);
+    const struct {
+        const char *group;
+        mode_t fbkMode;
+    } cases[] = {{"", 0600}, {"zelk-gruppo-inesistente", 0600}, {"users", 0640}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.group);
+        BackupRun run(sources(), backup, {}, QString::fromLatin1(c.group));
+        ASSERT_TRUE(run.run().notCopied.isEmpty());
+
+        const QString fbk = databaseTarget() + QStringLiteral("/Zelk.fbk");
+        EXPECT_EQ(modeOf(fbk), c.fbkMode);
+        if (c.fbkMode == 0640) {
+            const auto users = platform::filesecurity::findGroup(QStringLiteral("users"));
+            ASSERT_TRUE(users.found);
+            EXPECT_EQ(groupOf(fbk), gid_t(users.id));
+        }
+        for (const QString &folder :
+             {backup + QStringLiteral("/programma"), backup + QStringLiteral("/immagini"),
+              backup + QStringLiteral("/immagini/00000001"), databaseTarget()}) {
+            SCOPED_TRACE(folder.toStdString());
+            EXPECT_EQ(modeOf(folder) & ~mode_t(0750), 0u) << std::oct << modeOf(folder);
+        }
+        EXPECT_EQ(modeOf(backup + QStringLiteral("/programma")), 0750u)
+            << "as its source, narrowed";
+    }
+    ::umask(umaskBefore);
 }
 
 } // namespace

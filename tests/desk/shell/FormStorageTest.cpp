@@ -1,6 +1,7 @@
 #include "desk/common/FormStorage.h"
 #include "tests/desk/shell/ProgramFolder.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -10,6 +11,8 @@
 #include "tests/desk/shell/TestPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using desk::common::FormStorage;
 using desk::common::SortMarker;
@@ -59,6 +62,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedPlacement,
                          ::testing::Values("", "10,20,30", "a,b,c,d", "10,20,5,5",
                                            "0,0,2147483647,100", "-2147483648,0,100,100",
                                            "1,2,3,4,5"));
+
+// Regression: the settings file, which holds the remembered portal password, was created
+// readable by every local user.
+TEST(FormStorage, TheSettingsFileIsItsUsersOnlyUnderUmask022)
+{
+    tests::ProgramFolder folder;
+    const mode_t umaskBefore = ::umask(022);
+    const QString path = settings().fileName();
+    const auto modeOf = [&path] {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
+                                                                         : mode_t(07777);
+    };
+    FormStorage::openSettings()->setValue(QStringLiteral("FormPubblicazioneAnnunci/Password"),
+                                          QStringLiteral("cifrata"));
+    EXPECT_EQ(modeOf(), 0600u) << std::oct << modeOf();
+
+    // Widened meanwhile (a copy from a backup, say): the next write narrows it again.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    FormStorage::openSettings()->setValue(QStringLiteral("FormAiuto/NormPos"),
+                                          QStringLiteral("1,2,3,4"));
+    EXPECT_EQ(modeOf(), 0600u) << std::oct << modeOf();
+    EXPECT_EQ(settings().value(QStringLiteral("FormPubblicazioneAnnunci/Password")).toString(),
+              QStringLiteral("cifrata"));
+
+    // At the start of the program, before anything is written.
+    ASSERT_TRUE(QFile::remove(path));
+    FormStorage::keepSettingsPrivate();
+    EXPECT_EQ(modeOf(), 0600u);
+    ::umask(umaskBefore);
+}
 
 TEST(FormStorage, KeepsTheGridSort)
 {

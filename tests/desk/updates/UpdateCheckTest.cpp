@@ -2,11 +2,14 @@
 
 #include "desk/common/TFormTransazioneRemota.h"
 #include "desk/updates/ExchangeServices.h"
+#include "platform/exchange/SignatureCheck.h"
 #include "platform/exchange/UpdateManifest.h"
+#include "tests/support/TempDir.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -185,6 +188,26 @@ TEST_F(UpdateCheckTest, FailingStatementsAreSkippedLoggedAndCounted)
     EXPECT_TRUE(log.contains(QStringLiteral("riga 1: ")));
     EXPECT_TRUE(log.contains(QStringLiteral("alter table NON_ESISTE add X integer")));
     EXPECT_TRUE(log.contains(QStringLiteral("riga 2: ")));
+}
+
+// Regression: the log was appended through a link planted at its name in the shared data
+// folder, onto whatever file the link pointed to.
+TEST_F(UpdateCheckTest, ALinkPlantedAtTheLogsNameIsNotWrittenThrough)
+{
+    tests::TempDir outside;
+    const QString victim = outside.file(QStringLiteral(".bashrc"));
+    tests::writeFile(victim, "del collega");
+    ASSERT_TRUE(QFile::link(victim, logFile));
+    setAggDb(5);
+    ExchangeScript script = databaseServer(6);
+    offerScript(script, 5,
+                "alter table NON_ESISTE add X integer;\n"
+                "update OPZIONI set AGG_DB = 6 where ID = 0;\n");
+    start(script);
+    EXPECT_EQ(run(Mode::AtStart), Outcome::Done);
+    EXPECT_EQ(aggDb(), 6);
+    EXPECT_EQ(readFile(victim), QByteArray("del collega"));
+    EXPECT_EQ(QFileInfo(logFile).symLinkTarget(), victim);
 }
 
 TEST_F(UpdateCheckTest, AScriptWithoutStatementsIsNotRunAndEndsTheLoop)

@@ -5,9 +5,11 @@
 #include "desk/common/OpenChildForm.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/TempDir.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -347,6 +349,35 @@ TEST_F(ImportTest, APhotoNameThatIsNoFileNameIsRefused)
         << "only the name's last part is used, inside the listing's folder";
     EXPECT_FALSE(QFileInfo::exists(m_services->photoFolder() + QStringLiteral("/fuori.jpg")));
     EXPECT_EQ(QDir(m_services->photoFolder()).entryList(QDir::Files).size(), 0);
+}
+
+// Regression: a link planted in the shared photo folder made the import write the photo over
+// whatever file the link pointed to.
+TEST_F(ImportTest, APhotoNameHeldByAPlantedLinkIsRefusedAndTheLinksTargetKept)
+{
+    startPeer(tests::ExchangeScript().portal(portal(2)));
+    const int next =
+        value(QStringLiteral("select gen_id(GEN_ANNUNCI_IMMOBILI_ID, 0) + 1 from RDB$DATABASE"))
+            .toInt();
+    const QString folder =
+        m_services->photoFolder() + QStringLiteral("/%1/").arg(next, 8, 10, QLatin1Char('0'));
+    QDir().mkpath(folder);
+    tests::TempDir outside;
+    const QString victim = outside.file(QStringLiteral(".bashrc"));
+    tests::writeFile(victim, "del collega");
+    ASSERT_TRUE(QFile::link(victim, folder + QStringLiteral("a1.jpg")));
+
+    // The refused photo, then the flag question after a run with a failure: No.
+    import({Reply::Yes, Reply::No}, false, false, true);
+
+    ASSERT_EQ(localListing(7001), next);
+    const auto &prompts = m_prompter->prompts();
+    ASSERT_GE(prompts.size(), 2u);
+    EXPECT_EQ(prompts[1].text, kPhotoTransfer);
+    EXPECT_EQ(tests::readFile(victim), QByteArray("del collega"));
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("a1.jpg")).symLinkTarget(), victim);
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("a2.jpg")).isFile())
+        << "the other photo still arrives";
 }
 
 TEST_F(ImportTest, AConfirmedQuestionAfterFailuresSendsTheFlag)
