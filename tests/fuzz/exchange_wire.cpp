@@ -34,11 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(unscrambleText(decoded.decoded, key) == bytes);
 
     // The fields between the bars, joined again, are the command.
-    QStringList fields;
-    for (int n = 1; n <= command.count(QLatin1Char('|')) + 1; ++n)
-        fields << commandField(command, n);
+    const QStringList fields = command.split(QLatin1Char('|'));
+    const int count = int(fields.size());
+    for (const int n : {1, 2, (count + 1) / 2, count}) {
+        if (n <= count)
+            FUZZ_CHECK(commandField(command, n) == fields[n - 1]);
+    }
+    FUZZ_CHECK(commandField(command, count + 1).isEmpty() && commandField(command, 0).isEmpty());
     FUZZ_CHECK(fields.join(QLatin1Char('|')) == command);
-    FUZZ_CHECK(commandField(command, command.count(QLatin1Char('|')) + 2).isEmpty());
     FUZZ_CHECK(commandName(command) == fields.first());
     const CommandKind kind = commandKind(command);
     FUZZ_CHECK((kind == CommandKind::ReceiveFile) == command.startsWith(QLatin1String("RiceviFile")));

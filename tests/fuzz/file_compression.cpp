@@ -60,7 +60,10 @@ void put(const QString &path, const QByteArray &bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir folder;
+    // In memory where the machine has it: the target is synced to disk on every commit.
+    static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
+                                    ? QStringLiteral("/dev/shm/zelk-fuzz-XXXXXX")
+                                    : QDir::tempPath() + QStringLiteral("/zelk-fuzz-XXXXXX"));
     fuzz::Input in(data, size);
     // The cap, from 256 bytes to 64 KiB, so that the fuzzer reaches it.
     const qint64 limit = 256 * (qint64(in.byte()) + 1);
