@@ -21,6 +21,8 @@ protected:
 
 // The program folder names a port that refuses connections: the check at the first showing
 // tries both of its commands and says nothing.
+// The tests' build has no update key: the check at the first showing offers nothing, says
+// nothing, and the connection log tells why.
 TEST_F(ExchangeWiringTest, TheFirstShowingChecksForUpdatesWithoutAWord)
 {
     EXPECT_TRUE(prompter.prompts().empty());
@@ -32,14 +34,13 @@ TEST_F(ExchangeWiringTest, TheFirstShowingChecksForUpdatesWithoutAWord)
             !text.startsWith(QStringLiteral("Ricerca")))
             commands << text;
     }
-    EXPECT_EQ(commands, (QStringList{QStringLiteral("VersioneCorrente in corso..."),
-                                     QStringLiteral("LeggiAggiornamentiDB in corso...")}));
-    const QString refused =
-        QStringLiteral("Impossibile connettersi (errore connessione rifiutata dal server)");
-    EXPECT_EQ(log().lines().last().mid(10), refused);
+    EXPECT_EQ(commands, QStringList()) << "nothing is fetched that could not be verified";
+    const QString why =
+        QStringLiteral("Aggiornamenti non verificabili: manca la chiave pubblica delle firme");
+    EXPECT_EQ(log().lines().last().mid(10), why);
     auto *panel = window->findChild<QLabel *>(QStringLiteral("StatusPanelConnessione"));
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->text(), refused);
+    EXPECT_EQ(panel->text(), why);
     EXPECT_FALSE(window->exchange().link().shortTimeoutMode());
 }
 
@@ -55,13 +56,18 @@ TEST_F(ExchangeWiringTest, ADoubleClickOnTheStatusBarOpensTheConnectionLog)
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(ExchangeWiringTest, TheMenuCheckSaysWhenThereIsNothingNew)
+// A build without its update key once said "Nessun aggiornamento disponibile" (and announced
+// scripts it would never install): it says that it cannot verify updates.
+TEST_F(ExchangeWiringTest, TheMenuCheckOfABuildWithoutItsKeySaysItCannotVerifyUpdates)
 {
     ASSERT_TRUE(window->menu().verificaAggiornamenti->isEnabled());
     window->menu().verificaAggiornamenti->trigger();
     ASSERT_EQ(prompter.prompts().size(), 1U);
     EXPECT_EQ(prompter.last().title, QStringLiteral("ZELK - Gestione Agenzia Immobiliare"));
-    EXPECT_EQ(prompter.last().text, QStringLiteral("Nessun aggiornamento disponibile"));
+    EXPECT_TRUE(prompter.last().text.startsWith(
+        QStringLiteral("Questa versione del programma non può verificare la firma degli "
+                       "aggiornamenti")))
+        << qPrintable(prompter.last().text);
     EXPECT_TRUE(window->isVisible());
 }
 
