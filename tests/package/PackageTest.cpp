@@ -208,7 +208,12 @@ TEST(Package, InstalledInAScratchRootTheSetUpRunsAndTheProgramShowsItsMainWindow
 
     ASSERT_EQ(install.exitCode, 0) << install.errorOutput.toStdString();
     EXPECT_TRUE(install.errorOutput.isEmpty()) << install.errorOutput.toStdString();
-    EXPECT_EQ(install.output.trimmed(),
+    // Allestor's own line on the firewall comes first; the package's line ends the output.
+    const QStringList lines = install.output.trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << install.output.toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Installazione di ZELK: ")))
+        << lines.first().toStdString();
+    EXPECT_EQ(lines.last(),
               QStringLiteral("Zelk: per far usare il programma a un utente, aggiungerlo al "
                              "gruppo \"users\" con \"usermod -aG users NOMEUTENTE\" (vale dal "
                              "suo accesso successivo)."));
