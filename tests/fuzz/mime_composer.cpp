@@ -15,9 +15,9 @@ using namespace platform::net;
 
 namespace {
 
-// The composer promises 78 characters a line; what every line keeps today is the wire's hard
-// limit (a longer line is broken by the servers on the way), and the quoted-printable text's
-// 76. The address and subject headers and the attachment's name are not folded yet.
+// The composer folds its headers within 78 characters, but an address longer than a line
+// cannot be broken; what every line keeps whatever the input is the wire's hard limit (a
+// longer line is broken by the servers on the way), and the quoted-printable text's 76.
 constexpr qsizetype kLine = 998;
 constexpr qsizetype kQuotedPrintableLine = 76;
 
