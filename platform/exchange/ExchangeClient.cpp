@@ -81,6 +81,14 @@ QString temporaryTemplate(const QString &folder)
     return QDir(base).filePath(QStringLiteral("~XXXXXX.tmp"));
 }
 
+// A call refused before anything reaches the server.
+ExchangeClient::Result refused(const QString &error)
+{
+    ExchangeClient::Result result;
+    result.error = error;
+    return result;
+}
+
 } // namespace
 
 ExchangeClient::ExchangeClient(quint16 scrambleKey, QObject *parent)
@@ -113,9 +121,7 @@ ExchangeClient::Result ExchangeClient::exchange(const QString &command,
                                                 const ExchangeEndpoint &endpoint)
 {
     if (commandKind(command) != CommandKind::Ordinary) {
-        Result result;
-        result.error = QStringLiteral("i trasferimenti di file hanno una chiamata propria");
-        return result;
+        return refused(QStringLiteral("i trasferimenti di file hanno una chiamata propria"));
     }
     return run(command, endpoint, [this](const QByteArray &request) { return ordinary(request); });
 }
@@ -128,9 +134,7 @@ ExchangeClient::Result ExchangeClient::receiveFile(const QString &serverFile,
     try {
         command = PortalCommand::riceviFile(serverFile, localFile);
     } catch (const CommandFieldError &error) {
-        Result result;
-        result.error = error.message();
-        return result;
+        return refused(error.message());
     }
     return run(command, endpoint, [&](const QByteArray &request) {
         return receiveInto(serverFile, localFile, maxBytes, request);
@@ -144,9 +148,7 @@ ExchangeClient::Result ExchangeClient::sendFile(const QString &localFile, const 
     try {
         command = PortalCommand::sendFile(localFile, serverFile);
     } catch (const CommandFieldError &error) {
-        Result result;
-        result.error = error.message();
-        return result;
+        return refused(error.message());
     }
     return run(command, endpoint,
                [&](const QByteArray &request) { return sendFrom(localFile, request); });
