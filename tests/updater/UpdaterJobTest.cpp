@@ -84,6 +84,28 @@ public: // the table of cases below reaches the fixture's helpers
         return out;
     }
 
+    // Every start the job makes has been exec'd before run() returns (startDetached waits for
+    // the exec), so once no process runs the program any more, every start has written its line.
+    void waitUntilTheProgramHasEnded() const
+    {
+        const QByteArray path = QFile::encodeName(target);
+        const QDeadlineTimer bound(20000);
+        while (!bound.hasExpired()) {
+            bool running = false;
+            for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+                QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+                if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(path)) {
+                    running = true;
+                    break;
+                }
+            }
+            if (!running)
+                return;
+            QThread::msleep(20);
+        }
+        ADD_FAILURE() << "the started program did not end";
+    }
+
     tests::TempDir folder;
     tests::TempDir downloads;
     tests::TempDir records;
@@ -117,9 +139,8 @@ TEST_F(UpdaterJobTest, WaitsForTheHeldLockThenReplacesTheProgramAndStartsItOnce)
     EXPECT_FALSE(QFile::exists(platform::exchange::manifestFileName(source)));
     EXPECT_TRUE(told.isEmpty());
 
-    QList<QJsonObject> started = starts();
-    QThread::msleep(300); // a second start would have come by now
-    started = starts();
+    waitUntilTheProgramHasEnded();
+    const QList<QJsonObject> started = starts();
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(started.first().value("name").toString(), QStringLiteral("new"));
     EXPECT_TRUE(started.first().value("args").toArray().isEmpty());

@@ -15,6 +15,7 @@
 #include "tests/desk/shell/UrlRecorder.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/EventLoop.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -472,8 +473,8 @@ TEST_F(ListingEditorTest, InsertDuringCoordinateLookupIsNeverInsertedTwice)
     EXPECT_EQ(form->savedListingId(), id);
 
     // The lookup fails (the test build's map service cannot be reached).
-    for (int i = 0; i < 600 && !prompter.last().text.startsWith("Impossibile calcolare"); ++i)
-        QTest::qWait(50);
+    tests::runUntil([&] { return prompter.last().text.startsWith("Impossibile calcolare"); },
+                    30000);
     ASSERT_TRUE(prompter.last().text.startsWith("Impossibile calcolare"));
     QTest::keyClicks(child<QLineEdit>(form, "EditRIFERIMENTO"), "X");
     child<QPushButton>(form, "ButtonConferma")->click();
@@ -767,8 +768,7 @@ TEST_F(ListingEditorTest, FailedCoordinateComputationChangesNothing)
     auto *form = desk::common::openChildForm<TFormInsVarAnnunci>();
     form->editListing(id);
     child<QPushButton>(form, "ButtonRicalcola")->click();
-    for (int i = 0; i < 600 && prompter.prompts().empty(); ++i)
-        QTest::qWait(50);
+    tests::runUntil([&] { return !prompter.prompts().empty(); }, 30000);
     ASSERT_FALSE(prompter.prompts().empty());
     EXPECT_TRUE(prompter.last().text.startsWith(
         "Impossibile calcolare le coordinate per la mappa a causa del seguente errore:"));

@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestMainWindowServices.h"
+#include "tests/support/EventLoop.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -37,9 +39,7 @@ namespace {
 
 bool waitFor(const std::function<bool()> &condition)
 {
-    for (int i = 0; i < 300 && !condition(); ++i)
-        QTest::qWait(10);
-    return condition();
+    return tests::runUntil(condition);
 }
 
 bool isRed(const QLabel *label)
@@ -384,7 +384,8 @@ TEST_F(TFormOpzioniTest, LeavingTheVatFieldPadsAndChecksIt)
     QTest::keyClicks(pages().editPartitaIva, QStringLiteral("1234567897"));
     QTest::keyClick(pages().editPartitaIva, Qt::Key_Tab);
     EXPECT_EQ(pages().editPartitaIva->text(), QStringLiteral("01234567897"));
-    QTest::qWait(3 * TFormOpzioni::kVatMessageDelayMs);
+    // The message only ever comes from the delay timer: a valid number leaves it idle.
+    EXPECT_FALSE(form->findChild<QTimer *>(QStringLiteral("TimerFocus"))->isActive());
     EXPECT_TRUE(prompter.prompts().empty());
 
     pages().editPartitaIva->setFocus();

@@ -9,6 +9,7 @@
 #include "tests/desk/common/ModalDriver.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/EventLoop.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -296,10 +297,12 @@ TEST_F(SearchGridTest, AFilterControlShowsTheFocusColourWhileItHasTheFocus)
     if (!QTest::qWaitForWindowActive(&form))
         GTEST_SKIP() << "the platform does not activate windows";
     edit->setFocus();
-    QTest::qWait(10);
+    tests::runUntil([&] {
+        return edit->palette().color(QPalette::Base) == desk::searches::FilterControls::focusColour();
+    });
     EXPECT_EQ(edit->palette().color(QPalette::Base), desk::searches::FilterControls::focusColour());
     other->setFocus();
-    QTest::qWait(10);
+    tests::runUntil([&] { return edit->palette().color(QPalette::Base) == normal; });
     EXPECT_EQ(edit->palette().color(QPalette::Base), normal);
 }
 

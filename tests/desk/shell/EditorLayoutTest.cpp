@@ -71,11 +71,13 @@ protected:
         t.commit();
     }
 
+    // Layouts that ask for another pass (a scroll area settling its bars) post a new request
+    // while the previous one runs: a few rounds take them all, without waiting on a clock.
     static void settleLong()
     {
         for (int i = 0; i < 10; ++i) {
             settle();
-            QTest::qWait(20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         }
     }
 

@@ -162,7 +162,7 @@ TEST_F(ListingsMenuTest, FiftyListingsFitInTheMainWindowAtItsDefaultSize)
     auto *status = search()->filterBar()->findChild<QComboBox *>("ComboBoxStatoAnnunci");
     status->setCurrentIndex(2); // Tutti: the inactive ones show in red
     EXPECT_EQ(table().visibleCount(), 50);
-    QTest::qWait(200);
+    settle();
     auto *frame = qobject_cast<QMdiSubWindow *>(search()->parentWidget());
     ASSERT_NE(frame, nullptr);
     const QRect area = frame->mdiArea()->viewport()->rect();

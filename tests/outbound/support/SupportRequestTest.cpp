@@ -13,6 +13,7 @@
 #include "platform/db/Transaction.h"
 
 #include "BuildSettings.h"
+#include "tests/support/EventLoop.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -215,8 +216,7 @@ TEST_F(SupportRequestTest, WithoutTheAgencysNameTheOptionsOpenAndConfermaWaits)
     closer.start(50);
     QPointer<TFormRichiestaAssistenza> form =
         desk::common::openChildForm<TFormRichiestaAssistenza>();
-    for (int i = 0; i < 200 && closer.isActive(); ++i)
-        QTest::qWait(50);
+    tests::runUntil([&] { return !closer.isActive(); }, 10000);
 
     EXPECT_EQ(m_prompter.last().text,
               QStringLiteral("Per inviare una Richiesta di Assistenza, è necessario compilare i "
