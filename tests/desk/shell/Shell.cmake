@@ -34,10 +34,3 @@ add_project_test(test_shell_application
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZelkApplicationTest.cpp
   LIBS zelk_shell zelk_test_prompter
   OWN_MAIN)
-
-# Not a test: draws the help window and a maximised child for looking at them under Xvfb.
-add_executable(shell_screenshots ${CMAKE_CURRENT_LIST_DIR}/ShellScreenshots.cpp)
-set_target_properties(shell_screenshots PROPERTIES RUNTIME_OUTPUT_DIRECTORY
-  ${CMAKE_BINARY_DIR}/tests)
-target_link_libraries(shell_screenshots PRIVATE zelk_shell_test_support)
-add_dependencies(shell_screenshots shipped_database)
