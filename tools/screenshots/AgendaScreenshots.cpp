@@ -1,7 +1,7 @@
 // Not a test: draws the agenda's three tabs inside the main window at its default size
 // (1024 × 740), the toolbar's two-day strip and the reminder dialog, with a fresh copy of the
 // shipped database and a few appointments around today, into PNG files of the folder given:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" agenda_screenshots docs/screenshots
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/agenda_screenshots docs/screenshots
 #include "desk/agenda/AgendaSchedule.h"
 #include "desk/agenda/TFormAppuntamenti.h"
 #include "desk/agenda/TFormScadenzaAppuntamento.h"
@@ -15,6 +15,7 @@
 #include "platform/scheduler/ScheduleManager.h"
 #include "tests/desk/agenda/AgendaRecords.h"
 #include "tests/desk/shell/ProgramFolder.h"
+#include "tools/screenshots/Shot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,21 +30,8 @@
 
 namespace {
 
-void settle(int ms = 500)
-{
-    const QDeadlineTimer until(ms);
-    while (!until.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-}
-
-bool save(const QPixmap &picture, const QString &path)
-{
-    const bool ok = picture.save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
+using tools::screenshots::save;
+using tools::screenshots::settle;
 
 void requestTypesAndTowns(platform::db::Database &db, int requestId)
 {
@@ -128,26 +116,26 @@ int main(int argc, char **argv)
     bool ok = save(window.grab(), folder.filePath(QStringLiteral("main-window-strip.png")));
 
     window.menu().consultazioneAgenda->trigger();
-    settle();
+    settle(500);
     auto *agenda = desk::common::findChildForm<desk::agenda::TFormAppuntamenti>();
     if (!agenda)
         return 1;
     const char *names[] = {"agenda-day.png", "agenda-week.png", "agenda-month.png"};
     for (int tab = 0; tab < 3; ++tab) {
         agenda->setCurrentTab(desk::agenda::AgendaTab(tab));
-        settle();
+        settle(500);
         ok = save(window.grab(), folder.filePath(QString::fromLatin1(names[tab]))) && ok;
     }
     agenda->setCurrentTab(desk::agenda::AgendaTab::Day);
 
     agenda->setAppointmentListing(listing);
     agenda->newRequestFromListing();
-    settle();
+    settle(500);
     ok = save(window.grab(), folder.filePath(QStringLiteral("request-from-listing.png"))) && ok;
     if (auto *form =
             desk::common::findChildForm<desk::requests::TFormNuovaRichiestaDaApptsuAnnuncio>())
         form->close();
-    settle();
+    settle(500);
 
     desk::agenda::AgendaSchedule *schedule = desk::agenda::AgendaSchedule::instance();
     const platform::scheduler::Appointment *held = schedule->manager().find(due);

@@ -1,7 +1,7 @@
 // Draws the main window at its default size with the connection-log window open after a start
 // and a menu update check against the fake exchange server, and saves it as a PNG file into the
 // folder given as the only argument (docs/screenshots):
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/exchange_screenshots docs/screenshots
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/exchange_screenshots docs/screenshots
 #include "desk/common/StoredPassword.h"
 #include "desk/shell/MainMenu.h"
 #include "desk/shell/TFormMain.h"
@@ -9,6 +9,7 @@
 #include "tests/desk/shell/ProgramFolder.h"
 #include "tests/platform/exchange/ExchangePeer.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tools/screenshots/Shot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,13 +19,8 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
+using tools::screenshots::save;
+using tools::screenshots::settle;
 
 } // namespace
 
@@ -68,7 +64,5 @@ int main(int argc, char **argv)
     settle();
 
     const QString file = QDir(target).filePath(QStringLiteral("connection-log.png"));
-    const bool ok = window.grab().save(file);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
-    return ok ? 0 : 1;
+    return save(window, file) ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // Not a test: draws the magazine list, the magazine editor and the sending window over the
 // main window at its default size (1024 × 740) into PNG files of the folder given as argument:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" magazines_screenshots docs/screenshots
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/magazines_screenshots docs/screenshots
 #include "tests/desk/shell/MainWindowFixture.h"
 #include "tests/outbound/magazines/MagazineRecords.h"
 #include "tests/platform/net/SmtpSink.h"
@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tools/screenshots/Shot.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -27,21 +28,8 @@
 
 namespace {
 
-void settle(int ms = 300)
-{
-    const QDeadlineTimer until(ms);
-    while (!until.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-}
-
-bool save(QWidget &window, const QString &path)
-{
-    const bool ok = window.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
+using tools::screenshots::save;
+using tools::screenshots::settle;
 
 void fill(const QString &databasePath)
 {

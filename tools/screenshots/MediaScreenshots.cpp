@@ -1,7 +1,7 @@
 // Draws the page "Foto e Video" of a listing with three photos and one video, and the photo
 // preview of the same listing, into two PNG files of the folder given as argument. Run it
 // under Xvfb to look at the windows as the desktop shows them:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" media_screenshots docs/screenshots
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/media_screenshots docs/screenshots
 #include "desk/common/WindowLook.h"
 #include "desk/media/ListingMediaPage.h"
 #include "desk/media/ListingMediaStore.h"
@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/desk/data/SampleRecords.h"
 #include "tests/support/TestDatabase.h"
+#include "tools/screenshots/Shot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,9 @@
 #include <cstdio>
 
 namespace {
+
+using tools::screenshots::save;
+using tools::screenshots::settle;
 
 using desk::media::PhotoRow;
 
@@ -70,18 +74,11 @@ QImage floorPlan(const QSize &size)
     return image;
 }
 
-QString save(const QImage &image, const QString &path)
+QString writeJpeg(const QImage &image, const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     image.save(path, "JPG", 90);
     return path;
-}
-
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 } // namespace
@@ -113,18 +110,18 @@ int main(int argc, char **argv)
         const char *main;
         const char *plan;
     } photos[] = {
-        {save(house({1600, 1200}, QColor(236, 214, 170), QColor(120, 170, 220)),
+        {writeJpeg(house({1600, 1200}, QColor(236, 214, 170), QColor(120, 170, 220)),
               folder + QStringLiteral("facciata.jpg")),
          {},
          "Facciata sul giardino",
          "S",
          "N"},
-        {save(floorPlan({1200, 900}), folder + QStringLiteral("planimetria.jpg")),
+        {writeJpeg(floorPlan({1200, 900}), folder + QStringLiteral("planimetria.jpg")),
          {},
          "Planimetria piano terra",
          "N",
          "S"},
-        {save(house({1024, 768}, QColor(210, 180, 200), QColor(250, 180, 120)),
+        {writeJpeg(house({1024, 768}, QColor(210, 180, 200), QColor(250, 180, 120)),
               outside + QStringLiteral("/tramonto.jpg")),
          {},
          "",
@@ -164,7 +161,7 @@ int main(int argc, char **argv)
     page->resize(window.size());
     window.show();
     settle(400);
-    window.grab().save(out + QStringLiteral("/listing-media-page.png"));
+    bool ok = save(window, out + QStringLiteral("/listing-media-page.png"));
 
     desk::media::TFormAnteprimaFoto preview;
     preview.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -176,10 +173,8 @@ int main(int argc, char **argv)
     preview.showListingPhotos(page->listingReference(), page->photos(), paths);
     wait.exec();
     settle(300);
-    preview.grab().save(out + QStringLiteral("/listing-photo-preview.png"));
+    ok = save(preview, out + QStringLiteral("/listing-photo-preview.png")) && ok;
 
     transaction.rollback();
-    std::printf("%s\n%s\n", qPrintable(out + QStringLiteral("/listing-media-page.png")),
-                qPrintable(out + QStringLiteral("/listing-photo-preview.png")));
-    return 0;
+    return ok ? 0 : 1;
 }

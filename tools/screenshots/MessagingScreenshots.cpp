@@ -8,6 +8,7 @@
 #include "outbound/messaging/TFormInvioSMS.h"
 
 #include "desk/common/OpenChildForm.h"
+#include "tools/screenshots/Shot.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -72,8 +73,7 @@ private:
     {
         for (QMdiSubWindow *w : area->subWindowList())
             w->move(0, 0);
-        QTest::qWait(200);
-        area->grab().save(file);
+        tools::screenshots::save(*area, file);
     }
 };
 

@@ -1,7 +1,7 @@
 // Draws the four pages of the options window and the SQL console over the main window at its
 // default size, with a fresh copy of the shipped database, and saves them as PNG files into
 // the folder given as the only argument (docs/screenshots):
-//   xvfb-run -a -s "-screen 0 1024x768x24" build/tests/options_screenshots docs/screenshots
+//   xvfb-run -a -s "-screen 0 1024x768x24" build/screenshots/options_screenshots docs/screenshots
 #include "desk/common/StoredPassword.h"
 #include "desk/options/OptionsPages.h"
 #include "desk/options/TFormOpzioni.h"
@@ -9,6 +9,7 @@
 #include "desk/shell/TFormMain.h"
 #include "platform/db/Database.h"
 #include "tests/desk/shell/ProgramFolder.h"
+#include "tools/screenshots/Shot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,26 +26,10 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 30; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
-}
+using tools::screenshots::save;
+using tools::screenshots::settle;
 
 // The screen where the main window is, with the dialog over it, cut to the main window.
-bool save(const QWidget &mainWindow, const QString &file)
-{
-    settle();
-    const QRect area = mainWindow.frameGeometry();
-    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(
-        0, area.x(), area.y(), area.width(), area.height());
-    const bool ok = !screen.isNull() && screen.save(file);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
-    return ok;
-}
-
 QString drawLogo(const QString &file)
 {
     QImage logo(480, 200, QImage::Format_RGB32);
@@ -125,7 +110,7 @@ int main(int argc, char **argv)
                                "options-backup.png"};
         for (int page = 0; page < 4; ++page) {
             form.pages().tabs->setCurrentIndex(page);
-            ok = save(window, QDir(folder).filePath(QString::fromLatin1(names[page]))) && ok;
+            ok = tools::screenshots::saveFromScreen(window, QDir(folder).filePath(QString::fromLatin1(names[page]))) && ok;
         }
         form.reject();
     }
@@ -137,7 +122,7 @@ int main(int argc, char **argv)
                            "from COMUNI C join PROVINCE P on P.ID_PROVINCIA = C.ID_PROVINCIA\n"
                            "where P.NOME = 'FIRENZE'\norder by C.NOME"));
         console.run();
-        ok = save(window, QDir(folder).filePath(QStringLiteral("sql-console.png"))) && ok;
+        ok = tools::screenshots::saveFromScreen(window, QDir(folder).filePath(QStringLiteral("sql-console.png"))) && ok;
         // Destroyed without closing: the console's transaction is rolled back, unasked.
     }
     return ok ? 0 : 1;

@@ -1,7 +1,7 @@
 // Draws the main window at its default size with the portal's publication and import windows
 // and the support request open, and the publication's information dialog, and saves them as
 // PNG files into the folder given as the only argument (docs/screenshots):
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/portal_screenshots docs/screenshots
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/portal_screenshots docs/screenshots
 #include "outbound/portal/TFormImportazioneAnnunci.h"
 #include "outbound/portal/TFormInfoPubblicazione.h"
 #include "outbound/portal/TFormPubblicazioneAnnunci.h"
@@ -14,6 +14,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/desk/shell/ProgramFolder.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tools/screenshots/Shot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,21 +25,11 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
+using tools::screenshots::settle;
 
-bool save(QWidget &widget, const QString &folder, const QString &name)
+bool saveIn(QWidget &widget, const QString &folder, const QString &name)
 {
-    settle();
-    const QString file = QDir(folder).filePath(name);
-    const bool ok = widget.grab().save(file);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
-    return ok;
+    return tools::screenshots::save(widget, QDir(folder).filePath(name));
 }
 
 } // namespace
@@ -88,23 +79,23 @@ int main(int argc, char **argv)
     auto *publication = desk::common::openChildForm<outbound::portal::TFormPubblicazioneAnnunci>();
     publication->userEdit()->setText(QStringLiteral("agenziarossi"));
     publication->passwordEdit()->setText(QStringLiteral("segreta"));
-    ok &= save(window, target, QStringLiteral("portal-publication.png"));
+    ok &= saveIn(window, target, QStringLiteral("portal-publication.png"));
     publication->close();
 
     auto *import = desk::common::openChildForm<outbound::portal::TFormImportazioneAnnunci>();
     import->userEdit()->setText(QStringLiteral("agenziarossi"));
-    ok &= save(window, target, QStringLiteral("portal-import.png"));
+    ok &= saveIn(window, target, QStringLiteral("portal-import.png"));
     import->close();
 
     auto *support = desk::common::openChildForm<outbound::support::TFormRichiestaAssistenza>();
     support->subjectEdit()->setText(QStringLiteral("Stampa delle schede"));
     support->messageEdit()->setPlainText(
         QStringLiteral("La stampa della scheda annuncio si ferma alla seconda pagina."));
-    ok &= save(window, target, QStringLiteral("support-request.png"));
+    ok &= saveIn(window, target, QStringLiteral("support-request.png"));
     support->close();
 
     outbound::portal::TFormInfoPubblicazione info(&window);
     info.show();
-    ok &= save(info, target, QStringLiteral("portal-publication-info.png"));
+    ok &= saveIn(info, target, QStringLiteral("portal-publication-info.png"));
     return ok ? 0 : 1;
 }

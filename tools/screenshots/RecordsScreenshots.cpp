@@ -1,6 +1,6 @@
 // Draws the client editor and the town picker over a fresh copy of the shipped database and
 // saves them as PNG files into the folder given as the only argument (docs/screenshots):
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/records_screenshots docs/screenshots
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/records_screenshots docs/screenshots
 #include "desk/clients/ClientRecord.h"
 #include "desk/clients/ClientStore.h"
 #include "desk/clients/TFormInsVarClienti.h"
@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMainWindowServices.h"
+#include "tools/screenshots/Shot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,20 +25,7 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-}
-
-bool save(QWidget *form, const QString &file)
-{
-    settle();
-    QWidget *frame = form->parentWidget() ? form->parentWidget() : form;
-    const bool ok = frame->grab().save(file);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
-    return ok;
-}
+using tools::screenshots::settle;
 
 } // namespace
 
@@ -81,7 +69,7 @@ int main(int argc, char **argv)
     QPalette red = editor->findChild<QLabel *>(QStringLiteral("LabelEmail"))->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     editor->findChild<QLabel *>(QStringLiteral("LabelEmail"))->setPalette(red);
-    ok &= save(editor, folder + QStringLiteral("/client-editor.png"));
+    ok &= tools::screenshots::saveWithFrame(*editor, folder + QStringLiteral("/client-editor.png"));
     editor->close();
 
     auto *picker = desk::common::openChildForm<desk::places::TFormInserimentoComune>();
@@ -94,7 +82,7 @@ int main(int argc, char **argv)
     towns->scrollToItem(towns->currentItem());
     auto *zones = picker->findChild<QListWidget *>(QStringLiteral("EditZona"));
     zones->setCurrentItem(zones->findItems(QStringLiteral("BRERA"), Qt::MatchExactly).value(0));
-    ok &= save(picker, folder + QStringLiteral("/town-picker.png"));
+    ok &= tools::screenshots::saveWithFrame(*picker, folder + QStringLiteral("/town-picker.png"));
     picker->close();
     return ok ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // Prints the first page of each report over sample records in a fresh copy of the shipped
 // database and saves it as PNG into the folder given as the only argument (docs/screenshots):
-//   build/tests/reports_screenshots docs/screenshots
+//   build/screenshots/reports_screenshots docs/screenshots
 #include "desk/agenda/AppointmentListReport.h"
 #include "desk/agenda/AppointmentPrintReport.h"
 #include "desk/agenda/AppointmentStore.h"
@@ -22,6 +22,7 @@
 #include "tests/platform/report/PdfReader.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMainWindowServices.h"
+#include "tools/screenshots/Shot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +37,8 @@
 #include <cstdio>
 
 namespace {
+
+using tools::screenshots::settle;
 
 using desk::common::AgencyLetterhead;
 
@@ -70,17 +73,9 @@ void save(platform::report::Report &report, const QString &folder, const QString
     std::printf("%s\n", qPrintable(name));
 }
 
-void settle()
-{
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-}
-
 void grab(QWidget *window, const QString &folder, const QString &name)
 {
-    settle();
-    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-    std::printf("%s\n", qPrintable(name));
+    tools::screenshots::save(*window, QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace

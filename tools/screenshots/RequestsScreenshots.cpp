@@ -1,6 +1,6 @@
 // Draws the request editor on a stored request and the quick search "Trova Veloce" inside the
 // main window at its default size (1024 × 740), into PNG files of the folder given as argument:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/requests_screenshots docs/screenshots
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/requests_screenshots docs/screenshots
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/RecordOpeners.h"
@@ -14,6 +14,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/desk/data/SampleRecords.h"
 #include "tests/desk/shell/MainWindowFixture.h"
+#include "tools/screenshots/Shot.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -27,24 +28,10 @@
 
 namespace {
 
+using tools::screenshots::settle;
+
 using desk::requests::RequestRecord;
 using desk::requests::TFormInsVarRichieste;
-
-void settle(int ms = 300)
-{
-    const QDeadlineTimer until(ms);
-    while (!until.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-}
-
-bool save(QWidget &window, const QString &path)
-{
-    const bool ok = window.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
 
 int townId(platform::db::Transaction &t, const char *name)
 {
@@ -104,7 +91,7 @@ int main(int argc, char **argv)
     settle(800);
     bool ok = false;
     if (auto *editor = desk::common::findChildForm<TFormInsVarRichieste>()) {
-        ok = save(window, out + QStringLiteral("/request-editor.png"));
+        ok = tools::screenshots::save(window, out + QStringLiteral("/request-editor.png"));
         editor->close();
         settle();
     }
@@ -125,7 +112,7 @@ int main(int argc, char **argv)
         quick->requestTownsAdded();
         page->priceMax()->setValue(250000);
         settle(500);
-        ok = save(window, out + QStringLiteral("/request-quick-search.png")) && ok;
+        ok = tools::screenshots::save(window, out + QStringLiteral("/request-quick-search.png")) && ok;
     } else {
         ok = false;
     }

@@ -1,7 +1,7 @@
 // Draws the request search and the client search over a small sample agency (a fresh copy of
 // the shipped database) and saves them as PNG files into the folder given as the only
 // argument (docs/screenshots):
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/searches_screenshots docs/screenshots
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/searches_screenshots docs/screenshots
 #include "desk/clients/TFormRicercaClienti.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/data/MemTable.h"
@@ -13,6 +13,7 @@
 #include "tests/support/TestMainWindowServices.h"
 
 #include "platform/db/Query.h"
+#include "tools/screenshots/Shot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,20 +25,7 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-}
-
-bool save(QWidget *form, const QString &file)
-{
-    settle();
-    QWidget *frame = form->parentWidget() ? form->parentWidget() : form;
-    const bool ok = frame->grab().save(file);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
-    return ok;
-}
+using tools::screenshots::settle;
 
 void sampleAgency(platform::db::Database &database)
 {
@@ -108,14 +96,14 @@ int main(int argc, char **argv)
     bool ok = true;
     auto *requests = desk::requests::TFormRicercaRichieste::openFullList();
     settle();
-    ok &= save(requests, folder + QStringLiteral("/request-search.png"));
+    ok &= tools::screenshots::saveWithFrame(*requests, folder + QStringLiteral("/request-search.png"));
     requests->close();
     settle();
 
     auto *clients = desk::common::openChildForm<desk::clients::TFormRicercaClienti>();
     settle();
     clients->findChild<QLineEdit *>(QStringLiteral("EditTelefono"))->setText(QStringLiteral("0"));
-    ok &= save(clients, folder + QStringLiteral("/client-search.png"));
+    ok &= tools::screenshots::saveWithFrame(*clients, folder + QStringLiteral("/client-search.png"));
     clients->close();
     return ok ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 // page "Pagina non raggiungibile") and with a maximised child before and after the main window
 // grows, into PNG files of the folder given as argument. Run it under Xvfb to look at the
 // windows as the desktop shows them:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" shell_screenshots docs/screenshots
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/shell_screenshots docs/screenshots
 #include "desk/common/OpenChildForm.h"
 #include "desk/shell/HelpBrowser.h"
 #include "desk/shell/MainMenu.h"
@@ -10,6 +10,7 @@
 #include "desk/shell/TFormMain.h"
 #include "desk/shell/ZelkApplication.h"
 #include "tests/desk/shell/MainWindowFixture.h"
+#include "tools/screenshots/Shot.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,21 +21,8 @@
 
 namespace {
 
-void settle(int ms = 300)
-{
-    const QDeadlineTimer until(ms);
-    while (!until.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-}
-
-bool save(QWidget &window, const QString &path)
-{
-    const bool ok = window.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
+using tools::screenshots::save;
+using tools::screenshots::settle;
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // Draws the updater's wait window and saves it as a PNG file into the folder given as the
 // only argument (docs/screenshots):
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/updater_screenshots docs/screenshots
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/updater_screenshots docs/screenshots
 #include "updater/TFormAttesaUpdate.h"
+#include "tools/screenshots/Shot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,10 +20,6 @@ int main(int argc, char **argv)
     QDir().mkpath(folder);
     updater::TFormAttesaUpdate form;
     form.show();
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
     const QString file = QDir(folder).filePath(QStringLiteral("updater-wait-window.png"));
-    const bool ok = form.grab().save(file);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
-    return ok ? 0 : 1;
+    return tools::screenshots::save(form, file) ? 0 : 1;
 }
