@@ -1,6 +1,6 @@
 // The stamps that tell a fill that a table still holds what an earlier read saw: read whole or
 // in two halves, each half in a snapshot of its own, with writers committing in between.
-#include "tests/platform/EmptyDatabase.h"
+#include "tests/platform/db/EmptyDatabase.h"
 
 #include "desk/data/TableStamp.h"
 

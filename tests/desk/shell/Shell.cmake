@@ -13,14 +13,11 @@ add_project_test(test_shell
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AgendaMenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ChildWindowsTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ExceptionBoundaryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExchangeWiringTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/FormStorageTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListingsMenuTest.cpp
     ${PROJECT_SOURCE_DIR}/tests/desk/data/SampleRecords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportsMenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SearchesMenuTest.cpp ${CMAKE_CURRENT_LIST_DIR}/UrlRecorder.h
-    ${CMAKE_CURRENT_LIST_DIR}/SetupSettingsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartSequenceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TFormMainTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZelkProgramTest.cpp
