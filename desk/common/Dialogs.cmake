@@ -27,7 +27,7 @@ target_sources(zelk_dialogs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowServices.cpp ${CMAKE_CURRENT_LIST_DIR}/MainWindowServices.h
   ${CMAKE_CURRENT_LIST_DIR}/OpenChildForm.h
   ${CMAKE_CURRENT_LIST_DIR}/RecordOpeners.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordOpeners.h)
-target_link_libraries(zelk_dialogs PUBLIC zelk_text zelk_exchange)
+target_link_libraries(zelk_dialogs PUBLIC zelk_common zelk_text zelk_exchange zelk_export)
 
 # What more than one kind of record uses: the registries of the forms that follow client,
 # listing and request saves, the listings dragged or handed over to the magazine-sending form,

@@ -3,6 +3,7 @@
 set(ZELK_DATA_SOURCES
   ClientText.cpp ClientText.h
   ColumnStore.cpp ColumnStore.h
+  DayTime.h
   FillPhases.h
   FillPlan.cpp FillPlan.h
   FillReads.cpp FillReads.h
