@@ -1,7 +1,9 @@
 # zelk_dialogs: the prompter through which every message box and question goes, the message
 # box with free button captions, the password prompt, the progress window and the network wait
-# window, with the look and placement shared by the program's windows.
+# window with its scope, the blocking call run behind a window that keeps painting, with the
+# look and placement shared by the program's windows.
 add_library(zelk_dialogs STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/BackgroundCall.h
   ${CMAKE_CURRENT_LIST_DIR}/ListItems.cpp ${CMAKE_CURRENT_LIST_DIR}/ListItems.h
   ${CMAKE_CURRENT_LIST_DIR}/Progress.h
   ${CMAKE_CURRENT_LIST_DIR}/ProgressScope.h
@@ -12,11 +14,12 @@ add_library(zelk_dialogs STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TFormPassword.cpp ${CMAKE_CURRENT_LIST_DIR}/TFormPassword.h
   ${CMAKE_CURRENT_LIST_DIR}/TFormTransazioneRemota.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TFormTransazioneRemota.h
+  ${CMAKE_CURRENT_LIST_DIR}/WaitWindowScope.cpp ${CMAKE_CURRENT_LIST_DIR}/WaitWindowScope.h
   ${CMAKE_CURRENT_LIST_DIR}/WaitingGradient.cpp ${CMAKE_CURRENT_LIST_DIR}/WaitingGradient.h
   ${CMAKE_CURRENT_LIST_DIR}/WindowLook.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowLook.h
   ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.h)
 target_include_directories(zelk_dialogs PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zelk_dialogs PUBLIC Qt6::Widgets)
+target_link_libraries(zelk_dialogs PUBLIC Qt6::Widgets Qt6::Concurrent)
 
 # The main window's services for the forms of every layer, the child-window base, the form
 # storage and the exception boundary.
