@@ -1,5 +1,6 @@
 # zelk_common: the desk's plain shared functions (no windows), with Setup.ini and the program
-# names and folders the three programs share; also linked by the tools and the set-up program.
+# names and folders the three programs share, and the progress interface of long loops; also
+# linked by the tools, the set-up program and the updater.
 add_library(zelk_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/EngineLockFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EngineLockFolder.h
@@ -9,6 +10,8 @@ add_library(zelk_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ProgramFiles.h
   ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.h
+  ${CMAKE_CURRENT_LIST_DIR}/Progress.h
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressScope.h
   ${CMAKE_CURRENT_LIST_DIR}/ProperCase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProperCase.h
   ${CMAKE_CURRENT_LIST_DIR}/SetupSettings.cpp

@@ -3,6 +3,7 @@
 set(ZELK_DATA_SOURCES
   ClientText.cpp ClientText.h
   ColumnStore.cpp ColumnStore.h
+  DayTime.h
   FillPhases.h
   FillPlan.cpp FillPlan.h
   FillReads.cpp FillReads.h
@@ -38,4 +39,4 @@ set(ZELK_DATA_SOURCES
 list(TRANSFORM ZELK_DATA_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_library(zelk_data STATIC ${ZELK_DATA_SOURCES})
 target_include_directories(zelk_data PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zelk_data PUBLIC zelk_db zelk_common zelk_dialogs Qt6::Core Qt6::Gui)
+target_link_libraries(zelk_data PUBLIC zelk_db zelk_common Qt6::Core Qt6::Gui)

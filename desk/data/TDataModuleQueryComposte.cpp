@@ -5,9 +5,7 @@
 #include "desk/data/MemTable.h"
 #include "desk/data/RequestTableSource.h"
 
-#include "desk/common/TFormAttesa.h"
-
-#include <QWidget>
+#include "desk/common/Progress.h"
 
 namespace desk::data {
 
@@ -23,17 +21,13 @@ TDataModuleQueryComposte *DataModuleQueryComposte()
 }
 
 TDataModuleQueryComposte::TDataModuleQueryComposte(platform::db::Database &database,
+                                                   ProgressWindowFactory progressWindow,
                                                    QObject *parent)
     : QObject(parent), m_database(database), m_matchData(std::make_unique<MatchData>()),
       m_listingSource(std::make_unique<ListingTableSource>(database, m_matchData.get())),
       m_requestSource(std::make_unique<RequestTableSource>(database, m_matchData.get()))
 {
     setObjectName(QStringLiteral("DataModuleQueryComposte"));
-    // The progress window of a fill belongs to the main window (the module's parent when it
-    // is a window) and is freed after the fill, whatever happened.
-    const auto progressWindow = [this]() -> std::unique_ptr<desk::common::Progress> {
-        return std::make_unique<desk::common::TFormAttesa>(qobject_cast<QWidget *>(this->parent()));
-    };
     m_annunci = new MemTable(*m_listingSource, progressWindow, this);
     m_annunci->setObjectName(QStringLiteral("MemTableAnnunci"));
     m_richieste = new MemTable(*m_requestSource, progressWindow, this);

@@ -2,10 +2,15 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace platform::db {
 class Database;
+}
+
+namespace desk::common {
+class Progress;
 }
 
 namespace desk::data {
@@ -22,8 +27,9 @@ class LoadWorkers;
 // program ends; it has no window of its own. It uses the main window's database attachment,
 // which must outlive it. GUI thread only.
 //
-// Filling a table shows the progress window (TFormAttesa, "Calcolo Incroci su Annunci" or
-// "... su Richieste") stepping per row. Database errors of a fill or a refresh are not caught
+// Filling a table shows a progress window made for the fill by the factory the main window
+// gives ("Calcolo Incroci su Annunci" or "... su Richieste"), stepping per row and freed after
+// the fill, whatever happened. Database errors of a fill or a refresh are not caught
 // here: they reach the caller (and its error boundary); a failed fill leaves its table closed.
 //
 // What each table holds is its view (MemTable::view()): the full list, or the records of a
@@ -39,7 +45,10 @@ class TDataModuleQueryComposte : public QObject {
     Q_OBJECT
 
 public:
-    explicit TDataModuleQueryComposte(platform::db::Database &database, QObject *parent = nullptr);
+    using ProgressWindowFactory = std::function<std::unique_ptr<common::Progress>()>;
+
+    TDataModuleQueryComposte(platform::db::Database &database, ProgressWindowFactory progressWindow,
+                             QObject *parent = nullptr);
     ~TDataModuleQueryComposte() override;
 
     platform::db::Database &database() const { return m_database; }

@@ -8,6 +8,7 @@
 #include "desk/common/ProgramFiles.h"
 #include "desk/common/Prompter.h"
 #include "desk/common/RecordOpeners.h"
+#include "desk/common/TFormAttesa.h"
 #include "desk/common/VersionInfo.h"
 #include "desk/common/WindowLook.h"
 #include "desk/common/WindowPlacement.h"
@@ -150,7 +151,12 @@ void TFormMain::createDataModule()
     if (!m_dataModule)
         // The main window is the owner of the module's progress windows; the module itself is
         // freed by the destructor, before the attachment.
-        m_dataModule = std::make_unique<data::TDataModuleQueryComposte>(*m_start.database, this);
+        m_dataModule = std::make_unique<data::TDataModuleQueryComposte>(
+            *m_start.database,
+            [this]() -> std::unique_ptr<common::Progress> {
+                return std::make_unique<common::TFormAttesa>(this);
+            },
+            this);
     if (!m_schedule) {
         // The appointments the agenda and the strip share, and their reminders.
         m_schedule = std::make_unique<agenda::AgendaSchedule>(

@@ -2,7 +2,7 @@
 
 #include "desk/common/SetupSettings.h"
 #include "desk/common/SystemPaths.h"
-#include "desk/updates/WaitWindowScope.h"
+#include "desk/common/WaitWindowScope.h"
 #include "platform/exchange/ExchangeWire.h"
 
 namespace desk::updates {
@@ -61,7 +61,7 @@ ExchangeReply ExchangeLink::call(
         ~Idle() { busy = false; }
     } idle{m_busy};
 
-    WaitWindowScope wait;
+    common::WaitWindowScope wait;
     m_log.append(name + QStringLiteral(" in corso..."));
 
     const common::SetupSettings settings = common::SetupSettings::read(m_programFolder);

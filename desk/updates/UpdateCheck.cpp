@@ -2,11 +2,11 @@
 
 #include "desk/common/Prompter.h"
 #include "desk/common/SystemPaths.h"
+#include "desk/common/WaitWindowScope.h"
 #include "desk/updates/DatabaseUpdater.h"
 #include "desk/updates/ExchangeLink.h"
 #include "desk/updates/NewVersionInstaller.h"
 #include "desk/updates/VersionText.h"
-#include "desk/updates/WaitWindowScope.h"
 #include "platform/exchange/SignatureCheck.h"
 
 #include <QDir>
@@ -34,7 +34,7 @@ UpdateCheck::Outcome UpdateCheck::run(Mode mode)
     std::optional<ShortTimeoutScope> shortTimeouts;
     if (mode == Mode::AtStart)
         shortTimeouts.emplace(m_link);
-    WaitWindowScope wait;
+    common::WaitWindowScope wait;
 
     QDir().mkpath(m_settings.downloadFolder);
     QTemporaryDir work(QDir(m_settings.downloadFolder).filePath(QStringLiteral("check-XXXXXX")));

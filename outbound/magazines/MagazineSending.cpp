@@ -3,8 +3,8 @@
 #include "outbound/magazines/MagazineMailText.h"
 #include "outbound/magazines/MagazineStore.h"
 
-#include "outbound/messaging/BackgroundCall.h"
-#include "outbound/messaging/PhotoForMail.h"
+#include "desk/common/BackgroundCall.h"
+#include "desk/media/PhotoForMail.h"
 
 #include "desk/common/ProgressScope.h"
 #include "platform/net/NetError.h"
@@ -17,11 +17,11 @@
 
 namespace outbound::magazines {
 
-using outbound::messaging::PhotoForMail;
-using outbound::messaging::runInBackground;
+using desk::common::runInBackground;
+using desk::media::PhotoForMail;
 
 MagazineSending::MagazineSending(platform::db::Transaction &transaction,
-                                 const outbound::messaging::MessagingOptions &options,
+                                 const desk::options::MessagingOptions &options,
                                  desk::media::MediaPaths mediaPaths,
                                  desk::common::Progress &progress)
     : m_transaction(transaction), m_options(options), m_mediaPaths(std::move(mediaPaths)),

@@ -3,7 +3,7 @@
 #include "outbound/magazines/MagazineQueue.h"
 #include "outbound/magazines/MagazineRecord.h"
 
-#include "outbound/messaging/MessagingOptions.h"
+#include "desk/options/MessagingOptions.h"
 
 #include "desk/media/MediaPaths.h"
 
@@ -38,7 +38,7 @@ enum class SendingOutcome {
 class MagazineSending {
 public:
     MagazineSending(platform::db::Transaction &transaction,
-                    const outbound::messaging::MessagingOptions &options,
+                    const desk::options::MessagingOptions &options,
                     desk::media::MediaPaths mediaPaths, desk::common::Progress &progress);
 
     // `magazine` with its address and the note as the window shows it; `copyAddress` empty:
@@ -53,7 +53,7 @@ public:
 
 private:
     platform::db::Transaction &m_transaction;
-    outbound::messaging::MessagingOptions m_options;
+    desk::options::MessagingOptions m_options;
     desk::media::MediaPaths m_mediaPaths;
     desk::common::Progress &m_progress;
     QString m_connectionError;

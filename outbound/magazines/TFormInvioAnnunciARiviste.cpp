@@ -9,7 +9,7 @@
 #include "outbound/magazines/MinimiseOnlyFrame.h"
 #include "outbound/magazines/SearchBeside.h"
 
-#include "outbound/messaging/SmtpReadiness.h"
+#include "desk/options/SmtpReadiness.h"
 
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/ListingDragText.h"
@@ -307,7 +307,7 @@ void TFormInvioAnnunciARiviste::firstShowing()
 void TFormInvioAnnunciARiviste::formShow()
 {
     const auto ready = qScopeGuard([this] { m_ready = true; });
-    m_options = outbound::messaging::MessagingOptions::read(*m_transaction);
+    m_options = desk::options::MessagingOptions::read(*m_transaction);
     m_smtpReady = testSmtp();
     if (m_copyAddress->text().isEmpty())
         m_copyAddress->setText(m_options.agencyEmail);
@@ -319,7 +319,7 @@ bool TFormInvioAnnunciARiviste::testSmtp()
     // Nothing can be closed or started while the test runs.
     setRunning(true);
     const auto done = qScopeGuard([this] { setRunning(false); });
-    return outbound::messaging::checkSmtpReady(m_options, windowTitle());
+    return desk::options::checkSmtpReady(m_options, windowTitle());
 }
 
 void TFormInvioAnnunciARiviste::loadMagazines(int magazineId)

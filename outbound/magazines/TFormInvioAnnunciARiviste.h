@@ -3,7 +3,7 @@
 #include "outbound/magazines/MagazineQueue.h"
 #include "outbound/magazines/MagazineRecord.h"
 
-#include "outbound/messaging/MessagingOptions.h"
+#include "desk/options/MessagingOptions.h"
 
 #include "desk/common/ChildForm.h"
 #include "desk/common/ListingSaveReceiver.h"
@@ -117,7 +117,7 @@ private:
     template <typename Write> auto commitWrite(Write write);
 
     std::unique_ptr<platform::db::Transaction> m_transaction;
-    outbound::messaging::MessagingOptions m_options;
+    desk::options::MessagingOptions m_options;
     QList<MagazineRecord> m_magazines;
     int m_magazineIndex = -1;
     bool m_smtpReady = false;

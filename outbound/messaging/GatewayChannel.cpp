@@ -1,6 +1,6 @@
 #include "outbound/messaging/GatewayChannel.h"
 
-#include "outbound/messaging/BackgroundCall.h"
+#include "desk/common/BackgroundCall.h"
 
 #include "desk/common/FormStorage.h"
 
@@ -26,7 +26,7 @@ QString GatewayChannel::configuredAddress()
 QString GatewayChannel::open()
 {
     const platform::net::TCirloSMS gateway = m_gateway;
-    const int credit = runInBackground([gateway] { return gateway.getCredit(); });
+    const int credit = desk::common::runInBackground([gateway] { return gateway.getCredit(); });
     if (credit <= 0)
         return QStringLiteral("Il credito su Cirlo è esaurito");
     return {};
@@ -48,7 +48,7 @@ void GatewayChannel::send(const OutgoingMessage &message)
 {
     const platform::net::TCirloSMS gateway = m_gateway;
     const platform::net::TSms sms = message.sms;
-    checkSent(runInBackground([gateway, sms] { return gateway.sendSms(sms); }));
+    checkSent(desk::common::runInBackground([gateway, sms] { return gateway.sendSms(sms); }));
 }
 
 } // namespace outbound::messaging

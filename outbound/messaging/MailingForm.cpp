@@ -4,7 +4,7 @@
 #include "outbound/messaging/MessageTexts.h"
 #include "outbound/messaging/SendLog.h"
 #include "outbound/messaging/SmtpChannel.h"
-#include "outbound/messaging/SmtpReadiness.h"
+#include "desk/options/SmtpReadiness.h"
 
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/MainWindowServices.h"
@@ -401,12 +401,12 @@ void MailingForm::preselectUnsent(const std::function<int(int rowId)> &sends)
 
 bool MailingForm::loadOptionsAndTestSmtp()
 {
-    m_options = MessagingOptions::read(*m_transaction);
+    m_options = desk::options::MessagingOptions::read(*m_transaction);
     m_subject->setText(MessageTexts::withAgency(m_options.subjectTemplate, m_options.agencyName));
     m_emailText->setPlainText(
         MessageTexts::withAgency(m_options.emailTemplate, m_options.agencyName));
     m_smsText->setPlainText(MessageTexts::withAgency(m_options.smsTemplate, m_options.agencyName));
-    return checkSmtpReady(m_options, windowTitle());
+    return desk::options::checkSmtpReady(m_options, windowTitle());
 }
 
 void MailingForm::enableSendButtons(bool email, bool sms)
@@ -481,7 +481,7 @@ void MailingForm::ButtonInviaEMailSMSClick(int tag)
     if (m_running || !table().isOpen())
         return;
     const Kind kind = tag == 1                                  ? Kind::Email
-                      : m_options.smsRoute == SmsRoute::Gateway ? Kind::SmsGateway
+                      : m_options.smsRoute == desk::options::SmsRoute::Gateway ? Kind::SmsGateway
                                                                 : Kind::SmsByMail;
     const QString problem = commonProblem(kind);
     if (!problem.isEmpty()) {

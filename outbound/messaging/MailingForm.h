@@ -1,7 +1,7 @@
 #pragma once
 
+#include "desk/options/MessagingOptions.h"
 #include "outbound/messaging/MailingRun.h"
-#include "outbound/messaging/MessagingOptions.h"
 
 #include "desk/common/ChildForm.h"
 #include "desk/common/FormStorage.h"
@@ -92,7 +92,7 @@ protected:
     QString smsTemplateText() const;
 
     platform::db::Transaction &transaction() { return *m_transaction; }
-    const MessagingOptions &options() const { return m_options; }
+    const desk::options::MessagingOptions &options() const { return m_options; }
     QTableView *grid() const { return m_grid; }
     QVBoxLayout *topLayout() const { return m_topLayout; }
     void showSelectedCount();
@@ -111,7 +111,7 @@ private:
 
     QString m_gridName;
     std::unique_ptr<platform::db::Transaction> m_transaction;
-    MessagingOptions m_options;
+    desk::options::MessagingOptions m_options;
     QSet<int> m_selected;
     QString m_sortedField;
     desk::common::SortMarker m_sortMarker = desk::common::SortMarker::None;

@@ -10,7 +10,8 @@ namespace {
 const QString kSmsSubject = QStringLiteral("Invio via SMS");
 }
 
-OutgoingMessage MailingMessages::make(MailingForm::Kind kind, const MessagingOptions &options,
+OutgoingMessage MailingMessages::make(MailingForm::Kind kind,
+                                      const desk::options::MessagingOptions &options,
                                       const MailingRecipient &recipient,
                                       const ListingValues &listing, const QString &subject,
                                       const QString &emailText, const QString &smsText)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "desk/options/MessagingOptions.h"
 #include "outbound/messaging/MailingForm.h"
 #include "outbound/messaging/MessageTexts.h"
-#include "outbound/messaging/MessagingOptions.h"
 #include "outbound/messaging/OutgoingMessage.h"
 
 namespace outbound::messaging {
@@ -19,7 +19,8 @@ struct MailingRecipient {
 
 class MailingMessages {
 public:
-    static OutgoingMessage make(MailingForm::Kind kind, const MessagingOptions &options,
+    static OutgoingMessage make(MailingForm::Kind kind,
+                                const desk::options::MessagingOptions &options,
                                 const MailingRecipient &recipient, const ListingValues &listing,
                                 const QString &subject, const QString &emailText,
                                 const QString &smsText);

@@ -1,7 +1,7 @@
 #include "outbound/messaging/SmtpChannel.h"
 
-#include "outbound/messaging/BackgroundCall.h"
-#include "outbound/messaging/PhotoForMail.h"
+#include "desk/common/BackgroundCall.h"
+#include "desk/media/PhotoForMail.h"
 
 #include "platform/net/NetError.h"
 
@@ -12,7 +12,7 @@ SmtpChannel::SmtpChannel(const platform::net::SmtpSettings &settings) : m_sessio
 QString SmtpChannel::open()
 {
     try {
-        runInBackground([this] { m_session.connect(); });
+        desk::common::runInBackground([this] { m_session.connect(); });
     } catch (const platform::net::NetError &error) {
         return QStringLiteral("Impossibile collegarsi al server SMTP per l'invio dei messaggi"
                               "\r\r") +
@@ -24,10 +24,10 @@ QString SmtpChannel::open()
 void SmtpChannel::send(const OutgoingMessage &message)
 {
     platform::net::MailMessage mail = message.mail;
-    const PhotoForMail photo(message.photoPath);
+    const desk::media::PhotoForMail photo(message.photoPath);
     if (!photo.path().isEmpty())
         mail.attachments = {{photo.path(), photo.attachmentName()}};
-    runInBackground([this, &mail] { m_session.send(mail); });
+    desk::common::runInBackground([this, &mail] { m_session.send(mail); });
 }
 
 void SmtpChannel::close() noexcept

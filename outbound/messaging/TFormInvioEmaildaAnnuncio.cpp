@@ -125,7 +125,8 @@ void TFormInvioEmaildaAnnuncio::PrepareListingMailing(int listingId)
 
     const bool smtp = loadOptionsAndTestSmtp();
     // The gateway route needs only the gateway's settings, not a mail server.
-    const bool sms = options().smsConfigured() && (smtp || options().smsRoute == SmsRoute::Gateway);
+    const bool sms = options().smsConfigured() &&
+                     (smtp || options().smsRoute == desk::options::SmsRoute::Gateway);
     enableSendButtons(smtp, sms);
 }
 

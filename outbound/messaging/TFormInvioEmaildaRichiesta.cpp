@@ -125,7 +125,7 @@ void TFormInvioEmaildaRichiesta::PrepareRequestMailing(int requestId, int client
     const bool smtp = loadOptionsAndTestSmtp();
     const bool email = smtp && !m_recipient.email.isEmpty();
     const bool sms = options().smsConfigured() && smsPhone > 0 &&
-                     (smtp || options().smsRoute == SmsRoute::Gateway);
+                     (smtp || options().smsRoute == desk::options::SmsRoute::Gateway);
     enableSendButtons(email, sms);
 }
 

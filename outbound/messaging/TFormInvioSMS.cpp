@@ -1,6 +1,6 @@
 #include "outbound/messaging/TFormInvioSMS.h"
 
-#include "outbound/messaging/BackgroundCall.h"
+#include "desk/common/BackgroundCall.h"
 #include "outbound/messaging/GatewayChannel.h"
 
 #include "desk/common/ExceptionBoundary.h"
@@ -157,7 +157,7 @@ void TFormInvioSMS::ButtonConfermaClick()
         unsetCursor();
     });
     const platform::net::TSmsResponse response =
-        runInBackground([gateway, sms] { return gateway.sendSms(sms); });
+        desk::common::runInBackground([gateway, sms] { return gateway.sendSms(sms); });
     try {
         GatewayChannel::checkSent(response);
     } catch (const std::exception &error) {

@@ -2,7 +2,7 @@
 
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/FormStorage.h"
-#include "desk/updates/WaitWindowScope.h"
+#include "desk/common/WaitWindowScope.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -106,7 +106,7 @@ void PortalForm::runExchanges(const std::function<void()> &work)
         QApplication::restoreOverrideCursor();
     });
     QCoreApplication::processEvents();
-    desk::updates::WaitWindowScope wait;
+    desk::common::WaitWindowScope wait;
     work();
 }
 

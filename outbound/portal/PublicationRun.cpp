@@ -1,6 +1,6 @@
 #include "outbound/portal/PublicationRun.h"
 
-#include "outbound/portal/PhotoForUpload.h"
+#include "desk/media/PhotoForUpload.h"
 #include "outbound/portal/PortalExchange.h"
 #include "outbound/portal/PortalLimits.h"
 #include "outbound/portal/PortalRunView.h"
@@ -199,7 +199,7 @@ PublicationRun::Step PublicationRun::sendPhoto(const QString &storedPath)
 {
     const QString local = desk::media::MediaPaths::current().resolve(storedPath);
     const QString name = serverFileName(storedPath);
-    const PhotoForUpload prepared(local);
+    const desk::media::PhotoForUpload prepared(local);
     if (prepared.path().isEmpty() || name.isEmpty()) {
         return askToGoOn(QStringLiteral("Immagine non accettabile ") + quoted(storedPath) +
                          QStringLiteral("\r\rContinuare?"))

@@ -12,7 +12,7 @@ namespace outbound::support {
 SupportAgency SupportAgency::read(platform::db::Transaction &transaction)
 {
     SupportAgency agency;
-    agency.mail = messaging::MessagingOptions::read(transaction);
+    agency.mail = desk::options::MessagingOptions::read(transaction);
     agency.name = agency.mail.agencyName;
     agency.email = agency.mail.agencyEmail;
     platform::db::Query q(transaction, QStringLiteral("select AZ_PIVA from OPZIONI where ID=0"));

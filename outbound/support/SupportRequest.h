@@ -1,6 +1,6 @@
 #pragma once
 
-#include "outbound/messaging/MessagingOptions.h"
+#include "desk/options/MessagingOptions.h"
 
 #include "platform/net/MailClientLauncher.h"
 #include "platform/net/MailMessage.h"
@@ -17,7 +17,7 @@ struct SupportAgency {
     QString name;  // AZ_RAGSOC
     QString vat;   // AZ_PIVA
     QString email; // AZ_EMAIL
-    messaging::MessagingOptions mail;
+    desk::options::MessagingOptions mail;
 
     static SupportAgency read(platform::db::Transaction &transaction);
 };

@@ -1,6 +1,6 @@
 #include "outbound/support/TFormRichiestaAssistenza.h"
 
-#include "outbound/messaging/BackgroundCall.h"
+#include "desk/common/BackgroundCall.h"
 #include "outbound/support/SupportRequest.h"
 
 #include "desk/common/ExceptionBoundary.h"
@@ -153,7 +153,7 @@ void TFormRichiestaAssistenza::send()
         m_message->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     SupportRequest request(
         agency, desk::common::SetupSettings::read(desk::common::programFolder()).supportEmail,
-        [](const std::function<void()> &call) { messaging::runInBackground(call); }, m_launcher);
+        [](const std::function<void()> &call) { desk::common::runInBackground(call); }, m_launcher);
     if (request.send(subject, message) != SupportRoute::MailClient) {
         prompter().information(title, QStringLiteral("Il messaggio è stato spedito "
                                                      "correttamente. Sarete ricontattati quanto "

@@ -9,6 +9,7 @@
 #include "desk/requests/RequestFilterBar.h"
 #include "desk/requests/TFormRicercaRichieste.h"
 #include "tests/desk/data/MatchRecords.h"
+#include "tests/desk/data/ProgressWindows.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMainWindowServices.h"
 
@@ -90,7 +91,8 @@ int main(int argc, char **argv)
     tests::TestMainWindowServices services(db.db());
     services.area()->resize(1024, 640);
     QWidget mainWindow;
-    new desk::data::TDataModuleQueryComposte(db.db(), &mainWindow);
+    new desk::data::TDataModuleQueryComposte(db.db(), tests::progressWindows(&mainWindow),
+                                             &mainWindow);
     sampleAgency(db.db());
 
     bool ok = true;

@@ -6,6 +6,12 @@ add_library(zelk_test_match_records STATIC
 target_include_directories(zelk_test_match_records PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_test_match_records PUBLIC zelk_data zelk_test_support)
 
+# The data module's progress windows as the main window gives them.
+add_library(zelk_test_progress_windows STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressWindows.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgressWindows.h)
+target_include_directories(zelk_test_progress_windows PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zelk_test_progress_windows PUBLIC zelk_data zelk_windows)
+
 add_project_test(test_matching
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SqlSemanticsTest.cpp
@@ -21,7 +27,7 @@ add_project_test(test_matching_tables
     ${CMAKE_CURRENT_LIST_DIR}/MatchOracleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MatchSymmetryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeptFillPropertyTest.cpp
-  LIBS zelk_data zelk_test_match_records zelk_widget_test_main
+  LIBS zelk_data zelk_test_match_records zelk_test_progress_windows zelk_widget_test_main
   NEEDS_DATABASE OWN_MAIN)
 
 add_project_test(test_mem_table
@@ -36,6 +42,7 @@ add_project_test(test_data_tables
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TableRowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TableStampTest.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/EmptyDatabase.h
     ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
     ${CMAKE_CURRENT_LIST_DIR}/LoadWorkersTest.cpp
   LIBS zelk_data zelk_test_match_records
@@ -43,5 +50,5 @@ add_project_test(test_data_tables
 
 add_project_test(test_data_module
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/TDataModuleQueryComposteTest.cpp
-  LIBS zelk_data zelk_test_match_records zelk_widget_test_main
+  LIBS zelk_data zelk_test_match_records zelk_test_progress_windows zelk_widget_test_main
   NEEDS_DATABASE OWN_MAIN)

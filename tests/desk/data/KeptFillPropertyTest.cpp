@@ -5,6 +5,7 @@
 // the data module's next fills give every row the matches and the match count that tables
 // filled afresh give.
 #include "tests/desk/data/AwkwardAgency.h"
+#include "tests/desk/data/ProgressWindows.h"
 #include "tests/support/TestDatabase.h"
 
 #include "desk/data/ListingTableSource.h"
@@ -202,7 +203,7 @@ TEST_P(KeptFill, GivesTheMatchesAndCountsOfAFreshFill)
         tests::AwkwardAgency::write(t, GetParam(), {150, 150, 20});
         t.commit();
     }
-    desk::data::TDataModuleQueryComposte module(db.db());
+    desk::data::TDataModuleQueryComposte module(db.db(), tests::progressWindows(nullptr));
     MemTable &annunci = module.memTableAnnunci();
     MemTable &richieste = module.memTableRichieste();
     annunci.open();

@@ -4,6 +4,7 @@
 // values not saved yet) and on the stored records. The request side also needs an active
 // listing.
 #include "tests/desk/data/MatchRecords.h"
+#include "tests/desk/data/ProgressWindows.h"
 #include "tests/support/TestDatabase.h"
 
 #include "desk/data/ListingMatchQuery.h"
@@ -811,7 +812,7 @@ TEST_F(MatchCases, TheRule)
 
 TEST_F(MatchCases, BothInMemoryTables)
 {
-    desk::data::TDataModuleQueryComposte module(m_db.db());
+    desk::data::TDataModuleQueryComposte module(m_db.db(), tests::progressWindows(nullptr));
     desk::data::MemTable &annunci = module.memTableAnnunci();
     desk::data::MemTable &richieste = module.memTableRichieste();
     annunci.open();

@@ -5,6 +5,7 @@
 // two paths share the data and nothing else. The statements on values not saved yet (the
 // editors' "Mostra Incroci") must return the same from the raw stored values bound.
 #include "tests/desk/data/AwkwardAgency.h"
+#include "tests/desk/data/ProgressWindows.h"
 #include "tests/support/TestDatabase.h"
 
 #include "desk/data/ListingMatchQuery.h"
@@ -202,7 +203,7 @@ protected:
 
 TEST_F(MatchOracle, ListingRowsMatchTheDatabaseReadingStoredValues)
 {
-    desk::data::TDataModuleQueryComposte module(m_db.db());
+    desk::data::TDataModuleQueryComposte module(m_db.db(), tests::progressWindows(nullptr));
     MemTable &annunci = module.memTableAnnunci();
     annunci.open();
     ASSERT_EQ(annunci.recordCount(), kListings);
@@ -250,7 +251,7 @@ TEST_F(MatchOracle, ListingRowsMatchTheDatabaseReadingStoredValues)
 
 TEST_F(MatchOracle, RequestRowsMatchTheDatabaseReadingStoredValuesInPriceOrder)
 {
-    desk::data::TDataModuleQueryComposte module(m_db.db());
+    desk::data::TDataModuleQueryComposte module(m_db.db(), tests::progressWindows(nullptr));
     MemTable &richieste = module.memTableRichieste();
     richieste.open();
     ASSERT_EQ(richieste.recordCount(), kRequests);

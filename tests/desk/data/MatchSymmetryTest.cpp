@@ -2,6 +2,7 @@
 // values, for every active listing L and every request R, R is among L's matches exactly when
 // L is among R's; an inactive listing is among no request's matches.
 #include "tests/desk/data/AwkwardAgency.h"
+#include "tests/desk/data/ProgressWindows.h"
 #include "tests/support/TestDatabase.h"
 
 #include "desk/data/MemTable.h"
@@ -53,7 +54,7 @@ TEST_P(MatchSymmetry, RequestIsInListingMatchesExactlyWhenListingIsInRequestMatc
             active.insert(q.asInt(0));
     }
 
-    desk::data::TDataModuleQueryComposte module(db.db());
+    desk::data::TDataModuleQueryComposte module(db.db(), tests::progressWindows(nullptr));
     module.memTableAnnunci().open();
     module.memTableRichieste().open();
     const QHash<int, QSet<int>> ofListing = matchesByRecord(module.memTableAnnunci());

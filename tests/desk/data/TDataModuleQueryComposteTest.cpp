@@ -1,6 +1,7 @@
 // The data module with its progress window: the process-wide instance, the captions of the
 // fills, the window that lets events run and is gone afterwards, and the refresh operations.
 #include "tests/desk/data/MatchRecords.h"
+#include "tests/desk/data/ProgressWindows.h"
 #include "tests/support/TestDatabase.h"
 
 #include "desk/data/MemTable.h"
@@ -81,7 +82,8 @@ TEST_F(DataModule, OneInstanceForTheProcess)
     EXPECT_EQ(DataModuleQueryComposte(), nullptr);
     {
         QWidget mainWindow;
-        auto *module = new TDataModuleQueryComposte(m_db.db(), &mainWindow);
+        auto *module = new TDataModuleQueryComposte(m_db.db(), tests::progressWindows(&mainWindow),
+                                                    &mainWindow);
         EXPECT_EQ(DataModuleQueryComposte(), module);
         EXPECT_EQ(module->memTableAnnunci().objectName(), QStringLiteral("MemTableAnnunci"));
         EXPECT_EQ(module->memTableRichieste().objectName(), QStringLiteral("MemTableRichieste"));
@@ -93,7 +95,7 @@ TEST_F(DataModule, OneInstanceForTheProcess)
 
 TEST_F(DataModule, FillsShowTheProgressWindowWhileTheyRun)
 {
-    TDataModuleQueryComposte module(m_db.db());
+    TDataModuleQueryComposte module(m_db.db(), tests::progressWindows(nullptr));
     openWatching(module.memTableAnnunci());
     EXPECT_EQ(m_captionSeen, QStringLiteral("Calcolo Incroci su Annunci"));
     EXPECT_TRUE(m_visibleSeen);
@@ -108,7 +110,7 @@ TEST_F(DataModule, FillsShowTheProgressWindowWhileTheyRun)
 
 TEST_F(DataModule, ClosingDuringTheFillTakesEffectAfterIt)
 {
-    TDataModuleQueryComposte module(m_db.db());
+    TDataModuleQueryComposte module(m_db.db(), tests::progressWindows(nullptr));
     MemTable &table = module.memTableAnnunci();
     bool fillingSeen = false;
     m_duringFill = [&] {
@@ -123,7 +125,7 @@ TEST_F(DataModule, ClosingDuringTheFillTakesEffectAfterIt)
 
 TEST_F(DataModule, FailedFillLeavesTheTableClosed)
 {
-    TDataModuleQueryComposte module(m_db.db());
+    TDataModuleQueryComposte module(m_db.db(), tests::progressWindows(nullptr));
     m_db.db().close();
     EXPECT_THROW(module.memTableRichieste().open(), platform::db::DbError);
     EXPECT_FALSE(module.memTableRichieste().isOpen());
@@ -132,7 +134,7 @@ TEST_F(DataModule, FailedFillLeavesTheTableClosed)
 
 TEST_F(DataModule, RefreshOperationsActOnOpenTablesOnly)
 {
-    TDataModuleQueryComposte module(m_db.db());
+    TDataModuleQueryComposte module(m_db.db(), tests::progressWindows(nullptr));
     module.RefreshListingRow(m_listing);
     module.RefreshRequestRow(m_request);
     EXPECT_FALSE(module.memTableAnnunci().isOpen());
@@ -170,7 +172,7 @@ TEST_F(DataModule, RefreshKeepsAMatchViewToTheRecordsThatMatch)
     const int other = records.request(r);
     t.commitRetaining();
 
-    TDataModuleQueryComposte module(m_db.db());
+    TDataModuleQueryComposte module(m_db.db(), tests::progressWindows(nullptr));
     MemTable &annunci = module.memTableAnnunci();
     annunci.showView(MemTableView::matchesOf(request, {cheap, dear}));
     ASSERT_EQ(annunci.visibleIds(), (QList<int>{cheap, dear}));

@@ -10,6 +10,7 @@
 #include "desk/listings/ListingEditorLinks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/desk/data/ProgressWindows.h"
 #include "tests/desk/data/SampleRecords.h"
 #include "tests/desk/listings/ListingEditorDriver.h"
 #include "tests/desk/shell/UrlRecorder.h"
@@ -581,7 +582,7 @@ TEST_F(ListingEditorTest, CharacterOutsideTheCodePageNamesTheField)
 
 TEST_F(ListingEditorTest, HandOverRunsInItsFixedOrder)
 {
-    desk::data::TDataModuleQueryComposte dataModule(database.db());
+    desk::data::TDataModuleQueryComposte dataModule(database.db(), tests::progressWindows(nullptr));
     dataModule.memTableAnnunci().open();
     dataModule.memTableRichieste().open();
     QStringList log;
@@ -620,7 +621,7 @@ TEST_F(ListingEditorTest, MostraIncrociListsTheRequestsOfUnsavedValues)
         platform::db::executeStatement(t, "update RICHIESTE set PREZZO_MIN=0");
         t.commit();
     }
-    desk::data::TDataModuleQueryComposte dataModule(database.db());
+    desk::data::TDataModuleQueryComposte dataModule(database.db(), tests::progressWindows(nullptr));
     int viewerTag = -1;
     QString viewerCaption;
     desk::listings::ListingEditorLinks::setRequestMatchViewer([&](int id, const QString &caption) {

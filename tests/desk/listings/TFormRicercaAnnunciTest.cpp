@@ -17,6 +17,7 @@
 #include "desk/searches/SearchLockButton.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/desk/data/ProgressWindows.h"
 #include "tests/desk/data/SampleRecords.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
@@ -184,7 +185,7 @@ protected:
     tests::TestDatabase database;
     Services services{database.db()};
     tests::ScriptedPrompter prompter;
-    desk::data::TDataModuleQueryComposte dataModule{database.db()};
+    desk::data::TDataModuleQueryComposte dataModule{database.db(), tests::progressWindows(nullptr)};
     int rossi = 0;
     int bianchi = 0;
 };

@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/desk/data/MatchRecords.h"
+#include "tests/desk/data/ProgressWindows.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QHash>
@@ -113,7 +114,8 @@ protected:
             m_price.insert(id, l.price);
         }
         t.commit();
-        m_dataModule = new desk::data::TDataModuleQueryComposte(database.db(), &m_owner);
+        m_dataModule = new desk::data::TDataModuleQueryComposte(
+            database.db(), tests::progressWindows(&m_owner), &m_owner);
     }
 
     RequestRecord everywhere() const

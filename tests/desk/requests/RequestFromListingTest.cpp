@@ -10,6 +10,7 @@
 #include "desk/requests/TFormNuovaRichiestaDaApptsuAnnuncio.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/desk/data/ProgressWindows.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMainWindowServices.h"
@@ -228,7 +229,7 @@ TEST_F(RequestFromListingFormTest, NewClientAndRequestMatchTheListingBothWays)
                                    "ID_TIP_IMMOBILE=4")),
               1);
 
-    desk::data::TDataModuleQueryComposte module(m_db.db());
+    desk::data::TDataModuleQueryComposte module(m_db.db(), tests::progressWindows(nullptr));
     module.memTableAnnunci().open();
     module.memTableRichieste().open();
     const auto &listings = module.memTableAnnunci();

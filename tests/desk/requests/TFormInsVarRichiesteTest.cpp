@@ -9,6 +9,7 @@
 #include "desk/requests/RequestEditorLinks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/desk/data/ProgressWindows.h"
 #include "tests/desk/data/SampleRecords.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
@@ -586,7 +587,8 @@ TEST_F(RequestEditorTest, ReloadShowsTheOtherSeatsVersionAndTheNextSaveAsksNothi
 TEST_F(RequestEditorTest, SaveHandsOverInOrderToTheOpenForms)
 {
     QWidget owner;
-    auto *dataModule = new desk::data::TDataModuleQueryComposte(database.db(), &owner);
+    auto *dataModule = new desk::data::TDataModuleQueryComposte(
+        database.db(), tests::progressWindows(&owner), &owner);
     desk::data::MemTable &listings = dataModule->memTableAnnunci();
     desk::data::MemTable &requests = dataModule->memTableRichieste();
     listings.open();
@@ -629,7 +631,8 @@ TEST_F(RequestEditorTest, QuickSearchShowsTheMatchingListingsInTheListingSearch)
         t.commit();
     }
     QWidget owner;
-    auto *dataModule = new desk::data::TDataModuleQueryComposte(database.db(), &owner);
+    auto *dataModule = new desk::data::TDataModuleQueryComposte(
+        database.db(), tests::progressWindows(&owner), &owner);
     desk::data::MemTable &listings = dataModule->memTableAnnunci();
 
     open();

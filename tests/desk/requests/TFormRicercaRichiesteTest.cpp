@@ -10,6 +10,7 @@
 #include "desk/requests/RequestSearchLinks.h"
 #include "desk/searches/SearchGrid.h"
 #include "tests/desk/data/MatchRecords.h"
+#include "tests/desk/data/ProgressWindows.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMainWindowServices.h"
@@ -38,7 +39,8 @@ class RequestSearchTest : public ::testing::Test {
 protected:
     RequestSearchTest()
     {
-        m_module = new desk::data::TDataModuleQueryComposte(m_db.db(), &m_mainWindow);
+        m_module = new desk::data::TDataModuleQueryComposte(
+            m_db.db(), tests::progressWindows(&m_mainWindow), &m_mainWindow);
         platform::db::Transaction t(m_db.db());
         tests::MatchRecords records(t);
         m_rome = records.town(QStringLiteral("ROMA"));

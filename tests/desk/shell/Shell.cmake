@@ -19,7 +19,7 @@ add_project_test(test_shell
     ${CMAKE_CURRENT_LIST_DIR}/ReportsMenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SearchesMenuTest.cpp ${CMAKE_CURRENT_LIST_DIR}/UrlRecorder.h
     ${CMAKE_CURRENT_LIST_DIR}/StartSequenceTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TFormMainTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TFormMainTest.cpp ${CMAKE_CURRENT_LIST_DIR}/TestPrinters.h
     ${CMAKE_CURRENT_LIST_DIR}/ZelkProgramTest.cpp
   LIBS zelk_shell_test_support zelk_widget_test_main
   NEEDS_DATABASE OWN_MAIN)

@@ -1,5 +1,5 @@
 #include "outbound/messaging/MessageTexts.h"
-#include "outbound/messaging/PhotoForMail.h"
+#include "desk/media/PhotoForMail.h"
 #include "outbound/messaging/SendLog.h"
 #include "tests/support/TempDir.h"
 
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace outbound::messaging;
+using desk::media::PhotoForMail;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "desk/common/FormStorage.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "tests/desk/data/ProgressWindows.h"
 
 #include <QImage>
 #include <QSettings>
@@ -47,7 +48,8 @@ MessagingFixture::MessagingFixture()
                 {"CORPO_SMS", QStringLiteral("Ciao %CLIENTE%")},
                 {"SMTP_SERVER", QString()}});
     m_services = std::make_unique<TestMainWindowServices>(m_db.db());
-    m_module = std::make_unique<desk::data::TDataModuleQueryComposte>(m_db.db());
+    m_module = std::make_unique<desk::data::TDataModuleQueryComposte>(
+        m_db.db(), tests::progressWindows(nullptr));
     m_prompter = std::make_unique<ScriptedPrompter>();
 }
 

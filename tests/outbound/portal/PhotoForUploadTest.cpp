@@ -1,4 +1,4 @@
-#include "outbound/portal/PhotoForUpload.h"
+#include "desk/media/PhotoForUpload.h"
 #include "outbound/portal/ListingImport.h"
 
 #include "tests/support/TempDir.h"
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using desk::media::PhotoForUpload;
 using outbound::portal::fittedMediaPath;
-using outbound::portal::PhotoForUpload;
 
 namespace {
 

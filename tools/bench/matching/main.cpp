@@ -22,6 +22,7 @@
 #include "desk/data/TDataModuleQueryComposte.h"
 
 #include "desk/common/Progress.h"
+#include "desk/common/TFormAttesa.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -246,6 +247,12 @@ public:
     void finish() noexcept override {}
 };
 
+// The progress window the main window gives the data module.
+std::unique_ptr<desk::common::Progress> progressWindow()
+{
+    return std::make_unique<desk::common::TFormAttesa>(nullptr);
+}
+
 struct Scenario {
     QString name;
     QString file; // the kept database's name
@@ -287,7 +294,7 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
     {
         // The pair a user waits for when opening the first search after the program starts:
         // the data module's first fills, with the progress window stepping per row.
-        desk::data::TDataModuleQueryComposte module(db);
+        desk::data::TDataModuleQueryComposte module(db, progressWindow);
         const double cpu = cpuMs();
         const double l = timeOpen(module.memTableAnnunci(), MemTableView::fullList());
         const double q = timeOpen(module.memTableRichieste(), MemTableView::fullList());
@@ -468,7 +475,7 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
         }
     }
     {
-        desk::data::TDataModuleQueryComposte module(db);
+        desk::data::TDataModuleQueryComposte module(db, progressWindow);
         print("both full fills with the progress window stepping per row",
               timeOpen(module.memTableAnnunci(), MemTableView::fullList()) +
                   timeOpen(module.memTableRichieste(), MemTableView::fullList()));

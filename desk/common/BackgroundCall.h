@@ -8,7 +8,7 @@
 #include <optional>
 #include <type_traits>
 
-namespace outbound::messaging {
+namespace desk::common {
 
 // Runs a blocking network call on a worker thread while the GUI thread keeps painting (a
 // local event loop; the caller has made sure nothing can be re-entered meanwhile, e.g. with
@@ -41,4 +41,4 @@ template <typename Call> auto runInBackground(Call call) -> std::invoke_result_t
         return std::move(*result);
 }
 
-} // namespace outbound::messaging
+} // namespace desk::common

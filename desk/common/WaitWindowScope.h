@@ -3,10 +3,8 @@
 #include <QPointer>
 
 namespace desk::common {
-class TFormTransazioneRemota;
-}
 
-namespace desk::updates {
+class TFormTransazioneRemota;
 
 // Keeps the network wait window on screen for a stretch of work: the one that is open (a
 // caller that runs several exchanges in a row made it first), else a new one owned by the
@@ -20,7 +18,7 @@ public:
     WaitWindowScope &operator=(const WaitWindowScope &) = delete;
 
 private:
-    QPointer<common::TFormTransazioneRemota> m_created;
+    QPointer<TFormTransazioneRemota> m_created;
 };
 
-} // namespace desk::updates
+} // namespace desk::common

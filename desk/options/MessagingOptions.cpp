@@ -1,10 +1,10 @@
-#include "outbound/messaging/MessagingOptions.h"
+#include "desk/options/MessagingOptions.h"
 
 #include "desk/common/GatewayPassword.h"
 #include "desk/common/StoredPassword.h"
 #include "platform/db/Query.h"
 
-namespace outbound::messaging {
+namespace desk::options {
 
 MessagingOptions MessagingOptions::read(platform::db::Transaction &transaction)
 {
@@ -43,4 +43,4 @@ platform::net::SmtpSettings MessagingOptions::smtpSettings() const
     return settings;
 }
 
-} // namespace outbound::messaging
+} // namespace desk::options

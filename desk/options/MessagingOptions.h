@@ -8,7 +8,7 @@ namespace platform::db {
 class Transaction;
 }
 
-namespace outbound::messaging {
+namespace desk::options {
 
 // The SMS route of OPZIONI.SMS_TIPO.
 enum class SmsRoute { ByMail = 0, Gateway = 1 };
@@ -42,4 +42,4 @@ struct MessagingOptions {
     QString gatewayPassword() const { return smsAccount; }
 };
 
-} // namespace outbound::messaging
+} // namespace desk::options

@@ -1,17 +1,17 @@
-#include "desk/updates/WaitWindowScope.h"
+#include "desk/common/WaitWindowScope.h"
 
 #include "desk/common/TFormTransazioneRemota.h"
 #include "desk/common/WindowPlacement.h"
 
 #include <QCoreApplication>
 
-namespace desk::updates {
+namespace desk::common {
 
 WaitWindowScope::WaitWindowScope()
 {
-    common::TFormTransazioneRemota *window = common::FormTransazioneRemota();
+    TFormTransazioneRemota *window = FormTransazioneRemota();
     if (!window) {
-        window = new common::TFormTransazioneRemota(common::mainWindow());
+        window = new TFormTransazioneRemota(mainWindow());
         m_created = window;
     }
     window->show();
@@ -28,4 +28,4 @@ WaitWindowScope::~WaitWindowScope()
     delete m_created.data();
 }
 
-} // namespace desk::updates
+} // namespace desk::common

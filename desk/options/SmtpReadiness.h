@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace outbound::messaging {
+namespace desk::options {
 
 struct MessagingOptions;
 
@@ -13,4 +13,4 @@ struct MessagingOptions;
 // re-entering meanwhile.
 bool checkSmtpReady(const MessagingOptions &options, const QString &caption);
 
-} // namespace outbound::messaging
+} // namespace desk::options

@@ -1,12 +1,12 @@
-#include "outbound/messaging/SmtpReadiness.h"
+#include "desk/options/SmtpReadiness.h"
 
-#include "outbound/messaging/BackgroundCall.h"
-#include "outbound/messaging/MessagingOptions.h"
+#include "desk/common/BackgroundCall.h"
+#include "desk/options/MessagingOptions.h"
 
 #include "desk/common/Prompter.h"
 #include "platform/net/SmtpSession.h"
 
-namespace outbound::messaging {
+namespace desk::options {
 
 bool checkSmtpReady(const MessagingOptions &options, const QString &caption)
 {
@@ -16,7 +16,7 @@ bool checkSmtpReady(const MessagingOptions &options, const QString &caption)
     }
     try {
         const platform::net::SmtpSettings settings = options.smtpSettings();
-        runInBackground([settings] { platform::net::SmtpSession::test(settings); });
+        desk::common::runInBackground([settings] { platform::net::SmtpSession::test(settings); });
     } catch (const std::exception &) {
         desk::common::prompter().error(
             caption,
@@ -28,4 +28,4 @@ bool checkSmtpReady(const MessagingOptions &options, const QString &caption)
     return true;
 }
 
-} // namespace outbound::messaging
+} // namespace desk::options
