@@ -1,9 +1,9 @@
-# Tests of the main program's start, main window, child windows, form storage, exception
-# boundary and Setup.ini. Every case runs in its own process with its own program folder,
+# Tests of the main program's start, its main window and child windows. Every case runs in its own process with its own program folder,
 # data folder and settings store (ProgramFolder).
 add_library(zelk_shell_test_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ProgramFolder.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgramFolder.h
-  ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.cpp ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.h)
+  ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.cpp ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.h
+  ${CMAKE_CURRENT_LIST_DIR}/TestPrinters.h)
 target_include_directories(zelk_shell_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_shell_test_support
   PUBLIC zelk_shell zelk_test_support zelk_test_prompter zelk_test_map_service Qt6::Test
@@ -19,7 +19,7 @@ add_project_test(test_shell
     ${CMAKE_CURRENT_LIST_DIR}/ReportsMenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SearchesMenuTest.cpp ${CMAKE_CURRENT_LIST_DIR}/UrlRecorder.h
     ${CMAKE_CURRENT_LIST_DIR}/StartSequenceTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TFormMainTest.cpp ${CMAKE_CURRENT_LIST_DIR}/TestPrinters.h
+    ${CMAKE_CURRENT_LIST_DIR}/TFormMainTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZelkProgramTest.cpp
   LIBS zelk_shell_test_support zelk_widget_test_main
   NEEDS_DATABASE OWN_MAIN)
