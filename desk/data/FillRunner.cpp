@@ -40,8 +40,9 @@ void FillRunner::read(const FillPlan &plan, std::vector<FillRead> own, const QLi
 {
     // Room for as many records as the last read gave (or the warm-up counted).
     const bool listings = m_kind == RecordKind::Listings;
-    const size_t expected = ids ? size_t(ids->size())
-                                : (listings ? m_data.expectedListings() : m_data.expectedRequests());
+    const size_t expected =
+        ids ? size_t(ids->size())
+            : (listings ? m_data.expectedListings() : m_data.expectedRequests());
     if (plan.own != FillPlan::Own::None)
         reads.own.reserve(expected, listings, !ids && !listings);
     std::vector<FillRead> all = std::move(own);
@@ -109,8 +110,7 @@ void FillRunner::readWhole(const FillPlan &plan, std::vector<FillRead> &reads, F
     };
     reads.push_back(unlessKept(
         [&into, expected = m_data.expectedRequests()](Transaction &t, TextDecoder &texts) {
-            into.requests =
-                MatchDataLoader::requests(t, texts, int(expected), &into.seen.requests);
+            into.requests = MatchDataLoader::requests(t, texts, int(expected), &into.seen.requests);
         }));
     for (int k = 0; k < 3; ++k)
         reads.push_back(unlessKept(

@@ -45,8 +45,7 @@ public:
     // workers attach, the engine's cache fills). They run before anything queued after them;
     // an error they throw is dropped (the worker attaches again at its next task). Those not
     // started when the workers are destroyed never run.
-    void runInBackground(const platform::db::ConnectionSettings &settings,
-                         std::vector<Task> tasks);
+    void runInBackground(const platform::db::ConnectionSettings &settings, std::vector<Task> tasks);
     // Returns once the background tasks queued so far have ended, letting timers and paint
     // events run meanwhile as run() does.
     void settle();

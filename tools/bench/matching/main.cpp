@@ -14,9 +14,9 @@
 #include "BuildSettings.h"
 
 #include "desk/data/HeapTuning.h"
-#include "desk/data/LoadWorkers.h"
 #include "desk/data/ListingMatchQuery.h"
 #include "desk/data/ListingTableSource.h"
+#include "desk/data/LoadWorkers.h"
 #include "desk/data/MatchData.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/MemTableProxy.h"
@@ -40,9 +40,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <random>
 
 #include <sys/resource.h>
@@ -400,8 +400,8 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats, b
             std::printf("    median %.0f ms\n", on[on.size() / 2]);
             print("both full fills, snapshot off (nothing left to keep)", off.front());
             std::printf("    median %.0f ms\n", off[off.size() / 2]);
-            print("gain of the snapshot, best pairs", (off.front() - on.front()) * 100 /
-                                                          off.front(), "%");
+            print("gain of the snapshot, best pairs",
+                  (off.front() - on.front()) * 100 / off.front(), "%");
             print("gain of the snapshot, median pairs",
                   (off[off.size() / 2] - on[on.size() / 2]) * 100 / off[off.size() / 2], "%");
             std::printf("    processor time of the pairs, least: on %.0f ms, off %.0f ms "
