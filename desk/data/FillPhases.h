@@ -12,6 +12,7 @@ struct FillPhases {
     double matching = 0;   // the rows' matches
     double statistics = 0; // send statistics, read and set
     double handOver = 0;   // ordering the rows and handing them to the table's model
+    double progress = 0;   // the progress shown (the window's steps and repaints)
     double readWall = 0;
     int rows = 0;
     bool requestsKept = false; // a listing fill kept the index's requests (perhaps caught up)

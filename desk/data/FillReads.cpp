@@ -8,6 +8,24 @@ FillRows &FillRows::addPart()
     return *parts.back();
 }
 
+void FillRows::reserve(size_t rows, bool listingRows, bool versions)
+{
+    // The parts are halves of one table; this one takes them all in at the end.
+    const auto room = [listingRows, versions](FillRows &r, size_t n) {
+        r.store.reserve(int(n));
+        r.viewOrder.reserve(n);
+        if (listingRows)
+            r.listings.reserve(n);
+        else
+            r.requests.reserve(n);
+        if (versions)
+            r.seen.requests.reserve(n);
+    };
+    room(*this, rows);
+    for (const std::unique_ptr<FillRows> &part : parts)
+        room(*part, rows / 2 + 1);
+}
+
 void FillRows::mergeParts()
 {
     for (const std::unique_ptr<FillRows> &part : parts) {

@@ -46,6 +46,9 @@ struct FillRows {
     // order keys and the requests' versions are taken.
     std::vector<std::unique_ptr<FillRows>> parts;
     FillRows &addPart();
+    // Room for rows records of one kind (listings, or requests), with their versions when
+    // seen; each part gets room for half of them.
+    void reserve(size_t rows, bool listingRows, bool versions);
     void mergeParts();
 };
 

@@ -3,15 +3,18 @@
 #include "desk/data/MatchData.h"
 #include "desk/data/TextDecoder.h"
 
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
 namespace desk::data {
 
+using platform::db::Query;
 using platform::db::Transaction;
 
 namespace {
@@ -35,19 +38,13 @@ FillRunner::FillRunner(MatchData &data, const platform::db::ConnectionSettings &
 void FillRunner::read(const FillPlan &plan, std::vector<FillRead> own, const QList<int> *ids,
                       FillReads &reads)
 {
-    // Room for as many records as the last time.
+    // Room for as many records as the last read gave (or the warm-up counted).
     const bool listings = m_kind == RecordKind::Listings;
     const size_t expected =
         ids ? size_t(ids->size())
-            : size_t(listings ? m_data.index.listingCount() : m_data.index.requestCount());
-    if (plan.own != FillPlan::Own::None) {
-        reads.own.store.reserve(int(expected));
-        reads.own.viewOrder.reserve(expected);
-        if (listings)
-            reads.own.listings.reserve(expected);
-        else
-            reads.own.requests.reserve(expected);
-    }
+            : (listings ? m_data.expectedListings() : m_data.expectedRequests());
+    if (plan.own != FillPlan::Own::None)
+        reads.own.reserve(expected, listings, !ids && !listings);
     std::vector<FillRead> all = std::move(own);
     readWhole(plan, all, reads);
     const size_t sendsRead = all.size();
@@ -96,8 +93,8 @@ void FillRunner::readWhole(const FillPlan &plan, std::vector<FillRead> &reads, F
 {
     if (plan.listingsWhole)
         reads.push_back(
-            [&into, expected = m_data.index.listingCount()](Transaction &t, TextDecoder &texts) {
-                into.listings = MatchDataLoader::listings(t, texts, expected);
+            [&into, expected = m_data.expectedListings()](Transaction &t, TextDecoder &texts) {
+                into.listings = MatchDataLoader::listings(t, texts, int(expected));
             });
     if (!plan.requestsWhole)
         return;
@@ -112,15 +109,37 @@ void FillRunner::readWhole(const FillPlan &plan, std::vector<FillRead> &reads, F
         };
     };
     reads.push_back(unlessKept(
-        [&into, expected = m_data.index.requestCount()](Transaction &t, TextDecoder &texts) {
-            into.requests = MatchDataLoader::requests(t, texts, expected, &into.seen.requests);
+        [&into, expected = m_data.expectedRequests()](Transaction &t, TextDecoder &texts) {
+            into.requests = MatchDataLoader::requests(t, texts, int(expected), &into.seen.requests);
         }));
     for (int k = 0; k < 3; ++k)
         reads.push_back(unlessKept(
-            [&into, k, expected = m_data.listRows[k]](Transaction &t, TextDecoder &texts) {
+            [&into, k, expected = m_data.expectedListRows(k)](Transaction &t, TextDecoder &texts) {
                 into.lists[k] = MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts,
                                                           expected, &into.seen.lists[k]);
             }));
+}
+
+void FillRunner::warmUp(MatchData &data, const platform::db::ConnectionSettings &settings)
+{
+    // Each reader counts half of the tables: a count reads every page of its table.
+    const auto count = [](Transaction &t, const QString &table) {
+        Query q(t, QStringLiteral("select count(*) from ") + table);
+        q.execute();
+        return q.next() ? size_t(std::max<qint64>(0, q.asBigInt(0))) : size_t(0);
+    };
+    std::vector<LoadWorkers::Task> tasks;
+    tasks.push_back([&data, count](Transaction &t) {
+        data.countedListings = count(t, QStringLiteral("ANNUNCI_IMMOBILI"));
+        count(t, QStringLiteral("CLIENTI"));
+        count(t, QStringLiteral("RICHIESTE_EMAIL"));
+    });
+    tasks.push_back([&data, count](Transaction &t) {
+        data.countedRequests = count(t, QStringLiteral("RICHIESTE"));
+        for (int k = 0; k < 3; ++k)
+            data.countedListRows[k] = count(t, MatchDataLoader::tableName(kLists[k]));
+    });
+    data.workers.runInBackground(settings, std::move(tasks));
 }
 
 void FillRunner::alongside(const std::function<void()> &work,

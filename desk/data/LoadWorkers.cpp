@@ -34,6 +34,9 @@ LoadWorkers::~LoadWorkers()
     m_wake.notify_all();
     for (std::thread &t : m_threads)
         t.join();
+    // Only background jobs can be left: nobody waits for them.
+    for (Job *job : m_queue)
+        delete job;
 }
 
 void LoadWorkers::run(const platform::db::ConnectionSettings &settings, std::vector<Task> tasks)
@@ -46,6 +49,29 @@ void LoadWorkers::run(const platform::db::ConnectionSettings &settings, std::vec
         m_settings = settings;
     }
     runJobs(jobs, {});
+}
+
+void LoadWorkers::runInBackground(const platform::db::ConnectionSettings &settings,
+                                  std::vector<Task> tasks)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_settings = settings;
+        for (Task &task : tasks) {
+            auto job = std::make_unique<Job>();
+            job->task = std::move(task);
+            job->background = true;
+            m_queue.push_back(job.release());
+            ++m_background;
+        }
+    }
+    m_wake.notify_all();
+}
+
+void LoadWorkers::settle()
+{
+    std::unique_lock lock(m_mutex);
+    waitUntil(lock, [this] { return m_background == 0; });
 }
 
 void LoadWorkers::share(std::vector<Work> work, const Work &meanwhile)
@@ -73,29 +99,33 @@ void LoadWorkers::runJobs(std::vector<Job> &jobs, const Work &meanwhile)
         }
     }
 
-    QCoreApplication *app = QCoreApplication::instance();
-    const bool onAppThread = app && QThread::currentThread() == app->thread();
     std::unique_lock lock(m_mutex);
-    const auto allDone = [&jobs] {
+    waitUntil(lock, [&jobs] {
         for (const Job &j : jobs)
             if (!j.done)
                 return false;
         return true;
-    };
-    while (!allDone()) {
-        m_done.wait_for(lock, std::chrono::milliseconds(15));
-        if (onAppThread && !allDone()) {
-            lock.unlock();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            lock.lock();
-        }
-    }
+    });
     lock.unlock();
     if (own)
         std::rethrow_exception(own);
     for (const Job &j : jobs)
         if (j.error)
             std::rethrow_exception(j.error);
+}
+
+void LoadWorkers::waitUntil(std::unique_lock<std::mutex> &lock, const std::function<bool()> &done)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    const bool onAppThread = app && QThread::currentThread() == app->thread();
+    while (!done()) {
+        m_done.wait_for(lock, std::chrono::milliseconds(15));
+        if (onAppThread && !done()) {
+            lock.unlock();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            lock.lock();
+        }
+    }
 }
 
 void LoadWorkers::work()
@@ -135,8 +165,13 @@ void LoadWorkers::work()
         }
         {
             std::lock_guard lock(m_mutex);
-            job->error = error;
-            job->done = true;
+            if (job->background) {
+                delete job;
+                --m_background;
+            } else {
+                job->error = error;
+                job->done = true;
+            }
         }
         m_done.notify_all();
     }

@@ -41,6 +41,14 @@ public:
     // all have ended. The first error a task threw is thrown again here, after the others
     // have ended.
     void run(const platform::db::ConnectionSettings &settings, std::vector<Task> tasks);
+    // Queues the tasks and returns at once: work that only makes later runs faster (the
+    // workers attach, the engine's cache fills). They run before anything queued after them;
+    // an error they throw is dropped (the worker attaches again at its next task). Those not
+    // started when the workers are destroyed never run.
+    void runInBackground(const platform::db::ConnectionSettings &settings, std::vector<Task> tasks);
+    // Returns once the background tasks queued so far have ended, letting timers and paint
+    // events run meanwhile as run() does.
+    void settle();
 
     // Work without the database: runs each on the next free worker while meanwhile, when
     // given, runs on the calling thread, and returns when all have ended. The first error
@@ -55,10 +63,13 @@ private:
         Work work;
         std::exception_ptr error;
         bool done = false;
+        bool background = false; // owned by the queue, then by the worker that takes it
     };
 
     // Queues the jobs, runs meanwhile, and waits for every job.
     void runJobs(std::vector<Job> &jobs, const Work &meanwhile);
+    // Waits on m_done until done() holds, letting timers and paints run on the GUI thread.
+    void waitUntil(std::unique_lock<std::mutex> &lock, const std::function<bool()> &done);
     void work();
 
     std::mutex m_mutex;
@@ -67,6 +78,7 @@ private:
     std::deque<Job *> m_queue;
     platform::db::ConnectionSettings m_settings;
     bool m_stopping = false;
+    int m_background = 0; // background jobs queued or running
     std::vector<std::thread> m_threads;
 };
 

@@ -4,6 +4,7 @@
 #include "desk/data/MatchIndex.h"
 #include "desk/data/RequestSnapshot.h"
 
+#include <atomic>
 #include <cstddef>
 
 namespace desk::data {
@@ -21,8 +22,29 @@ struct MatchData {
     // The rows of each request list (towns, listing types, property types) at the last read
     // of all of them: room for as many is made at the next.
     size_t listRows[3] = {0, 0, 0};
+    // The rows the readers' warm-up counted before the first fill (FillRunner::warmUp), 0
+    // until it has: that fill makes room for as many, its index being still empty.
+    std::atomic<size_t> countedListings{0};
+    std::atomic<size_t> countedRequests{0};
+    std::atomic<size_t> countedListRows[3] = {0, 0, 0};
     RequestSnapshot snapshot;
+    // Last: the workers stop before what their tasks write is freed.
     LoadWorkers workers;
+
+    // The rows a whole read of each table is expected to give: as many as the last read gave,
+    // or before any as the warm-up counted.
+    size_t expectedListings() const
+    {
+        return index.listingCount() > 0 ? size_t(index.listingCount()) : countedListings.load();
+    }
+    size_t expectedRequests() const
+    {
+        return index.requestCount() > 0 ? size_t(index.requestCount()) : countedRequests.load();
+    }
+    size_t expectedListRows(int list) const
+    {
+        return listRows[list] > 0 ? listRows[list] : countedListRows[list].load();
+    }
 };
 
 } // namespace desk::data

@@ -139,7 +139,7 @@ MatchDataLoader::ListRows MatchTableSource::wholeList(Transaction &transaction, 
     if (snapshot.bringUpToDate(transaction, texts) == RequestSnapshot::State::Same)
         return snapshot.keptList(list);
     return MatchDataLoader::listRows(transaction, kLists[list], nullptr, false, texts,
-                                     m_data.listRows[list], &versions);
+                                     m_data.expectedListRows(list), &versions);
 }
 
 void MatchTableSource::putRows(const Rows &rows)
@@ -232,10 +232,13 @@ ColumnStore MatchTableSource::fill(const MemTableView &view, desk::common::Progr
     FillRunner runner(m_data, m_database.settings(), m_kind, m_phases);
     matchAll(runner, store);
     m_phases.matching += msOf(timer);
+    timer.restart();
+    const double statistics = m_phases.statistics;
     for (int row = 0; row < store.rowCount(); ++row) {
         complete(store, row, sends, m_phases);
         scope.step();
     }
+    m_phases.progress += msOf(timer) - (m_phases.statistics - statistics);
     // After a full fill, what was read for the index goes back to the system, once the
     // matching has reused what it could of it (fresh pages cost a fault each); trimming costs
     // a walk over the whole heap, more than a match view frees.

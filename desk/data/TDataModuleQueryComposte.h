@@ -40,7 +40,8 @@ class LoadWorkers;
 // The two tables share the matching (MatchData): an index over every listing and request,
 // loaded by each full fill on two more attachments of the database at once, kept current by
 // the refreshes, and used by the match views and the refreshes without reading the other
-// kind again.
+// kind again. Those two readers attach as the module is made, and read the fills' tables once
+// in the background (FillRunner::warmUp), so that the first fill does not read them cold.
 class TDataModuleQueryComposte : public QObject {
     Q_OBJECT
 

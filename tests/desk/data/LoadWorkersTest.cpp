@@ -1,6 +1,7 @@
 // The reading threads: each task runs in a read-only transaction on an attachment of its own
 // worker, at the same time as the others, and an error a task throws reaches the caller
-// after every task has ended; a worker attaches again after a failure.
+// after every task has ended; a worker attaches again after a failure. Background tasks run
+// without anyone waiting, ahead of what is queued after them.
 #include "tests/support/TestDatabase.h"
 
 #include "desk/data/LoadWorkers.h"
@@ -97,4 +98,48 @@ TEST(LoadWorkers, AnErrorReachesTheCallerAfterEveryTaskEnded)
     });
     workers.run(db.db().settings(), std::move(next));
     EXPECT_GT(towns, 0);
+}
+
+TEST(LoadWorkers, BackgroundTasksRunWithoutTheCallerAndBeforeLaterRuns)
+{
+    tests::TestDatabase db;
+    LoadWorkers workers(2);
+    // The background tasks wait until the caller lets them go: runInBackground() must return
+    // while they cannot have ended.
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool go = false;
+    std::vector<int> order;
+    std::vector<LoadWorkers::Task> background;
+    for (int i = 0; i < 2; ++i)
+        background.push_back([&](Transaction &t) {
+            platform::db::selectValue(t, QStringLiteral("select count(*) from COMUNI"));
+            std::unique_lock lock(mutex);
+            cv.wait(lock, [&] { return go; });
+            order.push_back(1);
+        });
+    // A failing one: its error is nobody's.
+    background.push_back([](Transaction &t) {
+        platform::db::selectValue(t, QStringLiteral("select NO_SUCH_COLUMN from rdb$database"));
+    });
+    workers.runInBackground(db.db().settings(), std::move(background));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(order.empty());
+        go = true;
+    }
+    cv.notify_all();
+
+    // A run queued after them starts once they have been taken, and does not see their error.
+    std::vector<LoadWorkers::Task> later;
+    later.push_back([&](Transaction &t) {
+        platform::db::selectValue(t, QStringLiteral("select count(*) from COMUNI"));
+        std::lock_guard lock(mutex);
+        order.push_back(2);
+    });
+    EXPECT_NO_THROW(workers.run(db.db().settings(), std::move(later)));
+    workers.settle();
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order.front(), 1);
 }

@@ -4,9 +4,11 @@
 // the tables' own. Run from the build folder:
 //   build/tools/zelk-bench-matching [--size realistic|large|all] [--scale N[,N...]]
 //                                   [--seed N] [--sample N] [--repeat N] [--keep FOLDER]
+//                                   [--first-pairs N]
 // --scale runs N times the large agency with N times the towns (1, 2, 4, 8), to show that
 // the cost per record stays the same. --keep leaves the generated databases in FOLDER and
-// reuses them in the next runs. SIGTERM, SIGINT or SIGHUP stop it cleanly.
+// reuses them in the next runs. --first-pairs N measures only the first pair of full fills after
+// the start, in N fresh processes (1: in this one). SIGTERM, SIGINT or SIGHUP stop it cleanly.
 #include "AgencyGenerator.h"
 
 #include "BuildSettings.h"
@@ -14,6 +16,7 @@
 #include "desk/data/HeapTuning.h"
 #include "desk/data/ListingMatchQuery.h"
 #include "desk/data/ListingTableSource.h"
+#include "desk/data/LoadWorkers.h"
 #include "desk/data/MatchData.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/MemTableProxy.h"
@@ -33,13 +36,17 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <random>
+
+#include <sys/resource.h>
 
 using desk::data::MemTable;
 using desk::data::MemTableView;
@@ -84,6 +91,14 @@ void print(const char *what, double value, const char *unit = "ms")
     std::fflush(stdout);
 }
 
+// The page faults of the process so far (each a page of memory touched for the first time).
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // The processor time of the process (every thread) in milliseconds.
 double cpuMs()
 {
@@ -103,9 +118,9 @@ void printPhases(const desk::data::FillPhases &p)
     else if (p.listsKept)
         kept = QStringLiteral("; the lists' rows kept");
     std::printf("    database fetch %.0f (waited %.0f), text decoding %.0f, index build %.0f, "
-                "matching %.0f, statistics %.0f, model hand-over %.0f ms%s\n",
+                "matching %.0f, statistics %.0f, model hand-over %.0f, progress %.0f ms%s\n",
                 p.fetch, p.readWall, p.decoding, p.index, p.matching, p.statistics, p.handOver,
-                qPrintable(kept));
+                p.progress, qPrintable(kept));
 }
 
 // A save of one request on another attachment that changes nothing but the rows' versions:
@@ -253,6 +268,41 @@ std::unique_ptr<desk::common::Progress> progressWindow()
     return std::make_unique<desk::common::TFormAttesa>(nullptr);
 }
 
+// The pair a user waits for when opening the first search after the program starts: the
+// data module's first fills, with its progress window.
+struct FirstPair {
+    double wall = 0;
+    double listings = 0;
+    double requests = 0;
+    double cpu = 0;
+    double warmUp = 0; // the module made, its readers warmed up
+    long faults = 0;
+    desk::data::FillPhases listingPhases, requestPhases;
+};
+
+FirstPair timeFirstPair(platform::db::Database &db)
+{
+    // The module is made as the program starts; the first search is opened once the readers'
+    // warm-up of the start has ended (it takes a fraction of the time the main window takes to
+    // appear and be used).
+    QElapsedTimer warming;
+    warming.start();
+    desk::data::TDataModuleQueryComposte module(db, progressWindow);
+    module.readers().settle();
+    FirstPair f;
+    f.warmUp = msSince(warming);
+    const double cpu = cpuMs();
+    const long faults = minorFaults();
+    f.listings = timeOpen(module.memTableAnnunci(), MemTableView::fullList());
+    f.listingPhases = module.memTableAnnunci().lastFillPhases();
+    f.requests = timeOpen(module.memTableRichieste(), MemTableView::fullList());
+    f.requestPhases = module.memTableRichieste().lastFillPhases();
+    f.wall = f.listings + f.requests;
+    f.cpu = cpuMs() - cpu;
+    f.faults = minorFaults() - faults;
+    return f;
+}
+
 struct Scenario {
     QString name;
     QString file; // the kept database's name
@@ -260,7 +310,7 @@ struct Scenario {
     int sample = 0; // rows measured three statements per row; 0: none
 };
 
-void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
+void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats, bool firstOnly)
 {
     QTemporaryDir dir;
     const QString path = keepIn.isEmpty() ? dir.filePath(QStringLiteral("Zelk.fdb"))
@@ -292,16 +342,20 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
     }
 
     {
-        // The pair a user waits for when opening the first search after the program starts:
-        // the data module's first fills, with the progress window stepping per row.
-        desk::data::TDataModuleQueryComposte module(db, progressWindow);
-        const double cpu = cpuMs();
-        const double l = timeOpen(module.memTableAnnunci(), MemTableView::fullList());
-        const double q = timeOpen(module.memTableRichieste(), MemTableView::fullList());
-        print("first pair of full fills after the start (data module)", l + q);
+        const FirstPair first = timeFirstPair(db);
+        print("first pair of full fills after the start (data module)", first.wall);
         std::printf("    MemTableAnnunci %.0f ms, MemTableRichieste %.0f ms; processor time "
                     "%.0f ms\n",
-                    l, q, cpuMs() - cpu);
+                    first.listings, first.requests, first.cpu);
+        printPhases(first.listingPhases);
+        printPhases(first.requestPhases);
+        std::printf("    before them: the data module made and its readers warmed up in %.0f ms; "
+                    "during them %ld page faults (%.0f MB touched for the first time)\n",
+                    first.warmUp, first.faults, double(first.faults) * 4.0 / 1024.0);
+    }
+    if (firstOnly) {
+        db.close();
+        return;
     }
     const long before = residentKb();
     double listingFill = 0, requestFill = 0;
@@ -353,8 +407,8 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
             std::printf("    median %.0f ms\n", on[on.size() / 2]);
             print("both full fills, snapshot off (nothing left to keep)", off.front());
             std::printf("    median %.0f ms\n", off[off.size() / 2]);
-            print("gain of the snapshot, best pairs", (off.front() - on.front()) * 100 /
-                                                          off.front(), "%");
+            print("gain of the snapshot, best pairs",
+                  (off.front() - on.front()) * 100 / off.front(), "%");
             print("gain of the snapshot, median pairs",
                   (off[off.size() / 2] - on[on.size() / 2]) * 100 / off[off.size() / 2], "%");
             std::printf("    processor time of the pairs, least: on %.0f ms, off %.0f ms "
@@ -484,6 +538,73 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats)
     db.close();
 }
 
+// The first pair after the start, each time in a fresh process of this program (run with the
+// same arguments and --first-pairs 1), so that nothing of an earlier fill is warm but the
+// system's file cache. Without a kept folder the databases are made in a temporary one, by a
+// run that is not counted.
+int timeFirstPairs(QStringList arguments, QString keep, const std::vector<Scenario> &scenarios,
+                   int runs)
+{
+    QTemporaryDir made;
+    const QString program = arguments.takeFirst();
+    const qsizetype at = arguments.indexOf(QStringLiteral("--first-pairs"));
+    if (at >= 0 && at + 1 < arguments.size())
+        arguments[at + 1] = QStringLiteral("1");
+    if (keep.isEmpty()) {
+        keep = made.path();
+        arguments << QStringLiteral("--keep") << keep;
+    }
+    bool missing = false;
+    for (const Scenario &s : scenarios)
+        missing = missing || !QFile::exists(keep + u'/' + s.file + QStringLiteral(".fdb"));
+    // Per scenario, in its order: the wall and processor times of each run.
+    std::vector<std::vector<double>> walls(scenarios.size()), cpus(scenarios.size());
+    const QRegularExpression pairLine(
+        QStringLiteral("first pair of full fills after the start \\(data module\\) +([0-9.]+) ms"));
+    const QRegularExpression cpuLine(QStringLiteral("processor time ([0-9.]+) ms"));
+    for (int run = missing ? -1 : 0; run < runs; ++run) {
+        checkpoint();
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(program, arguments);
+        // Generating the large agency takes about a minute on a quiet machine.
+        if (!child.waitForFinished(30 * 60 * 1000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "La misura in un processo nuovo non è riuscita\n");
+            return 1;
+        }
+        if (run < 0)
+            continue;
+        size_t scenario = 0;
+        bool pairSeen = false;
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            if (const QRegularExpressionMatch m = pairLine.match(text);
+                m.hasMatch() && scenario < scenarios.size()) {
+                walls[scenario].push_back(m.captured(1).toDouble());
+                pairSeen = true;
+            } else if (const QRegularExpressionMatch c = cpuLine.match(text);
+                       c.hasMatch() && pairSeen) {
+                cpus[scenario++].push_back(c.captured(1).toDouble());
+                pairSeen = false;
+            }
+        }
+    }
+    for (size_t i = 0; i < scenarios.size(); ++i) {
+        std::vector<double> &w = walls[i];
+        std::vector<double> &c = cpus[i];
+        if (w.empty() || c.empty())
+            continue;
+        std::sort(w.begin(), w.end());
+        std::sort(c.begin(), c.end());
+        std::printf("\n%s, %d fresh processes:\n", qPrintable(scenarios[i].name), int(w.size()));
+        print("first pair of full fills after the start, best", w.front());
+        print("first pair of full fills after the start, median", w[w.size() / 2]);
+        std::printf("    processor time: least %.0f ms, median %.0f ms\n", c.front(),
+                    c[c.size() / 2]);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -518,6 +639,10 @@ int main(int argc, char **argv)
                       QStringLiteral("cartella dove lasciare i database generati e "
                                      "riprenderli"),
                       QStringLiteral("folder")});
+    parser.addOption({QStringLiteral("first-pairs"),
+                      QStringLiteral("solo la prima coppia di riempimenti dopo l'avvio, misurata "
+                                     "in N processi nuovi (il migliore e il mediano)"),
+                      QStringLiteral("N")});
     parser.process(app);
     const QString keep = parser.value(QStringLiteral("keep"));
     const QString size = parser.value(QStringLiteral("size"));
@@ -553,9 +678,13 @@ int main(int argc, char **argv)
     QFile load(QStringLiteral("/proc/loadavg"));
     if (load.open(QIODevice::ReadOnly))
         std::printf("load average: %s\n", load.readAll().trimmed().constData());
+    const int firstPairs = parser.value(QStringLiteral("first-pairs")).toInt();
+    const bool firstOnly = parser.isSet(QStringLiteral("first-pairs"));
+    if (firstPairs > 1)
+        return timeFirstPairs(app.arguments(), keep, scenarios, firstPairs);
     try {
         for (const Scenario &s : scenarios)
-            run(s, seed, keep, repeats);
+            run(s, seed, keep, repeats, firstOnly);
     } catch (const Stopped &stopped) {
         std::printf("\nstopped by signal %d\n", stopped.signal);
         return 128 + stopped.signal;
