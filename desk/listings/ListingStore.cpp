@@ -39,7 +39,6 @@ QVariant readColumn(const Query &query, const ListingColumn &column)
 
 } // namespace
 
-
 ListingStore::ListingStore(platform::db::Transaction &transaction) : m_transaction(transaction) {}
 
 std::optional<LoadedListing> ListingStore::load(int listingId)

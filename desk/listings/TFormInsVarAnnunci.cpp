@@ -53,6 +53,7 @@ namespace desk::listings {
 namespace {
 
 using desk::common::ClientSaveNotice;
+using desk::common::EditorSession;
 using desk::common::guarded;
 using desk::common::ListingSaveReceiver;
 using desk::common::ListingSaveReceivers;
@@ -60,7 +61,6 @@ using desk::common::MessageIcon;
 using desk::common::prompter;
 using desk::common::Reply;
 using desk::common::runGuarded;
-using desk::common::EditorSession;
 using desk::common::SaveOutcome;
 using desk::common::upperCaseText;
 using desk::common::UpperCaseValidator;
@@ -138,9 +138,8 @@ QButtonGroup *radioRow(QGroupBox *box, const char *name, const QStringList &capt
 TFormInsVarAnnunci::TFormInsVarAnnunci(QWidget *parent)
     : ChildForm(QStringLiteral("FormInsVarAnnunci"), Placement::SizeAndPosition,
                 QStringLiteral("FormInsVarAnnunci"), parent),
-      m_session(desk::common::mainWindowServices().database(),
-                QStringLiteral("ANNUNCI_IMMOBILI"), QStringLiteral("ID_ANNUNCIO_IMMOBILE"),
-                ListingColumns::updatedColumns(),
+      m_session(desk::common::mainWindowServices().database(), QStringLiteral("ANNUNCI_IMMOBILI"),
+                QStringLiteral("ID_ANNUNCIO_IMMOBILE"), ListingColumns::updatedColumns(),
                 {QStringLiteral("L'annuncio è stato modificato da un'altra postazione dopo che "
                                 "è stato aperto in questa finestra."),
                  QStringLiteral("L'annuncio non esiste più: potrebbe essere stato eliminato da "
@@ -775,7 +774,8 @@ void TFormInsVarAnnunci::mostraIncroci()
 {
     if (runChecks(ListingChecks::Purpose::ShowMatches))
         return;
-    const QList<int> ids = desk::data::ListingMatchQuery::build(criteria()).run(m_session.transaction());
+    const QList<int> ids =
+        desk::data::ListingMatchQuery::build(criteria()).run(m_session.transaction());
     if (ids.isEmpty()) {
         prompter().error(windowTitle(),
                          QStringLiteral("Nessuna Richiesta soddisfa le condizioni immesse"));

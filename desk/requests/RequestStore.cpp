@@ -99,7 +99,6 @@ QList<int> idsOf(platform::db::Transaction &t, const QString &sql, int requestId
 
 } // namespace
 
-
 std::optional<RequestRecord> RequestStore::load(int requestId)
 {
     Query query(m_transaction,

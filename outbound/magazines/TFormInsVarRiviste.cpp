@@ -193,10 +193,8 @@ desk::common::SaveOutcome TFormInsVarRiviste::store(const MagazineRecord &magazi
             throw desk::common::RecordGoneError();
         return m_magazineId;
     };
-    const desk::common::SaveOutcome outcome =
-        m_session.save(m_magazineId, windowTitle(), write, [this](int savedId) {
-            handOver(savedId);
-        });
+    const desk::common::SaveOutcome outcome = m_session.save(
+        m_magazineId, windowTitle(), write, [this](int savedId) { handOver(savedId); });
     if (outcome == desk::common::SaveOutcome::Reloaded)
         editMagazine(m_magazineId); // the other seat's version, this window's changes dropped
     return outcome;

@@ -26,8 +26,9 @@ namespace outbound::magazines {
 // Works in its own read-committed transaction (EditorSession); each save is committed at once
 // (retaining) or, when it fails, stores nothing and leaves the form as it was. A save of a
 // magazine that another seat deleted meanwhile says so; one that another seat changed since it
-// was loaded asks first (reload the other version, overwrite it, or go back). After a save the open magazine list is reloaded on
-// the saved magazine. Closing with unsaved changes asks whether to save them.
+// was loaded asks first (reload the other version, overwrite it, or go back). After a save the open
+// magazine list is reloaded on the saved magazine. Closing with unsaved changes asks whether to
+// save them.
 class TFormInsVarRiviste : public desk::common::ChildForm {
     Q_OBJECT
 

@@ -78,8 +78,8 @@ TEST_P(EditorSessionTest, FailedSaveUndoesOnlyItselfAndTheNextSaveCommitsWhatIsP
     EXPECT_EQ(session.save(0, kCaption, store(QStringLiteral("FAILED"), true), handOver),
               SaveOutcome::Failed);
     EXPECT_EQ(prompter.last().title, kCaption);
-    EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral(
-        "Il cliente non è stato salvato: nessun dato è stato memorizzato.\n\n")));
+    EXPECT_TRUE(prompter.last().text.startsWith(
+        QStringLiteral("Il cliente non è stato salvato: nessun dato è stato memorizzato.\n\n")));
     EXPECT_TRUE(handedOver.isEmpty());
     EXPECT_EQ(tests::selectInt(session.transaction(),
                                QStringLiteral("select count(*) from CLIENTI where DESCR in "
@@ -111,10 +111,10 @@ TEST_P(EditorSessionTest, RefusedStoreStoresNothingAndSaysNothing)
     };
     EXPECT_EQ(session.save(client, kCaption, refusing, {}), SaveOutcome::Failed);
     EXPECT_TRUE(prompter.prompts().empty());
-    EXPECT_EQ(tests::selectInt(session.transaction(),
-                               QStringLiteral("select count(*) from CLIENTI where "
-                                              "DESCR='RIFIUTATO'")),
-              0);
+    EXPECT_EQ(
+        tests::selectInt(session.transaction(), QStringLiteral("select count(*) from CLIENTI where "
+                                                               "DESCR='RIFIUTATO'")),
+        0);
 }
 
 ZELK_INSTANTIATE_SEATS(EditorSessionTest);

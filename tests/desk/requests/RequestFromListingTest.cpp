@@ -254,8 +254,7 @@ TEST_F(RequestFromListingFormTest, ListingWithoutGarageGivesTheEditorsEmptyGarag
             t.commit();
         }
         QPointer<TFormNuovaRichiestaDaApptsuAnnuncio> form = open();
-        form->similarClientChosen(QStringLiteral("PROPRIETARIO SRL"),
-                                  QStringLiteral("055 100 200"),
+        form->similarClientChosen(QStringLiteral("PROPRIETARIO SRL"), QStringLiteral("055 100 200"),
                                   QStringLiteral("owner@example.invalid"), m_owner);
         m_prompter.queueReply(Reply::Yes);
         ASSERT_TRUE(form->confirm());

@@ -151,10 +151,11 @@ protected:
     int rows()
     {
         Transaction t(seats.seatA(), platform::db::TransactionMode::ReadOnly);
-        return tests::selectInt(t, QStringLiteral("select count(*) from %1 where %2=?")
-                                       .arg(QLatin1String(editor().table),
-                                            QLatin1String(editor().key)),
-                                {id});
+        return tests::selectInt(
+            t,
+            QStringLiteral("select count(*) from %1 where %2=?")
+                .arg(QLatin1String(editor().table), QLatin1String(editor().key)),
+            {id});
     }
     void openAndChange()
     {
@@ -218,19 +219,18 @@ TEST_P(EditorSeatsTest, FailedStoreSaysNothingWasStoredWithTheEnginesText)
     EXPECT_EQ(rows(), 1);
 }
 
-std::string paramName(
-    const ::testing::TestParamInfo<std::tuple<tests::SeatEngine, const Editor *>> &info)
+std::string
+paramName(const ::testing::TestParamInfo<std::tuple<tests::SeatEngine, const Editor *>> &info)
 {
     return std::string(std::get<1>(info.param)->name) +
            (std::get<0>(info.param) == tests::SeatEngine::Embedded ? "Embedded" : "Server");
 }
 
-INSTANTIATE_TEST_SUITE_P(Editors, EditorSeatsTest,
-                         ::testing::Combine(::testing::Values(tests::SeatEngine::Embedded,
-                                                              tests::SeatEngine::Server),
-                                            ::testing::Values(&kEditors[0], &kEditors[1],
-                                                              &kEditors[2], &kEditors[3])),
-                         paramName);
+INSTANTIATE_TEST_SUITE_P(
+    Editors, EditorSeatsTest,
+    ::testing::Combine(::testing::Values(tests::SeatEngine::Embedded, tests::SeatEngine::Server),
+                       ::testing::Values(&kEditors[0], &kEditors[1], &kEditors[2], &kEditors[3])),
+    paramName);
 
 // The magazine editor used to compare the row by hand and ask its own yes-or-no question; it
 // asks the editors' question now, and "Ricarica" takes the other seat's version.
@@ -278,8 +278,9 @@ TEST_P(MagazineSeatsTest, ChangeAtAnotherSeatAsksAndReloadTakesTheOtherVersion)
     EXPECT_EQ(prompter.prompts().size(), asked);
     EXPECT_FALSE(form);
     Transaction t(seats.seatA(), platform::db::TransactionMode::ReadOnly);
-    EXPECT_EQ(platform::db::selectValue(t, QStringLiteral("select FAX||'/'||REFERENTE from "
-                                                          "RIVISTE where ID=?"),
+    EXPECT_EQ(platform::db::selectValue(t,
+                                        QStringLiteral("select FAX||'/'||REFERENTE from "
+                                                       "RIVISTE where ID=?"),
                                         {id})
                   .toString(),
               QStringLiteral("051/Altra Sede"));
