@@ -42,7 +42,7 @@ add_project_test(test_data_tables
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TableRowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TableStampTest.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/EmptyDatabase.h
+    ${PROJECT_SOURCE_DIR}/tests/platform/db/EmptyDatabase.h
     ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
     ${CMAKE_CURRENT_LIST_DIR}/LoadWorkersTest.cpp
   LIBS zelk_data zelk_test_match_records
