@@ -7,6 +7,7 @@
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/Prompter.h"
+#include "desk/common/RecordGoneError.h"
 #include "desk/common/SaveBeforeClose.h"
 #include "desk/common/UpperCaseValidator.h"
 #include "platform/db/Transaction.h"
@@ -33,7 +34,6 @@ namespace {
 using desk::common::guarded;
 using desk::common::prompter;
 using desk::common::runGuarded;
-using desk::common::SaveConflictGuard;
 
 const QString kCaptionNew = QStringLiteral("Inserimento Clienti");
 const QString kCaptionEdit = QStringLiteral("Modifica Cliente");
@@ -92,11 +92,13 @@ bool leavesField(Qt::FocusReason reason)
 
 TFormInsVarClienti::TFormInsVarClienti(QWidget *parent)
     : ChildForm(QStringLiteral("FormInsVarClienti"), Placement::SizeAndPosition, {}, parent),
-      m_transaction(std::make_unique<platform::db::Transaction>(
-          desk::common::mainWindowServices().database())),
-      m_guard(QStringLiteral("CLIENTI"), QStringLiteral("ID_CLIENTE"), savedColumns(),
-              QStringLiteral("Il cliente è stato modificato da un'altra postazione dopo che è "
-                             "stato aperto in questa finestra."))
+      m_session(desk::common::mainWindowServices().database(), QStringLiteral("CLIENTI"),
+                QStringLiteral("ID_CLIENTE"), savedColumns(),
+                {QStringLiteral("Il cliente è stato modificato da un'altra postazione dopo che "
+                                "è stato aperto in questa finestra."),
+                 QStringLiteral("Il cliente non esiste più: potrebbe essere stato eliminato da "
+                                "un'altra postazione. Le modifiche non sono state memorizzate."),
+                 QStringLiteral("Il cliente non è stato salvato")})
 {
     // Escape closes the form from the text fields only (see eventFilter).
     setClosesOnEscape(false);
@@ -114,16 +116,8 @@ TFormInsVarClienti::TFormInsVarClienti(QWidget *parent)
     });
 }
 
-TFormInsVarClienti::~TFormInsVarClienti()
-{
-    // Every save is committed when it is made: what is left open holds only reads.
-    try {
-        if (m_transaction->isActive())
-            m_transaction->commit();
-    } catch (const std::exception &e) {
-        qWarning("Zelk: closing the client editor's transaction: %s", e.what());
-    }
-}
+// Every save is committed when it is made: what the session rolls back holds only reads.
+TFormInsVarClienti::~TFormInsVarClienti() = default;
 
 QLineEdit *TFormInsVarClienti::addLineEdit(ClientField field, const char *objectName, int maxLength,
                                            bool upperCase)
@@ -368,12 +362,12 @@ void TFormInsVarClienti::editClient(int clientId)
 {
     clearSmsBoxes();
     std::optional<ClientRecord> client;
-    m_guard.forget();
+    m_session.forget();
     if (clientId != 0) {
         // Before the load: a change another seat makes in between is then asked about at the
         // save, never overwritten unseen.
-        m_guard.remember(*m_transaction, clientId);
-        client = ClientStore(*m_transaction).load(clientId);
+        m_session.remember(clientId);
+        client = ClientStore(m_session.transaction()).load(clientId);
         if (!client) {
             prompter().error(windowTitle(),
                              QStringLiteral("Il cliente richiesto non esiste più: potrebbe "
@@ -417,7 +411,7 @@ void TFormInsVarClienti::checkOnExit(ClientField field)
     if (!holdsFocus() || !m_changedFields.contains(field))
         return;
     m_changedFields.erase(field);
-    DuplicateChecker duplicates(*m_transaction);
+    DuplicateChecker duplicates(m_session.transaction());
     ClientChecks checks(duplicates);
     const std::optional<ClientCheckFailure> failure =
         checks.checkOnExit(field, readRecord(), m_clientId);
@@ -440,7 +434,7 @@ void TFormInsVarClienti::checkOnExit(ClientField field)
 void TFormInsVarClienti::save()
 {
     const ClientRecord client = readRecord();
-    DuplicateChecker duplicates(*m_transaction);
+    DuplicateChecker duplicates(m_session.transaction());
     ClientChecks checks(duplicates);
     const std::optional<ClientCheckFailure> failure = checks.checkForSave(client, m_clientId);
     resetLabels();
@@ -452,52 +446,28 @@ void TFormInsVarClienti::save()
     }
 
     const bool inserted = m_clientId == 0;
-    int savedId = m_clientId;
-    SaveConflictGuard::Decision decision = SaveConflictGuard::Decision::Save;
-    SaveConflictGuard::Row written;
-    try {
-        ClientStore store(*m_transaction);
-        if (inserted) {
-            savedId = store.insert(client);
-        } else {
-            // Locks the row until the commit below when it goes on.
-            decision = m_guard.confirmSave(*m_transaction, m_clientId, windowTitle());
-            if (decision == SaveConflictGuard::Decision::Save &&
-                !store.update(m_clientId, client)) {
-                prompter().error(windowTitle(),
-                                 QStringLiteral("Il cliente non esiste più: potrebbe essere "
-                                                "stato eliminato da un'altra postazione. Le "
-                                                "modifiche non sono state memorizzate."));
-                return;
-            }
-        }
-        if (decision == SaveConflictGuard::Decision::Save) {
-            written = m_guard.read(*m_transaction, savedId);
-            m_transaction->commitRetaining();
-        }
-    } catch (...) {
-        const QString text = desk::common::exceptionText(std::current_exception());
-        try {
-            m_transaction->rollbackRetaining();
-        } catch (const std::exception &e) {
-            qWarning("Zelk: rollback after a failed client save: %s", e.what());
-        }
-        prompter().error(windowTitle(),
-                         QStringLiteral("Il cliente non è stato salvato: nessun dato è stato "
-                                        "memorizzato.\n\n") +
-                             text);
-        return;
-    }
-    if (decision == SaveConflictGuard::Decision::Reload) {
+    const auto store = [&](platform::db::Transaction &transaction) {
+        ClientStore store(transaction);
+        if (inserted)
+            return store.insert(client);
+        if (!store.update(m_clientId, client))
+            throw common::RecordGoneError();
+        return m_clientId;
+    };
+    const auto handOverSaved = [&](int savedId) {
+        m_changedFields.clear();
+        handOver(client, savedId, inserted);
+    };
+    switch (m_session.save(m_clientId, windowTitle(), store, handOverSaved)) {
+    case common::SaveOutcome::Reloaded:
         // The other seat's version, in place of what was typed here.
         editClient(m_clientId);
         return;
-    }
-    if (decision == SaveConflictGuard::Decision::Cancel)
+    case common::SaveOutcome::Saved:
+    case common::SaveOutcome::Cancelled:
+    case common::SaveOutcome::Failed:
         return;
-    m_guard.remember(written);
-    m_changedFields.clear();
-    handOver(client, savedId, inserted);
+    }
 }
 
 void TFormInsVarClienti::handOver(const ClientRecord &client, int savedId, bool inserted)

@@ -2,7 +2,7 @@
 
 #include "desk/clients/ClientRecord.h"
 #include "desk/common/ChildForm.h"
-#include "desk/common/SaveConflictGuard.h"
+#include "desk/common/EditorSession.h"
 
 #include <QPointer>
 
@@ -64,7 +64,6 @@ private:
                            bool upperCase);
 
     void save();
-    bool store(const ClientRecord &client);
     void handOver(const ClientRecord &client, int savedId, bool inserted);
     void checkOnExit(ClientField field);
     bool holdsFocus() const;
@@ -80,13 +79,13 @@ private:
     QWidget *editorOf(ClientField field) const;
     void focusLater(QWidget *widget);
 
-    std::unique_ptr<platform::db::Transaction> m_transaction;
+    // The form's transaction and its saves (see EditorSession).
+    common::EditorSession m_session;
     int m_clientId = 0;
     bool m_modified = false;
     bool m_loading = false;
     // The checked fields changed since the load or their last check on leaving them.
     std::set<ClientField> m_changedFields;
-    common::SaveConflictGuard m_guard;
 
     std::map<ClientField, QLineEdit *> m_edits;
     std::map<ClientField, QLabel *> m_labels;

@@ -39,12 +39,6 @@ QVariant readColumn(const Query &query, const ListingColumn &column)
 
 } // namespace
 
-ListingGoneError::ListingGoneError()
-    : std::runtime_error("L'annuncio non esiste più: potrebbe essere stato eliminato da "
-                         "un'altra postazione. Le modifiche non sono state memorizzate.")
-{
-}
-
 ListingStore::ListingStore(platform::db::Transaction &transaction) : m_transaction(transaction) {}
 
 std::optional<LoadedListing> ListingStore::load(int listingId)

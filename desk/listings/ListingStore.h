@@ -1,12 +1,13 @@
 #pragma once
 
+#include "desk/common/RecordGoneError.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <optional>
-#include <stdexcept>
 
 namespace platform::db {
 class Query;
@@ -32,10 +33,7 @@ struct LoadedListing {
 };
 
 // The listing to update is no longer there (deleted from another seat meanwhile).
-class ListingGoneError : public std::runtime_error {
-public:
-    ListingGoneError();
-};
+class ListingGoneError : public desk::common::RecordGoneError {};
 
 // The listing editor's statements, on the editor's own transaction. Nothing here commits:
 // the editor commits (retaining) after a save. Database errors come as DbError.

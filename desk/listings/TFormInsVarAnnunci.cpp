@@ -53,6 +53,7 @@ namespace desk::listings {
 namespace {
 
 using desk::common::ClientSaveNotice;
+using desk::common::EditorSession;
 using desk::common::guarded;
 using desk::common::ListingSaveReceiver;
 using desk::common::ListingSaveReceivers;
@@ -60,7 +61,7 @@ using desk::common::MessageIcon;
 using desk::common::prompter;
 using desk::common::Reply;
 using desk::common::runGuarded;
-using desk::common::SaveConflictGuard;
+using desk::common::SaveOutcome;
 using desk::common::upperCaseText;
 using desk::common::UpperCaseValidator;
 using desk::geocoding::GeocodeAddress;
@@ -137,12 +138,13 @@ QButtonGroup *radioRow(QGroupBox *box, const char *name, const QStringList &capt
 TFormInsVarAnnunci::TFormInsVarAnnunci(QWidget *parent)
     : ChildForm(QStringLiteral("FormInsVarAnnunci"), Placement::SizeAndPosition,
                 QStringLiteral("FormInsVarAnnunci"), parent),
-      m_transaction(std::make_unique<platform::db::Transaction>(
-          desk::common::mainWindowServices().database())),
-      m_guard(QStringLiteral("ANNUNCI_IMMOBILI"), QStringLiteral("ID_ANNUNCIO_IMMOBILE"),
-              ListingColumns::updatedColumns(),
-              QStringLiteral("L'annuncio è stato modificato da un'altra postazione dopo che è "
-                             "stato aperto in questa finestra."))
+      m_session(desk::common::mainWindowServices().database(), QStringLiteral("ANNUNCI_IMMOBILI"),
+                QStringLiteral("ID_ANNUNCIO_IMMOBILE"), ListingColumns::updatedColumns(),
+                {QStringLiteral("L'annuncio è stato modificato da un'altra postazione dopo che "
+                                "è stato aperto in questa finestra."),
+                 QStringLiteral("L'annuncio non esiste più: potrebbe essere stato eliminato da "
+                                "un'altra postazione. Le modifiche non sono state memorizzate."),
+                 QStringLiteral("L'annuncio non è stato salvato")})
 {
     setWindowTitle(kCaptionNew);
     setMinimumSize(787, 549);
@@ -154,15 +156,8 @@ TFormInsVarAnnunci::TFormInsVarAnnunci(QWidget *parent)
     });
 }
 
-TFormInsVarAnnunci::~TFormInsVarAnnunci()
-{
-    try {
-        if (m_transaction->isActive())
-            m_transaction->rollback();
-    } catch (const std::exception &e) {
-        qWarning("Zelk: rolling back the listing editor's transaction: %s", e.what());
-    }
-}
+// The session rolls back whatever was not saved, photo and video rows included.
+TFormInsVarAnnunci::~TFormInsVarAnnunci() = default;
 
 // --- layout -------------------------------------------------------------------------------
 
@@ -253,7 +248,7 @@ void TFormInsVarAnnunci::buildLayout()
             guarded([this] { recalculateCoordinates(); }));
     connect(m_pageMain->mapButton(), &QPushButton::clicked, this, guarded([this] { showMap(); }));
     m_pages->addTab(m_pageMain, kPageMain);
-    m_pageMedia = new ListingMediaPage(*m_transaction, MediaPaths::current(), this);
+    m_pageMedia = new ListingMediaPage(m_session.transaction(), MediaPaths::current(), this);
     m_pageMedia->setObjectName(QStringLiteral("TabSheetFotoVideo"));
     connect(m_pageMedia, &ListingMediaPage::modified, this, [this] { markModified(); });
     connect(m_pageMedia, &ListingMediaPage::mainPageWanted, this, [this] {
@@ -367,7 +362,7 @@ desk::data::ListingCriteria TFormInsVarAnnunci::criteria() const
 
 void TFormInsVarAnnunci::loadClientList()
 {
-    fillChoices(m_client, ListingStore(*m_transaction).clients());
+    fillChoices(m_client, ListingStore(m_session.transaction()).clients());
     m_clientRow->updateGoTo();
 }
 
@@ -385,7 +380,7 @@ void TFormInsVarAnnunci::editClienteClick()
 
 void TFormInsVarAnnunci::loadGroups()
 {
-    fillChoices(m_groups, ListingStore(*m_transaction).groups());
+    fillChoices(m_groups, ListingStore(m_session.transaction()).groups());
     m_types->clear();
 }
 
@@ -399,13 +394,13 @@ void TFormInsVarAnnunci::groupClicked()
 
 void TFormInsVarAnnunci::loadPropertyTypes(int groupId)
 {
-    fillChoices(m_types, ListingStore(*m_transaction).propertyTypes(groupId));
+    fillChoices(m_types, ListingStore(m_session.transaction()).propertyTypes(groupId));
 }
 
 void TFormInsVarAnnunci::loadLocalities()
 {
     const QString text = m_pageMain->locality()->currentText();
-    const QStringList items = ListingStore(*m_transaction).localities(m_townId);
+    const QStringList items = ListingStore(m_session.transaction()).localities(m_townId);
     const bool loading = m_loading;
     m_loading = true;
     {
@@ -454,18 +449,18 @@ bool TFormInsVarAnnunci::editListing(int listingId)
         // Photo and video rows changed for the listing left must not be committed by the
         // next listing's save.
         if (reply == Reply::No)
-            m_transaction->rollbackRetaining();
+            m_session.discard();
     }
     // A late coordinate reply must not land on the listing loaded next.
     if (m_geocoder)
         m_geocoder->cancel();
 
-    ListingStore store(*m_transaction);
+    ListingStore store(m_session.transaction());
     std::optional<LoadedListing> listing;
     if (listingId != 0) {
         // Before the load: a change another seat makes in between is then asked about at the
         // save, never overwritten unseen.
-        m_guard.remember(*m_transaction, listingId);
+        m_session.remember(listingId);
         listing = store.load(listingId);
         if (!listing) {
             prompter().error(windowTitle(),
@@ -476,7 +471,7 @@ bool TFormInsVarAnnunci::editListing(int listingId)
     }
 
     if (!listing)
-        m_guard.forget();
+        m_session.forget();
     m_gallerySource = 0;
 
     m_loading = true;
@@ -531,7 +526,7 @@ bool TFormInsVarAnnunci::editListing(int listingId)
 
 bool TFormInsVarAnnunci::duplicateListing(int sourceListingId)
 {
-    ListingStore store(*m_transaction);
+    ListingStore store(m_session.transaction());
     const std::optional<LoadedListing> source = store.load(sourceListingId);
     if (!source) {
         prompter().error(windowTitle(),
@@ -603,7 +598,7 @@ std::optional<ListingCheckFailure> TFormInsVarAnnunci::runChecks(ListingChecks::
     input.townId = m_townId;
     input.reference = m_reference->text();
     input.listingId = m_listingId;
-    ListingStore store(*m_transaction);
+    ListingStore store(m_session.transaction());
     const std::optional<ListingCheckFailure> failure =
         ListingChecks::check(purpose, input, [&store](const QString &reference, int id) {
             return store.referenceTaken(reference, id);
@@ -622,96 +617,64 @@ bool TFormInsVarAnnunci::storeListing()
     std::optional<ListingValues> values = readValues();
     if (!values || !checkTexts(*values))
         return false;
-    ListingStore store(*m_transaction);
     values->insert(QStringLiteral("FOTOSN"),
                    m_pageMedia->hasPhotos() ? QStringLiteral("S") : QStringLiteral("N"));
     const bool inserting = m_listingId == 0;
-
-    enum class Outcome { Stored, Cancelled, Reload, ReferenceTaken };
-    Outcome outcome = Outcome::Stored;
-    int savedId = 0;
-    SaveConflictGuard::Row written;
-    {
-        // The check of the other seats, the row lock it takes and the statements of the save
-        // are undone together when the save does not go through; photo and video rows changed
-        // since the last save stay pending, as the user left them.
-        platform::db::SavepointScope scope(*m_transaction, QStringLiteral("LISTING_EDITOR"));
-        if (!inserting) {
-            switch (m_guard.confirmSave(*m_transaction, m_listingId, windowTitle())) {
-            case SaveConflictGuard::Decision::Save:
-                break;
-            case SaveConflictGuard::Decision::Reload:
-                outcome = Outcome::Reload;
-                break;
-            case SaveConflictGuard::Decision::Cancel:
-                outcome = Outcome::Cancelled;
-                break;
-            }
+    bool referenceTaken = false;
+    // Photo and video rows changed since the last save stay pending when this one does not
+    // go through, as the user left them (the session undoes only the save's own statements).
+    const auto store = [&](platform::db::Transaction &transaction) {
+        ListingStore store(transaction);
+        try {
+            const int savedId = store.save(m_listingId, *values);
+            if (inserting && m_gallerySource != 0)
+                store.copyGallery(m_gallerySource, savedId);
+            return savedId;
+        } catch (const platform::db::DbError &e) {
+            // Another seat stored the same reference after this one's check.
+            if (!e.isUniqueViolation() || e.objectName() != kReferenceIndex)
+                throw;
+            referenceTaken = true;
+            throw EditorSession::Refused{};
         }
-        if (outcome == Outcome::Stored) {
-            try {
-                savedId = store.save(m_listingId, *values);
-                if (inserting && m_gallerySource != 0)
-                    store.copyGallery(m_gallerySource, savedId);
-                written = m_guard.read(*m_transaction, savedId);
-                scope.release();
-            } catch (const platform::db::DbError &e) {
-                // Another seat stored the same reference after this one's check.
-                if (!e.isUniqueViolation() || e.objectName() != kReferenceIndex)
-                    throw;
-                outcome = Outcome::ReferenceTaken;
-            }
-        }
-    }
-    switch (outcome) {
-    case Outcome::Stored:
-        break;
-    case Outcome::Cancelled:
-        return false;
-    case Outcome::Reload:
+    };
+    const auto handOverSaved = [&](int savedId) {
+        m_gallerySource = 0;
+        m_lastSaveInserted = inserting;
+        const bool firstSave = m_savedListingId == 0;
+        m_savedListingId = savedId;
+        // From its insert on the window edits the stored listing, whatever becomes of a close
+        // that follows (it may be refused): a later "Conferma" updates it, never inserts again.
+        m_listingId = savedId;
+        m_pageMedia->setListingReference(m_reference->text());
+        if (firstSave)
+            m_pageMedia->openListing(savedId);
+        handOver(savedId);
+    };
+    switch (m_session.save(m_listingId, windowTitle(), store, handOverSaved)) {
+    case SaveOutcome::Saved:
+        return true;
+    case SaveOutcome::Reloaded:
         reloadOtherSeatVersion();
         return false;
-    case Outcome::ReferenceTaken: {
-        const ListingCheckFailure failure = ListingChecks::referenceTaken();
-        prompter().error(windowTitle(), failure.message);
-        markFailure(failure);
+    case SaveOutcome::Cancelled:
+        return false;
+    case SaveOutcome::Failed:
+        if (referenceTaken) {
+            const ListingCheckFailure failure = ListingChecks::referenceTaken();
+            prompter().error(windowTitle(), failure.message);
+            markFailure(failure);
+        }
         return false;
     }
-    }
-    try {
-        m_transaction->commitRetaining();
-    } catch (...) {
-        // A failed commit leaves the statements pending: a later save must not commit them.
-        try {
-            if (m_transaction->isActive())
-                m_transaction->rollbackRetaining();
-        } catch (const std::exception &e) {
-            qWarning("Zelk: rollback after a failed listing save: %s", e.what());
-        }
-        throw;
-    }
-    m_guard.remember(written);
-    m_gallerySource = 0;
-    m_lastSaveInserted = inserting;
-    const bool firstSave = m_savedListingId == 0;
-    m_savedListingId = savedId;
-    // From its insert on the window edits the stored listing, whatever becomes of a close
-    // that follows (it may be refused): a later "Conferma" updates it, never inserts again.
-    m_listingId = savedId;
-    m_pageMedia->setListingReference(m_reference->text());
-    if (firstSave)
-        m_pageMedia->openListing(savedId);
-    handOver(savedId);
-    return true;
+    return false;
 }
 
 void TFormInsVarAnnunci::reloadOtherSeatVersion()
 {
-    const int id = m_listingId;
+    // The session has dropped the window's changes, photo and video rows included.
     m_modified = false;
-    // The window's own changes go, photo and video rows included.
-    m_transaction->rollbackRetaining();
-    editListing(id);
+    editListing(m_listingId);
 }
 
 bool TFormInsVarAnnunci::checkTexts(const ListingValues &values)
@@ -811,7 +774,8 @@ void TFormInsVarAnnunci::mostraIncroci()
 {
     if (runChecks(ListingChecks::Purpose::ShowMatches))
         return;
-    const QList<int> ids = desk::data::ListingMatchQuery::build(criteria()).run(*m_transaction);
+    const QList<int> ids =
+        desk::data::ListingMatchQuery::build(criteria()).run(m_session.transaction());
     if (ids.isEmpty()) {
         prompter().error(windowTitle(),
                          QStringLiteral("Nessuna Richiesta soddisfa le condizioni immesse"));
@@ -968,12 +932,7 @@ void TFormInsVarAnnunci::closeEvent(QCloseEvent *event)
     if (!event->isAccepted())
         return;
     // Whatever was not saved goes, photo and video rows included.
-    try {
-        if (m_transaction->isActive())
-            m_transaction->rollback();
-    } catch (const std::exception &e) {
-        qWarning("Zelk: rolling back the listing editor's transaction: %s", e.what());
-    }
+    m_session.close();
 }
 
 } // namespace desk::listings

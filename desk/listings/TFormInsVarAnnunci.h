@@ -3,7 +3,7 @@
 #include "desk/common/ChildForm.h"
 #include "desk/common/ClientSaveReceiver.h"
 #include "desk/common/ClientSaveReceivers.h"
-#include "desk/common/SaveConflictGuard.h"
+#include "desk/common/EditorSession.h"
 #include "desk/geocoding/MapCoordinates.h"
 #include "desk/listings/ListingChecks.h"
 #include "desk/listings/ListingFields.h"
@@ -56,10 +56,10 @@ class ListingMainPage;
 // makes copies of listings (duplicateListing).
 //
 // Opened with openChildForm<TFormInsVarAnnunci>() and given its record with editListing().
-// It works in a transaction of its own that stays open for the window's life: every save is
-// committed retaining, and closing rolls back whatever was not saved (photo and video rows
-// included). A save is all or nothing. After a save the open forms that show listing data
-// are refreshed in a fixed order (see handOver()). Several seats may edit one listing: a save
+// It works in a transaction of its own that stays open for the window's life (EditorSession):
+// every save is committed retaining, and closing rolls back whatever was not saved (photo and
+// video rows included). A save is all or nothing. After a save the open forms that show listing
+// data are refreshed in a fixed order (see handOver()). Several seats may edit one listing: a save
 // over another seat's change since the load asks first (SaveConflictGuard), and two seats
 // storing the same new reference at once cannot both succeed (the database's unique index).
 class TFormInsVarAnnunci : public desk::common::ChildForm,
@@ -149,7 +149,8 @@ private:
 
     void sceltaComuneClick();
 
-    std::unique_ptr<platform::db::Transaction> m_transaction;
+    // The window's transaction and its saves (see EditorSession).
+    common::EditorSession m_session;
     common::ClientSaveReceivers::Registration m_clientSaves{
         common::ClientSaveReceiver::Role::ListingEditor, this};
     int m_listingId = 0;
@@ -159,7 +160,6 @@ private:
     int m_gallerySource = 0;
     // The last save inserted the listing (rather than updating one).
     bool m_lastSaveInserted = false;
-    common::SaveConflictGuard m_guard;
     bool m_modified = false;
     bool m_pageChangePending = false;
     bool m_duplicateMode = false;

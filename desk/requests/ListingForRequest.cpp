@@ -18,9 +18,9 @@ double number(const Query &q, const char *column)
     return q.isNull(name) ? 0.0 : q.asDouble(name);
 }
 
-QString wish(const QString &feature)
+bool wish(const QString &feature)
 {
-    return feature.trimmed() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+    return feature.trimmed() == QLatin1String("S");
 }
 
 int down(double value)
@@ -84,13 +84,13 @@ bool RequestFromListing::hasGarden(const QString &garden)
     return !value.isEmpty() && value != QLatin1String("nessuno");
 }
 
-RequestFromListingValues RequestFromListing::values(const ListingForRequest &l)
+RequestRecord RequestFromListing::values(const ListingForRequest &l)
 {
-    RequestFromListingValues r;
+    RequestRecord r;
     r.priceMin = l.price;
     r.priceMax = l.price;
-    r.areaMin = std::floor(l.area);
-    r.areaMax = std::ceil(l.area);
+    r.areaMin = down(l.area);
+    r.areaMax = up(l.area);
     r.roomsMin = down(l.rooms);
     r.roomsMax = up(l.rooms);
     r.bathroomsMin = down(l.bathrooms);
@@ -111,13 +111,16 @@ RequestFromListingValues RequestFromListing::values(const ListingForRequest &l)
     r.cellar = wish(l.cellar);
     r.lift = wish(l.lift);
     r.airConditioning = wish(l.airConditioning);
-    r.garden = hasGarden(l.garden) ? QStringLiteral("S") : QStringLiteral("N");
-    r.openSpace = QStringLiteral("N");
+    r.garden = hasGarden(l.garden);
+    r.openSpace = false;
     r.condition = l.condition;
     r.source = QStringLiteral("Richiesta Automatica da Annuncio");
     r.locality = l.locality.trimmed();
     r.note =
         QStringLiteral("Richiesta inserita automaticamente da Annuncio con rif. ") + l.reference;
+    r.listingTypeIds = {l.listingTypeId};
+    r.propertyTypeIds = {l.propertyTypeId};
+    r.towns = {RequestTown{l.town, l.townId}};
     return r;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desk/requests/RequestRecord.h"
+
 #include <QString>
 
 #include <optional>
@@ -43,42 +45,17 @@ struct ListingForRequest {
                                                  int listingId);
 };
 
-// The values of a request that asks for what one listing offers.
-struct RequestFromListingValues {
-    double priceMin = 0;
-    double priceMax = 0;
-    double areaMin = 0;
-    double areaMax = 0;
-    int roomsMin = 0;
-    int roomsMax = 0;
-    int bathroomsMin = 0;
-    int bathroomsMax = 0;
-    int bedroomsMin = 0;
-    int bedroomsMax = 0;
-    QString garage; // empty: no wish
-    QString balcony;
-    QString terrace;
-    QString cellar;
-    QString garden;
-    QString openSpace;
-    QString condition;
-    QString lift;
-    QString airConditioning;
-    QString source;
-    QString locality;
-    QString note;
-};
-
 // The rules by which a listing becomes a request that it matches.
 class RequestFromListing {
 public:
-    // The bounds hold the listing's own values: the exact price as both bounds, and the area,
-    // rooms, bathrooms and bedrooms rounded outward (the minimum down, the maximum up), so
-    // that the listing lies within every bound. Each feature the listing has ('S') becomes a
-    // wish; any other value is 'N', which asks for nothing. The garage: "singolo" becomes
-    // "box singolo", "doppio" "box doppio", none ('' or "nessuno") no wish, any other value
-    // the same value.
-    static RequestFromListingValues values(const ListingForRequest &listing);
+    // The request, with no client chosen, as the request editor would store it: the
+    // listing's town, listing type and property type as its lists; the bounds hold the
+    // listing's own values: the exact price as both bounds, and the area, rooms, bathrooms and
+    // bedrooms rounded outward (the minimum down, the maximum up), so that the listing lies
+    // within every bound. Each feature the listing has ('S') becomes a wish; any other value
+    // asks for nothing. The garage: "singolo" becomes "box singolo", "doppio" "box doppio",
+    // none ('' or "nessuno") the editor's blank item (''), any other value the same value.
+    static RequestRecord values(const ListingForRequest &listing);
 
     // "Altre Caratteristiche:": "Balcone", "Terrazzo", "Giardino", "Cantina", "Ascensore",
     // "Condizionatore", those the listing has, joined by ", ".

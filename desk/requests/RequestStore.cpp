@@ -99,12 +99,6 @@ QList<int> idsOf(platform::db::Transaction &t, const QString &sql, int requestId
 
 } // namespace
 
-RequestGoneError::RequestGoneError()
-    : std::runtime_error("La richiesta non esiste più: potrebbe essere stata eliminata da "
-                         "un'altra postazione. Le modifiche non sono state memorizzate.")
-{
-}
-
 std::optional<RequestRecord> RequestStore::load(int requestId)
 {
     Query query(m_transaction,

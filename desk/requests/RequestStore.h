@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/common/RecordGoneError.h"
 #include "desk/requests/PropertyTypeTree.h"
 #include "desk/requests/RequestRecord.h"
 
@@ -7,7 +8,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <stdexcept>
 
 namespace platform::db {
 class Transaction;
@@ -16,10 +16,7 @@ class Transaction;
 namespace desk::requests {
 
 // The request to update is no longer there (deleted from another seat meanwhile).
-class RequestGoneError : public std::runtime_error {
-public:
-    RequestGoneError();
-};
+class RequestGoneError : public desk::common::RecordGoneError {};
 
 // The request editor's statements, on the editor's own transaction. Nothing here commits:
 // the editor commits (retaining) after a save. Database errors come as DbError, text that

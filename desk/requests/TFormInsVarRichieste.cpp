@@ -119,14 +119,16 @@ void setLabelRed(QLabel *label, bool red)
 TFormInsVarRichieste::TFormInsVarRichieste(QWidget *parent)
     : ChildForm(QStringLiteral("FormInsVarRichieste"), Placement::SizeAndPosition,
                 QStringLiteral("FormInsVarRichieste"), parent),
-      m_transaction(std::make_unique<platform::db::Transaction>(
-          desk::common::mainWindowServices().database())),
       // The editor writes the request's lists too: the row's DATA_ULT_MODIFICA, which the
       // database moves at every change, tells whether another seat saved it meanwhile.
-      m_guard(QStringLiteral("RICHIESTE"), QStringLiteral("ID_RICHIESTA"),
-              {QStringLiteral("DATA_ULT_MODIFICA")},
-              QStringLiteral("La richiesta è stata modificata da un'altra postazione dopo che è "
-                             "stata aperta in questa finestra."))
+      m_session(desk::common::mainWindowServices().database(), QStringLiteral("RICHIESTE"),
+                QStringLiteral("ID_RICHIESTA"), {QStringLiteral("DATA_ULT_MODIFICA")},
+                {QStringLiteral("La richiesta è stata modificata da un'altra postazione dopo "
+                                "che è stata aperta in questa finestra."),
+                 QStringLiteral("La richiesta non esiste più: potrebbe essere stata eliminata "
+                                "da un'altra postazione. Le modifiche non sono state "
+                                "memorizzate."),
+                 QStringLiteral("La richiesta non è stata salvata")})
 {
     setWindowTitle(kCaptionNew);
     buildLayout();
@@ -140,15 +142,8 @@ TFormInsVarRichieste::TFormInsVarRichieste(QWidget *parent)
     updateButtons();
 }
 
-TFormInsVarRichieste::~TFormInsVarRichieste()
-{
-    try {
-        if (m_transaction->isActive())
-            m_transaction->rollback();
-    } catch (const std::exception &e) {
-        qWarning("Zelk: rolling back the request editor's transaction: %s", e.what());
-    }
-}
+// The session rolls back whatever was not saved.
+TFormInsVarRichieste::~TFormInsVarRichieste() = default;
 
 // --- layout -------------------------------------------------------------------------------
 
@@ -405,7 +400,7 @@ void TFormInsVarRichieste::loadClientList()
     const int kept = m_clientRow->isLocked() ? selectedClientId() : 0;
     const QSignalBlocker block(m_client);
     m_client->clear();
-    for (const clients::ClientList::Item &item : clients::ClientList::load(*m_transaction))
+    for (const clients::ClientList::Item &item : clients::ClientList::load(m_session.transaction()))
         m_client->addItem(item.text, item.clientId);
     m_client->setCurrentIndex(kept != 0 ? m_client->findData(kept) : -1);
     m_clientRow->updateGoTo();
@@ -429,7 +424,7 @@ void TFormInsVarRichieste::editClienteClick()
 void TFormInsVarRichieste::loadLocalities()
 {
     QComboBox *locality = m_conditions->locality();
-    const QStringList items = RequestStore(*m_transaction).localities(record().townIds());
+    const QStringList items = RequestStore(m_session.transaction()).localities(record().townIds());
     refill(locality, items);
     const QString text = locality->currentText();
     if (!text.trimmed().isEmpty() && !items.contains(text, Qt::CaseInsensitive)) {
@@ -440,12 +435,12 @@ void TFormInsVarRichieste::loadLocalities()
 
 void TFormInsVarRichieste::loadSources()
 {
-    refill(m_source, RequestStore(*m_transaction).sources());
+    refill(m_source, RequestStore(m_session.transaction()).sources());
 }
 
 void TFormInsVarRichieste::fillTree()
 {
-    m_tree.fill(RequestStore(*m_transaction).propertyTypes());
+    m_tree.fill(RequestStore(m_session.transaction()).propertyTypes());
     QTreeWidget *tree = m_conditions->propertyTypes();
     tree->clear();
     for (int g = 0; g < m_tree.groups().size(); ++g) {
@@ -510,8 +505,8 @@ void TFormInsVarRichieste::editRequest(int requestId)
     if (requestId != 0) {
         // Before the load: a change another seat makes in between is then asked about at the
         // save, never overwritten unseen.
-        m_guard.remember(*m_transaction, requestId);
-        loaded = RequestStore(*m_transaction).load(requestId);
+        m_session.remember(requestId);
+        loaded = RequestStore(m_session.transaction()).load(requestId);
         if (!loaded) {
             prompter().error(windowTitle(),
                              QStringLiteral("La richiesta non esiste più: potrebbe essere stata "
@@ -535,7 +530,7 @@ void TFormInsVarRichieste::editRequest(int requestId)
     });
     m_requestId = requestId;
     if (!loaded)
-        m_guard.forget();
+        m_session.forget();
     m_modified = false;
     m_loading = false;
     resetLabels();
@@ -620,57 +615,21 @@ void TFormInsVarRichieste::conferma()
 
 bool TFormInsVarRichieste::storeRequest()
 {
-    using Decision = common::SaveConflictGuard::Decision;
     const RequestRecord values = record();
-    int savedId = 0;
-    common::SaveConflictGuard::Row written;
-    Decision decision = Decision::Save;
-    try {
-        {
-            // The check of the other seats, the row lock it takes and the statements of the
-            // save are undone together when the save does not go through.
-            platform::db::SavepointScope scope(*m_transaction, QStringLiteral("REQUEST_EDITOR"));
-            if (m_requestId != 0)
-                decision = m_guard.confirmSave(*m_transaction, m_requestId, windowTitle());
-            if (decision == Decision::Save) {
-                savedId = RequestStore(*m_transaction).save(m_requestId, values);
-                written = m_guard.read(*m_transaction, savedId);
-                scope.release();
-            }
-        }
-        if (decision == Decision::Save)
-            m_transaction->commitRetaining();
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        // The store has undone its own statements; a failed commit leaves them pending, and
-        // they must not be committed by a later save.
-        try {
-            if (savedId != 0 && m_transaction->isActive())
-                m_transaction->rollbackRetaining();
-        } catch (const std::exception &e) {
-            qWarning("Zelk: rollback after a failed request save: %s", e.what());
-        }
-        try {
-            std::rethrow_exception(error);
-        } catch (const RequestGoneError &gone) {
-            prompter().error(windowTitle(), QString::fromUtf8(gone.what()));
-        } catch (...) {
-            prompter().error(windowTitle(),
-                             QStringLiteral("La richiesta non è stata salvata: nessun dato è "
-                                            "stato memorizzato.\n\n") +
-                                 desk::common::exceptionText(error));
-        }
-        return false;
-    }
-    if (decision == Decision::Reload) {
+    switch (m_session.save(
+        m_requestId, windowTitle(),
+        [&](platform::db::Transaction &t) { return RequestStore(t).save(m_requestId, values); },
+        [this](int savedId) { handOver(savedId); })) {
+    case common::SaveOutcome::Saved:
+        return true;
+    case common::SaveOutcome::Reloaded:
         editRequest(m_requestId); // the other seat's version, this window's changes dropped
         return false;
-    }
-    if (decision == Decision::Cancel)
+    case common::SaveOutcome::Cancelled:
+    case common::SaveOutcome::Failed:
         return false;
-    m_guard.remember(written);
-    handOver(savedId);
-    return true;
+    }
+    return false;
 }
 
 void TFormInsVarRichieste::handOver(int savedId)
@@ -707,7 +666,7 @@ void TFormInsVarRichieste::mostraIncroci()
 {
     if (!runChecks(Purpose::QuickSearch))
         return;
-    const QList<int> ids = RequestQuickSearch::listingIds(*m_transaction, record());
+    const QList<int> ids = RequestQuickSearch::listingIds(m_session.transaction(), record());
     if (ids.isEmpty()) {
         prompter().error(windowTitle(),
                          QStringLiteral("Nessun Annuncio soddisfa le condizioni immesse"));
@@ -786,12 +745,7 @@ void TFormInsVarRichieste::closeEvent(QCloseEvent *event)
     ChildForm::closeEvent(event);
     if (!event->isAccepted())
         return;
-    try {
-        if (m_transaction->isActive())
-            m_transaction->rollback();
-    } catch (const std::exception &e) {
-        qWarning("Zelk: rolling back the request editor's transaction: %s", e.what());
-    }
+    m_session.close();
 }
 
 } // namespace desk::requests

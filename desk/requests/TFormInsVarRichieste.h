@@ -3,7 +3,7 @@
 #include "desk/common/ChildForm.h"
 #include "desk/common/ClientSaveReceiver.h"
 #include "desk/common/ClientSaveReceivers.h"
-#include "desk/common/SaveConflictGuard.h"
+#include "desk/common/EditorSession.h"
 #include "desk/places/RequestTownReceiver.h"
 #include "desk/requests/PropertyTypeTree.h"
 #include "desk/requests/RequestChecks.h"
@@ -118,11 +118,11 @@ private:
     void aggiungiComuneClick();
     void eliminaComuniClick();
 
-    std::unique_ptr<platform::db::Transaction> m_transaction;
+    // The window's transaction and its saves (see EditorSession).
+    common::EditorSession m_session;
     common::ClientSaveReceivers::Registration m_clientSaves{
         common::ClientSaveReceiver::Role::RequestEditor, this};
     int m_requestId = 0;
-    common::SaveConflictGuard m_guard;
     bool m_modified = false;
     bool m_loading = false;
     PropertyTypeTree m_tree;

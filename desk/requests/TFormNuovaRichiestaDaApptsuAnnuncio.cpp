@@ -1,5 +1,6 @@
 #include "desk/requests/TFormNuovaRichiestaDaApptsuAnnuncio.h"
 
+#include "desk/clients/ClientStore.h"
 #include "desk/clients/DuplicateChecker.h"
 #include "desk/clients/TFormMostraClientiSimili.h"
 #include "desk/common/ExceptionBoundary.h"
@@ -10,7 +11,7 @@
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/requests/RequestFromListingLinks.h"
-#include "desk/requests/RequestFromListingStore.h"
+#include "desk/requests/RequestStore.h"
 #include "platform/db/Transaction.h"
 
 #include <QFont>
@@ -308,12 +309,19 @@ void TFormNuovaRichiestaDaApptsuAnnuncio::save()
 {
     // One transaction for the client, the request and its rows: on an error it is rolled back
     // when it goes, and the form keeps what was typed.
+    // The client and the request are written as their editors write them.
     Transaction transaction(desk::common::mainWindowServices().database());
-    const int clientId = m_chosenClientId != 0
-                             ? m_chosenClientId
-                             : RequestFromListingStore::insertClient(
-                                   transaction, m_name->text(), m_phone->text(), m_email->text());
-    const int requestId = RequestFromListingStore::insertRequest(transaction, clientId, *m_listing);
+    int clientId = m_chosenClientId;
+    if (clientId == 0) {
+        clients::ClientRecord client;
+        client.descr = m_name->text();
+        client.telefono1 = m_phone->text();
+        client.email = m_email->text();
+        clientId = clients::ClientStore(transaction).insert(client);
+    }
+    RequestRecord request = RequestFromListing::values(*m_listing);
+    request.clientId = clientId;
+    const int requestId = RequestStore(transaction).save(0, request);
     transaction.commit();
     m_chosenClientId = clientId;
     m_newRequestId = requestId;

@@ -19,9 +19,6 @@ struct MagazineRecord {
     QDateTime lastSending; // DATA_ULT_INVIO; invalid: never sent
     QString note;          // NOTE: goes into every e-mail
 
-    // Whether the editor's columns (all but ID and DATA_ULT_INVIO) hold the same values.
-    bool sameEditableValues(const MagazineRecord &other) const;
-
     // DATA_ULT_INVIO is set: neither null nor the zero date (30/12/1899) of older rows.
     bool wasSent() const;
     // DATA_PROX_INVIO: the day of the last sending plus PERIODICITA days; invalid when the

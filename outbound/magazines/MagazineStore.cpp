@@ -74,28 +74,23 @@ int MagazineStore::insert(const MagazineRecord &values)
     return id;
 }
 
-MagazineWrite MagazineStore::update(const MagazineRecord &loaded, const MagazineRecord &edited,
-                                    bool overwrite)
+bool MagazineStore::update(int magazineId, const MagazineRecord &edited)
 {
-    {
-        // Locks the row: no other seat can store it between this look and the update.
-        Query current(m_transaction,
-                      QStringLiteral("select * from RIVISTE where ID=:ID with lock"));
-        current.bindInt(QStringLiteral("ID"), loaded.id);
-        current.execute();
-        if (!current.next())
-            return MagazineWrite::Gone;
-        if (!overwrite && !readRecord(current).sameEditableValues(loaded))
-            return MagazineWrite::ChangedElsewhere;
-    }
     Query q(m_transaction,
             QStringLiteral("update RIVISTE set DESCRIZIONE=:DESCRIZIONE,EMAIL=:EMAIL,"
                            "TELEFONO=:TELEFONO,FAX=:FAX,REFERENTE=:REFERENTE,N_ANNUNCI=:N_ANNUNCI,"
                            "PERIODICITA=:PERIODICITA,NOTE=:NOTE where (ID=:ID)"));
-    q.bindInt(QStringLiteral("ID"), loaded.id);
+    q.bindInt(QStringLiteral("ID"), magazineId);
     bindEditable(q, edited);
     q.execute();
-    return q.rowsAffected() > 0 ? MagazineWrite::Written : MagazineWrite::Gone;
+    return q.rowsAffected() > 0;
+}
+
+QStringList MagazineStore::editorColumns()
+{
+    return {QStringLiteral("DESCRIZIONE"), QStringLiteral("EMAIL"),     QStringLiteral("TELEFONO"),
+            QStringLiteral("FAX"),         QStringLiteral("REFERENTE"), QStringLiteral("N_ANNUNCI"),
+            QStringLiteral("PERIODICITA"), QStringLiteral("NOTE")};
 }
 
 bool MagazineStore::remove(int magazineId)

@@ -3,6 +3,7 @@
 #include "outbound/magazines/MagazineRecord.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <optional>
 
@@ -32,12 +33,13 @@ public:
 
     // A new magazine with an ID from GEN_RIVISTE_ID; returns that ID.
     int insert(const MagazineRecord &values);
-    // Rewrites the editor's columns of `loaded.id` with those of `edited`. When another seat
-    // has stored other values since `loaded` was read, nothing is written and the answer is
-    // ChangedElsewhere, unless `overwrite` is set. The row stays locked until the caller ends
-    // the write.
-    MagazineWrite update(const MagazineRecord &loaded, const MagazineRecord &edited,
-                         bool overwrite = false);
+    // Rewrites the editor's columns of the magazine with those of `edited`; false when no row
+    // has that ID any more (deleted from another seat): nothing is stored then. Whether another
+    // seat changed the row since the editor loaded it is the editor's check, made before this
+    // in the same transaction (SaveConflictGuard over editorColumns()).
+    bool update(int magazineId, const MagazineRecord &edited);
+    // The columns the editor writes.
+    static QStringList editorColumns();
     // Deletes the magazine (its queue goes with it); false when it was gone already.
     bool remove(int magazineId);
 

@@ -7,6 +7,7 @@
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
+#include "desk/common/RecordGoneError.h"
 #include "desk/common/SaveBeforeClose.h"
 #include "desk/common/UpperCaseValidator.h"
 #include "platform/db/Transaction.h"
@@ -37,23 +38,22 @@ int wholeNumber(const QLineEdit *edit)
 } // namespace
 
 TFormInsVarRiviste::TFormInsVarRiviste(QWidget *parent)
-    : ChildForm(QStringLiteral("FormInsVarRiviste"), Placement::SizeAndPosition, {}, parent)
+    : ChildForm(QStringLiteral("FormInsVarRiviste"), Placement::SizeAndPosition, {}, parent),
+      m_session(desk::common::mainWindowServices().database(), QStringLiteral("RIVISTE"),
+                QStringLiteral("ID"), MagazineStore::editorColumns(),
+                {QStringLiteral("La rivista è stata modificata da un'altra postazione dopo che "
+                                "è stata aperta in questa finestra."),
+                 QStringLiteral("La rivista non esiste più: potrebbe essere stata eliminata da "
+                                "un'altra postazione. Le modifiche non sono state memorizzate."),
+                 QStringLiteral("La rivista non è stata salvata")})
 {
     setWindowTitle(kCaptionNew);
-    m_transaction =
-        std::make_unique<platform::db::Transaction>(desk::common::mainWindowServices().database());
     buildLayout();
     resize(428, 396);
 }
 
-TFormInsVarRiviste::~TFormInsVarRiviste()
-{
-    // Every save is committed when made; this ends the transaction.
-    desk::common::runGuarded([this] {
-        if (m_transaction->isActive())
-            m_transaction->commit();
-    });
-}
+// Every save is committed when made: what the session rolls back holds only reads.
+TFormInsVarRiviste::~TFormInsVarRiviste() = default;
 
 QLineEdit *TFormInsVarRiviste::addLine(int row, const QString &label, const char *objectName,
                                        int maxLength, QLabel **labelOut)
@@ -123,8 +123,12 @@ void TFormInsVarRiviste::buildLayout()
 void TFormInsVarRiviste::editMagazine(int magazineId)
 {
     std::optional<MagazineRecord> magazine;
+    m_session.forget();
     if (magazineId > 0) {
-        magazine = MagazineStore(*m_transaction).load(magazineId);
+        // Before the load: a change another seat makes in between is then asked about at the
+        // save, never overwritten unseen.
+        m_session.remember(magazineId);
+        magazine = MagazineStore(m_session.transaction()).load(magazineId);
         if (!magazine) {
             prompter().error(windowTitle(),
                              QStringLiteral("La rivista richiesta non esiste più: potrebbe "
@@ -132,8 +136,9 @@ void TFormInsVarRiviste::editMagazine(int magazineId)
             magazineId = 0;
         }
     }
-    m_loaded = magazine.value_or(MagazineRecord{});
-    showRecord(m_loaded);
+    if (!magazine)
+        m_session.forget();
+    showRecord(magazine.value_or(MagazineRecord{}));
     setWindowTitle(magazineId > 0 ? kCaptionEdit : kCaptionNew);
     m_magazineId = magazineId;
     m_modified = false;
@@ -178,41 +183,30 @@ void TFormInsVarRiviste::setLabelRed(QLabel *label, bool red)
     label->setPalette(p);
 }
 
-bool TFormInsVarRiviste::store(const MagazineRecord &magazine, int *savedId)
+desk::common::SaveOutcome TFormInsVarRiviste::store(const MagazineRecord &magazine)
 {
-    MagazineStore store(*m_transaction);
-    try {
-        if (m_magazineId == 0) {
-            *savedId = store.insert(magazine);
-        } else {
-            MagazineWrite written = store.update(m_loaded, magazine);
-            if (written == MagazineWrite::ChangedElsewhere) {
-                m_transaction->rollbackRetaining();
-                if (!prompter().askYesNo(
-                        windowTitle(),
-                        QStringLiteral("La rivista è stata modificata da un'altra postazione "
-                                       "dopo l'apertura di questa finestra.\r\rSostituire i "
-                                       "dati memorizzati con quelli immessi?"),
-                        desk::common::Reply::No, desk::common::MessageIcon::Warning))
-                    return false;
-                written = store.update(m_loaded, magazine, true);
-            }
-            if (written == MagazineWrite::Gone) {
-                m_transaction->rollbackRetaining();
-                prompter().error(windowTitle(),
-                                 QStringLiteral("La rivista non esiste più: potrebbe essere "
-                                                "stata eliminata da un'altra postazione. Le "
-                                                "modifiche non sono state memorizzate."));
-                return false;
-            }
-            *savedId = m_magazineId;
-        }
-        m_transaction->commitRetaining();
-    } catch (...) {
-        desk::common::runGuarded([this] { m_transaction->rollbackRetaining(); });
-        throw;
+    const auto write = [&](platform::db::Transaction &transaction) {
+        MagazineStore store(transaction);
+        if (m_magazineId == 0)
+            return store.insert(magazine);
+        if (!store.update(m_magazineId, magazine))
+            throw desk::common::RecordGoneError();
+        return m_magazineId;
+    };
+    const desk::common::SaveOutcome outcome = m_session.save(
+        m_magazineId, windowTitle(), write, [this](int savedId) { handOver(savedId); });
+    if (outcome == desk::common::SaveOutcome::Reloaded)
+        editMagazine(m_magazineId); // the other seat's version, this window's changes dropped
+    return outcome;
+}
+
+void TFormInsVarRiviste::handOver(int savedId)
+{
+    if (auto *list = desk::common::findChildForm<TFormGestioneRiviste>()) {
+        list->reloadMagazines();
+        list->locateMagazine(savedId);
+        list->updateMagazineButtons();
     }
-    return true;
 }
 
 void TFormInsVarRiviste::buttonConfermaClick()
@@ -228,16 +222,8 @@ void TFormInsVarRiviste::buttonConfermaClick()
         (onName ? m_description : m_email)->setFocus(Qt::OtherFocusReason);
         return;
     }
-    int savedId = 0;
-    if (!store(magazine, &savedId))
+    if (store(magazine) != desk::common::SaveOutcome::Saved)
         return;
-    m_loaded = magazine;
-    m_loaded.id = savedId;
-    if (auto *list = desk::common::findChildForm<TFormGestioneRiviste>()) {
-        list->reloadMagazines();
-        list->locateMagazine(savedId);
-        list->updateMagazineButtons();
-    }
     m_modified = false;
     if (m_magazineId > 0) {
         close();

@@ -4,6 +4,7 @@
 #include "outbound/magazines/MagazineRecord.h"
 
 #include "desk/common/ChildForm.h"
+#include "desk/common/EditorSession.h"
 
 #include <memory>
 
@@ -22,11 +23,12 @@ namespace outbound::magazines {
 // "Modifica Rivista"): inserts and changes one RIVISTE row. Opened with
 // openChildForm<TFormInsVarRiviste>() and given its magazine with editMagazine().
 //
-// Works in its own read-committed transaction; each save is committed at once (retaining) or,
-// when it fails, stores nothing and leaves the form as it was. A save of a magazine that
-// another seat deleted meanwhile says so; one that another seat changed since it was loaded
-// asks before it replaces those values. After a save the open magazine list is reloaded on
-// the saved magazine. Closing with unsaved changes asks whether to save them.
+// Works in its own read-committed transaction (EditorSession); each save is committed at once
+// (retaining) or, when it fails, stores nothing and leaves the form as it was. A save of a
+// magazine that another seat deleted meanwhile says so; one that another seat changed since it
+// was loaded asks first (reload the other version, overwrite it, or go back). After a save the open
+// magazine list is reloaded on the saved magazine. Closing with unsaved changes asks whether to
+// save them.
 class TFormInsVarRiviste : public desk::common::ChildForm {
     Q_OBJECT
 
@@ -51,13 +53,16 @@ private:
                        QLabel **labelOut = nullptr);
     MagazineRecord readRecord() const;
     void showRecord(const MagazineRecord &magazine);
-    // Writes the record; false when nothing was stored (the user was told why).
-    bool store(const MagazineRecord &magazine, int *savedId);
+    // Writes the record through the session; anything but Saved stored nothing (the user was
+    // told why, or took the other seat's version).
+    desk::common::SaveOutcome store(const MagazineRecord &magazine);
+    // The open magazine list shows the saved magazine.
+    void handOver(int savedId);
     void setLabelRed(QLabel *label, bool red);
 
-    std::unique_ptr<platform::db::Transaction> m_transaction;
+    // The window's transaction and its saves (see EditorSession).
+    desk::common::EditorSession m_session;
     int m_magazineId = 0;
-    MagazineRecord m_loaded; // the values as read, to tell another seat's change
     bool m_modified = false;
     bool m_loading = false;
 

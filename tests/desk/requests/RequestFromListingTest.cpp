@@ -28,6 +28,7 @@ using desk::common::Reply;
 using desk::requests::ListingForRequest;
 using desk::requests::RequestFromListing;
 using desk::requests::RequestFromListingLinks;
+using desk::requests::RequestRecord;
 using desk::requests::TFormNuovaRichiestaDaApptsuAnnuncio;
 using platform::db::Query;
 using platform::db::Transaction;
@@ -60,12 +61,12 @@ TEST(RequestFromListingTest, BoundsHoldTheListingAndWishesAskOnlyForWhatItHas)
     EXPECT_EQ(v.bathroomsMax, 2);
     EXPECT_EQ(v.bedroomsMin, 2);
     EXPECT_EQ(v.bedroomsMax, 2);
-    EXPECT_EQ(v.balcony, QStringLiteral("S"));
-    EXPECT_EQ(v.terrace, QStringLiteral("N"));
-    EXPECT_EQ(v.cellar, QStringLiteral("N"));
-    EXPECT_EQ(v.lift, QStringLiteral("N"));
-    EXPECT_EQ(v.airConditioning, QStringLiteral("S"));
-    EXPECT_EQ(v.openSpace, QStringLiteral("N"));
+    EXPECT_EQ(RequestRecord::flag(v.balcony), QStringLiteral("S"));
+    EXPECT_EQ(RequestRecord::flag(v.terrace), QStringLiteral("N"));
+    EXPECT_EQ(RequestRecord::flag(v.cellar), QStringLiteral("N"));
+    EXPECT_EQ(RequestRecord::flag(v.lift), QStringLiteral("N"));
+    EXPECT_EQ(RequestRecord::flag(v.airConditioning), QStringLiteral("S"));
+    EXPECT_EQ(RequestRecord::flag(v.openSpace), QStringLiteral("N"));
     EXPECT_EQ(v.condition, QStringLiteral("buono"));
     EXPECT_EQ(v.locality, QStringLiteral("CENTRO"));
     EXPECT_EQ(v.source, QStringLiteral("Richiesta Automatica da Annuncio"));
@@ -91,7 +92,7 @@ TEST(RequestFromListingTest, GarageAndGardenMapping)
         l.garden = QString::fromUtf8(c.garden);
         const auto v = RequestFromListing::values(l);
         EXPECT_EQ(v.garage, QString::fromUtf8(c.wish)) << c.garage;
-        EXPECT_EQ(v.garden, QString::fromUtf8(c.gardenWish)) << c.garden;
+        EXPECT_EQ(RequestRecord::flag(v.garden), QString::fromUtf8(c.gardenWish)) << c.garden;
     }
 }
 
@@ -236,6 +237,35 @@ TEST_F(RequestFromListingFormTest, NewClientAndRequestMatchTheListingBothWays)
     const auto &requests = module.memTableRichieste();
     EXPECT_EQ(listings.matchIds(listings.findRecord(m_listing)), QList<int>{requestId});
     EXPECT_EQ(requests.matchIds(requests.findRecord(requestId)), QList<int>{m_listing});
+}
+
+// Regression: a listing without a garage gave a request with a null BOX_AUTO, where the
+// request editor stores '' for a garage not asked for.
+TEST_F(RequestFromListingFormTest, ListingWithoutGarageGivesTheEditorsEmptyGarage)
+{
+    for (const char *garage : {"nessuno", ""}) {
+        {
+            Transaction t(m_db.db());
+            platform::db::executeStatement(
+                t,
+                QStringLiteral("update ANNUNCI_IMMOBILI set BOX_AUTO=? where "
+                               "ID_ANNUNCIO_IMMOBILE=?"),
+                {QString::fromLatin1(garage), m_listing});
+            t.commit();
+        }
+        QPointer<TFormNuovaRichiestaDaApptsuAnnuncio> form = open();
+        form->similarClientChosen(QStringLiteral("PROPRIETARIO SRL"), QStringLiteral("055 100 200"),
+                                  QStringLiteral("owner@example.invalid"), m_owner);
+        m_prompter.queueReply(Reply::Yes);
+        ASSERT_TRUE(form->confirm());
+        const int requestId = form->newRequestId();
+        tests::TestMainWindowServices::processDeletions();
+        EXPECT_EQ(count(QStringLiteral("select count(*) from RICHIESTE where ID_RICHIESTA=%1 "
+                                       "and BOX_AUTO=''")
+                            .arg(requestId)),
+                  1)
+            << garage;
+    }
 }
 
 TEST_F(RequestFromListingFormTest, NewClientNeedsAPhoneOrAnEmail)

@@ -278,14 +278,15 @@ TEST_F(MagazineList, ASaveOverAnotherSeatsChangeAsksFirst)
     QTest::keyClicks(edit(editor, "EditFax"), QStringLiteral("051"));
     writeFromAnotherSeat(QStringLiteral("update RIVISTE set REFERENTE='Altra Seat' where ID=?"),
                          {id});
-    m_prompter->queueReply(Reply::No);
+    // The editors' question about another seat's change: "Annulla" stores nothing.
+    m_prompter->queueButton(3);
     editor->buttonConfermaClick();
-    EXPECT_EQ(m_prompter->last().icon, MessageIcon::Warning);
-    EXPECT_EQ(m_prompter->last().defaultReply, Reply::No);
+    EXPECT_EQ(m_prompter->last().buttonCaptions, QStringLiteral("Ricarica;Sovrascrivi;Annulla"));
+    EXPECT_EQ(m_prompter->last().boxIcon, 48); // the warning icon
     EXPECT_EQ(stored(id)["REFERENTE"].toString(), QStringLiteral("Altra Seat"));
     EXPECT_EQ(stored(id)["FAX"].toString(), QString());
 
-    m_prompter->queueReply(Reply::Yes);
+    m_prompter->queueButton(2); // "Sovrascrivi"
     editor->buttonConfermaClick();
     EXPECT_EQ(stored(id)["FAX"].toString(), QStringLiteral("051"));
     EXPECT_EQ(stored(id)["REFERENTE"].toString(), QStringLiteral("Anna Neri"));
