@@ -3,7 +3,8 @@
 # make test: the same set-up, then everything else (the tests), then every test.
 # make package: the same build, then the Debian package build/zelk_<version>_<arch>.deb.
 # make fuzz: the fuzz harnesses built with clang, libFuzzer, ASan and UBSan in their own build
-#            folder, each run for FUZZ_SECONDS (FUZZ_HARNESSES to choose some).
+#            folder, each run for FUZZ_SECONDS, FUZZ_JOBS at a time (FUZZ_HARNESSES to choose
+#            some).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -12,6 +13,7 @@ PROGRAMS = Zelk Allestor Update shipped_database
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_HARNESSES ?=
+FUZZ_JOBS ?=
 
 .PHONY: all bootstrap configure build programs run peers test package fuzz bench clean
 
@@ -57,7 +59,7 @@ fuzz: bootstrap
 	  CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DZELK_FUZZ=ON \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS); fi
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_harnesses
-	tests/fuzz/run-fuzzers $(FUZZ_BUILD_DIR)/fuzz $(FUZZ_SECONDS) $(FUZZ_HARNESSES)
+	FUZZ_JOBS="$(FUZZ_JOBS)" tests/fuzz/run-fuzzers $(FUZZ_BUILD_DIR)/fuzz $(FUZZ_SECONDS) $(FUZZ_HARNESSES)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -159,10 +159,14 @@ UpdateManifest readSignedManifest(const QByteArray &text, const QByteArray &publ
         malformed(QStringLiteral("impronta SHA-256 non valida"));
     manifest.sha256 = QByteArray::fromHex(hex);
 
-    const auto signature = QByteArray::fromBase64Encoding(valueOf(lines.at(4), "signature"),
-                                                          QByteArray::AbortOnBase64DecodingErrors);
+    // The decoder takes Base64 whose unused last bits are set, or without its padding: only
+    // the one encoding of the signature is its text.
+    const QByteArray signatureText = valueOf(lines.at(4), "signature");
+    const auto signature =
+        QByteArray::fromBase64Encoding(signatureText, QByteArray::AbortOnBase64DecodingErrors);
     const qsizetype bodyEnd = text.size() - lines.at(4).size() - 1;
-    if (!signature || !verifySignature(text.left(bodyEnd), signature.decoded, publicKey)) {
+    if (!signature || signature.decoded.toBase64() != signatureText ||
+        !verifySignature(text.left(bodyEnd), signature.decoded, publicKey)) {
         throw ManifestError(
             QStringLiteral("la firma del manifesto dell'aggiornamento non è valida"));
     }

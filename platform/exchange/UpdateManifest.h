@@ -22,7 +22,8 @@ namespace platform::exchange {
 //     version 1.0.0.10          (updater, program: dotted decimal numbers)
 //     number 6                  (script, instead of "version": decimal, from 1, no leading 0)
 //     sha256 <64 lower-case hexadecimal digits of the file's SHA-256>
-//     signature <Base64 of the 64-byte Ed25519 signature of the four lines above, LFs included>
+//     signature <padded Base64 of the 64-byte Ed25519 signature of the four lines above, LFs
+//                included; its one canonical form>
 //
 // Anything else (another order, an unknown kind or key, a field that does not match its
 // kind, trailing bytes) is refused: the reader is strict so that there is only one way to

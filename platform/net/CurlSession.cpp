@@ -131,10 +131,7 @@ CURLcode CurlSession::tryPerform()
     if (m_stop.stop_requested())
         return CURLE_ABORTED_BY_CALLBACK;
     m_errorText[0] = '\0';
-    const auto start = std::chrono::steady_clock::now();
     const CURLcode code = curl_easy_perform(m_curl);
-    m_elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
     // A stop shows as a broken connection when it shut the socket down.
     if (code != CURLE_OK && m_stop.stop_requested())
         return CURLE_ABORTED_BY_CALLBACK;
@@ -183,10 +180,14 @@ void CurlSession::fail(CURLcode code) const
     case CURLE_OPERATION_TIMEDOUT: {
         // Both limits count from the start of the transfer; the connection's covers its
         // opening (for mail also the greeting and the login), the other the whole exchange.
-        // The one that ran out is the one the transfer lasted as long as.
-        const auto allowed = m_connectTimeout < m_totalTimeout && m_elapsed < m_totalTimeout
-                                 ? m_connectTimeout
-                                 : m_totalTimeout;
+        // A transfer that never got past the opening (libcurl notes no time before the
+        // transfer proper) ran out of the shorter of the two; any later wait, of the
+        // exchange's. Told by where libcurl stopped, not by the time measured, which a busy
+        // machine stretches.
+        curl_off_t pretransfer = 0;
+        curl_easy_getinfo(m_curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+        const auto allowed =
+            pretransfer == 0 ? std::min(m_connectTimeout, m_totalTimeout) : m_totalTimeout;
         throw NetError(Kind::Timeout, QStringLiteral("Tempo scaduto: %1 non ha risposto entro %2.")
                                           .arg(m_server, secondsText(allowed)));
     }

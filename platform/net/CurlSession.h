@@ -65,7 +65,6 @@ private:
     std::chrono::milliseconds m_totalTimeout;
     std::stop_token m_stop;
     qint64 m_tooLargeLimit = -1;
-    std::chrono::milliseconds m_elapsed{0}; // of the last transfer
     char m_errorText[CURL_ERROR_SIZE] = {};
     std::mutex m_socketLock;              // guards m_sockets: the stop comes from another thread
     std::vector<curl_socket_t> m_sockets; // the sockets libcurl has open for this handle

@@ -1,9 +1,12 @@
 // A file name from the exchange server, and the server paths the publication builds: the
 // leaf kept is the name's own last part, never holds a separator, a control character or "|",
-// is neither "." nor ".."; the leaf of a safe leaf is itself. A server path is the agency's
+// is neither "." nor ".."; the leaf of a safe leaf is itself. A name is refused only for a
+// reason: its last part empty or a dot, or anywhere in it a control character or what a
+// command field cannot hold (the whole name goes back to the server). A server path is the agency's
 // folder, the listing's folder and the file, and its folders read back as the ids.
 #include "FuzzCheck.h"
 
+#include "platform/exchange/PortalCommand.h"
 #include "platform/exchange/PortalServerPaths.h"
 #include "platform/exchange/SafeFileName.h"
 
@@ -41,13 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const qsizetype cut = name.size() - leaf.size();
         FUZZ_CHECK(cut == 0 || name[cut - 1] == QLatin1Char('/') || name[cut - 1] == QLatin1Char('\\'));
         FUZZ_CHECK(safeLeafName(leaf) == leaf);
+        FUZZ_CHECK(PortalCommand::isSendable(name));
+        for (const QChar c : name)
+            FUZZ_CHECK(!isControl(c));
     } else {
-        // Refused only for a reason: an empty, dot or unsafe last part.
         const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
         const QString last = name.mid(cut + 1);
-        bool unsafe = last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..");
-        for (const QChar c : last)
-            unsafe = unsafe || isControl(c) || c == QLatin1Char('|');
+        bool unsafe = last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..") ||
+                      !PortalCommand::isSendable(name);
+        for (const QChar c : name)
+            unsafe = unsafe || isControl(c);
         FUZZ_CHECK(unsafe);
     }
 

@@ -1,7 +1,7 @@
 // The mail-address check: an address it accepts holds one "@" between a local part and a
 // domain, and no control character, blank, non-ASCII character or character that means
-// something in a header or a mailto link; a name it lets into a header holds no control
-// character; the header text of an accepted mailbox holds no line break.
+// something in a header or a mailto link; a name it lets into a header is exactly one with
+// no control character, C1 included (one would start a header of its own); the header text of an accepted mailbox holds no line break.
 #include "FuzzCheck.h"
 
 #include "platform/net/MailAddress.h"
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     bool control = false;
     for (const QChar c : name)
-        control = control || c.unicode() < 0x20 || c.unicode() == 0x7F;
+        control = control || c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
     FUZZ_CHECK(isValidHeaderText(name) == !control);
     return 0;
 }

@@ -2,7 +2,7 @@
 // the build's key, a signature is accepted exactly when it is the one the key's owner made
 // for those very bytes; any other 64 bytes, any other length, any other data, and any key text
 // from outside (however damaged) verify nothing and never crash.
-// Written against the bare-signature API; the signed manifest will replace it.
+// The manifest that carries such a signature has its own harness (signed_manifest).
 #include "FuzzCheck.h"
 
 #include "platform/exchange/SignatureCheck.h"

@@ -36,6 +36,9 @@ Options:
                                      usual; the connection stays open meanwhile
     --endless-reply                  the reply to EHLO is a multi-line reply that never ends:
                                      one more "250-" line every 0.2 s (event "endless N")
+    --no-greeting                    a connection is accepted and then never greeted: the
+                                     sink reads nothing and says nothing until the client
+                                     closes it (event "silent N")
 """
 
 import argparse
@@ -185,6 +188,13 @@ class CountingSMTP(SMTP):
             self.sink.event("connect %d" % self.zelk_connection)
         self.session.zelk_connection = self.zelk_connection
 
+    async def _handle_client(self):
+        if not self.sink.args.no_greeting:
+            return await super()._handle_client()
+        self.sink.event("silent %d" % self.zelk_connection)
+        while self.transport is not None and not self.transport.is_closing():
+            await asyncio.sleep(0.2)
+
     async def smtp_EHLO(self, hostname):
         if not self.sink.args.endless_reply:
             return await super().smtp_EHLO(hostname)
@@ -221,6 +231,7 @@ def main():
     parser.add_argument("--starttls", action="store_true")
     parser.add_argument("--stall-after-data", type=float, default=0.0)
     parser.add_argument("--endless-reply", action="store_true")
+    parser.add_argument("--no-greeting", action="store_true")
     args = parser.parse_args()
     warnings.simplefilter("ignore")
 

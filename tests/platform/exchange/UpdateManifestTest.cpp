@@ -102,6 +102,30 @@ TEST_F(UpdateManifestTest, AnythingButTheExactFormIsRefused)
     EXPECT_THROW(readSignedManifest(whole, QByteArray()), ManifestError);
 }
 
+// Guards a second text of one manifest: Base64 whose unused last bits were set decoded to the
+// same signature and was accepted.
+TEST_F(UpdateManifestTest, ASignatureInAnyButItsOwnBase64IsRefused)
+{
+    const QByteArray body =
+        "zelk-manifest 1\nkind script\nnumber 6\nsha256 " + sha(file).toHex() + "\n";
+    const QByteArray signature = tools::signer::sign(body, keys.privatePem);
+    QByteArray base64 = signature.toBase64();
+    ASSERT_TRUE(base64.endsWith("=="));
+    // 64 bytes end in one byte alone: its second character holds 4 bits that decode to nothing.
+    const qsizetype last = base64.size() - 3;
+    const QByteArray alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    base64[last] = alphabet.at(alphabet.indexOf(base64.at(last)) | 1);
+    ASSERT_EQ(QByteArray::fromBase64(base64), signature);
+    ASSERT_NO_THROW(readSignedManifest(signedText(body), keys.publicKey));
+    const QByteArray texts[] = {
+        body + "signature " + base64 + "\n",
+        body + "signature " + signature.toBase64(QByteArray::OmitTrailingEquals) + "\n",
+    };
+    for (const QByteArray &text : texts)
+        EXPECT_THROW(readSignedManifest(text, keys.publicKey), ManifestError) << text.constData();
+}
+
 TEST_F(UpdateManifestTest, AFileIsVerifiedByKindAndHashAndHandsBackTheBytesChecked)
 {
     tests::TempDir dir;

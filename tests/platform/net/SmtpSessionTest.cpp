@@ -254,6 +254,37 @@ TEST(SmtpSession, MultiLineReplyThatNeverEndsTimesOut)
     EXPECT_TRUE(sink.events().contains(QStringLiteral("endless 1")));
 }
 
+// A server that never greets: the wait for its greeting ends at the shorter of the two
+// time-outs, and the message names the one that ran out.
+TEST(SmtpSession, ServerThatNeverGreetsTimesOutAndNamesTheTimeOutThatRanOut)
+{
+    using std::chrono::milliseconds;
+    const struct {
+        milliseconds connect;
+        milliseconds exchange;
+        const char *named;
+    } cases[] = {
+        {milliseconds(1000), milliseconds(100000), "entro 1 secondo"},
+        {milliseconds(100000), milliseconds(2000), "entro 2 secondi"},
+        {milliseconds(1500), milliseconds(1500), "entro 1,5 secondi"},
+    };
+    for (const auto &c : cases) {
+        SmtpSink sink({QStringLiteral("--no-greeting")});
+        auto settings = sink.settings();
+        settings.connectTimeout = c.connect;
+        settings.exchangeTimeout = c.exchange;
+        try {
+            SmtpSession::test(settings);
+            ADD_FAILURE() << "no error";
+        } catch (const NetError &e) {
+            EXPECT_EQ(e.kind(), NetError::Kind::Timeout) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.named)))
+                << c.named << ": " << e.message().toStdString();
+        }
+        EXPECT_TRUE(sink.events().contains(QStringLiteral("silent 1")));
+    }
+}
+
 // A message refused at DATA used to read "(messaggio rifiutato, )": libcurl leaves its error
 // text empty there.
 TEST(SmtpSession, MessageRefusedAtDataNamesTheServersReply)
