@@ -26,7 +26,7 @@ target_sources(zelk_dialogs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FormStorage.cpp ${CMAKE_CURRENT_LIST_DIR}/FormStorage.h
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowServices.cpp ${CMAKE_CURRENT_LIST_DIR}/MainWindowServices.h
   ${CMAKE_CURRENT_LIST_DIR}/OpenChildForm.h
-  ${CMAKE_CURRENT_LIST_DIR}/RecordOpeners.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordOpeners.h)
+  ${CMAKE_CURRENT_LIST_DIR}/WindowCommands.h)
 target_link_libraries(zelk_dialogs PUBLIC zelk_text zelk_exchange)
 
 # What more than one kind of record uses: the registries of the forms that follow client,

@@ -12,7 +12,6 @@
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/places/TFormInserimentoComune.h"
 #include "desk/requests/RequestConditionsPage.h"
-#include "desk/requests/RequestEditorLinks.h"
 #include "desk/requests/RequestQuickSearch.h"
 #include "desk/requests/RequestStore.h"
 #include "platform/db/Transaction.h"
@@ -156,10 +155,7 @@ void TFormInsVarRichieste::buildLayout()
 {
     m_clientRow = new clients::EditorClientRow(
         this, QStringLiteral("Conferma l'intenzione di modificare il cliente di questa richiesta?"),
-        [] {
-            if (const auto &picker = RequestEditorLinks::clientPicker())
-                picker();
-        },
+        [] { desk::common::windowCommands().pickClientForRequest(); },
         [this] { markModified(); });
     connect(m_clientRow, &clients::EditorClientRow::lockChanged, this, [this] { updateButtons(); });
     QLabel *label = m_clientRow->label();
@@ -494,10 +490,7 @@ void TFormInsVarRichieste::lockClient(bool locked)
 
 void TFormInsVarRichieste::updateButtons()
 {
-    // "Cerca Cliente" and "Mostra Incroci" need forms of other parts of the program.
-    m_clientRow->searchButton()->setEnabled(m_clientRow->isLocked() ||
-                                            bool(RequestEditorLinks::clientPicker()));
-    m_buttonMostraIncroci->setEnabled(bool(RequestEditorLinks::listingMatchViewer()));
+    m_clientRow->searchButton()->setEnabled(true);
     m_conditions->removeTownsButton()->setEnabled(
         !m_conditions->towns()->selectedItems().isEmpty());
 }
@@ -713,16 +706,8 @@ void TFormInsVarRichieste::mostraIncroci()
                          QStringLiteral("Nessun Annuncio soddisfa le condizioni immesse"));
         return;
     }
-    desk::data::TDataModuleQueryComposte *dataModule = desk::data::DataModuleQueryComposte();
-    if (!dataModule)
-        return;
-    desk::data::MemTable &listings = dataModule->memTableAnnunci();
-    listings.close();
-    listings.clearFilter();
-    listings.setView(desk::data::MemTableView::ofRecords(ids));
-    if (const auto &viewer = RequestEditorLinks::listingMatchViewer())
-        viewer(m_requestId, kMatchViewCaption);
-    listings.open();
+    desk::common::windowCommands().showMatchView(desk::common::SearchKind::Listings, m_requestId,
+                                                 ids, kMatchViewCaption);
 }
 
 // --- buttons ------------------------------------------------------------------------------
