@@ -188,11 +188,11 @@ void TFormRicercaAnnunci::buildBottom()
     m_buttonNuovoAnnuncio =
         add("ButtonNuovoAnnuncio", QStringLiteral("Nuovo Annuncio"), [this] { nuovoAnnuncio(); });
     m_buttonIncroci =
-        add("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { ButtonIncrociClick(0); });
+        add("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { showMatches(); });
     m_buttonCliente =
         add("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { vaiAlCliente(); });
     m_buttonInviaEMail = add("ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"),
-                             [this] { ButtonIncrociClick(1); });
+                             [this] { mailMatches(); });
     m_buttonAppuntamento = add("ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"),
                                [this] { nuovoAppuntamento(); });
 }
@@ -203,7 +203,7 @@ void TFormRicercaAnnunci::connectMenu()
     const auto on = [this](QAction *item, auto handler) {
         connect(item, &QAction::triggered, this, guarded(handler));
     };
-    on(m.mostraIncroci, [this] { ButtonIncrociClick(0); });
+    on(m.mostraIncroci, [this] { showMatches(); });
     on(m.vaiAllAnnuncio, [this] { vaiAllAnnuncio(); });
     on(m.anteprimaFoto, [this] { anteprimaFoto(); });
     on(m.eliminaAnnuncio, [this] { eliminaAnnuncio(); });
@@ -211,7 +211,7 @@ void TFormRicercaAnnunci::connectMenu()
     on(m.nuovoAnnuncio, [this] { nuovoAnnuncio(); });
     on(m.nuovaRichiesta, [this] { nuovaRichiesta(); });
     on(m.vaiAlCliente, [this] { vaiAlCliente(); });
-    on(m.inviaEmail, [this] { ButtonIncrociClick(1); });
+    on(m.inviaEmail, [this] { mailMatches(); });
     on(m.mostraInvii, [this] { mostraInvii(); });
     on(m.mostraAppuntamenti, [this] { mostraAppuntamenti(); });
     on(m.nuovoAppuntamento, [this] { nuovoAppuntamento(); });
@@ -422,30 +422,42 @@ void TFormRicercaAnnunci::vaiAlCliente()
         common::windowCommands().editClient(currentValue("ID_CLIENTE").toInt());
 }
 
-void TFormRicercaAnnunci::ButtonIncrociClick(int tag)
+int TFormRicercaAnnunci::currentRowWithMatches()
 {
     const int row = m_table->isOpen() ? m_table->currentRecord() : -1;
     if (row < 0)
-        return;
+        return -1;
     if (currentValue("N_INCROCI").toInt() == 0) {
         prompter().error(windowTitle(),
                          QStringLiteral("Nessuna richiesta si incrocia con l'annuncio corrente"));
-        return;
+        return -1;
     }
-    const int listingId = m_table->recordId(row);
-    const QList<int> requestIds = m_table->matchIds(row);
-    if (tag == 1) {
-        // The sending window takes MemTableRichieste over; the request search closes itself,
-        // as at every change of a listing.
-        common::ListingSaveReceivers::notify(common::ListingSaveReceiver::Role::RequestSearch,
-                                             listingId);
-        common::windowCommands().handOverListingMailing(listingId, requestIds);
+    return row;
+}
+
+void TFormRicercaAnnunci::showMatches()
+{
+    const int row = currentRowWithMatches();
+    if (row < 0)
         return;
-    }
-    common::windowCommands().showMatchView(common::SearchKind::Requests, listingId, requestIds,
+    common::windowCommands().showMatchView(common::SearchKind::Requests, m_table->recordId(row),
+                                           m_table->matchIds(row),
                                            QStringLiteral("Elenco Richieste incrociati su "
                                                           "Annuncio ") +
                                                currentValue("RIFERIMENTO").toString());
+}
+
+void TFormRicercaAnnunci::mailMatches()
+{
+    const int row = currentRowWithMatches();
+    if (row < 0)
+        return;
+    const int listingId = m_table->recordId(row);
+    // The sending window takes MemTableRichieste over; the request search closes itself, as
+    // at every change of a listing.
+    common::ListingSaveReceivers::notify(common::ListingSaveReceiver::Role::RequestSearch,
+                                         listingId);
+    common::windowCommands().handOverListingMailing(listingId, m_table->matchIds(row));
 }
 
 bool TFormRicercaAnnunci::closeEditorOf(int listingId)

@@ -92,8 +92,10 @@ public:
     // --- commands ---
     void vaiAllAnnuncio();
     void nuovoAnnuncio();
-    // "Mostra Incroci" (tag 0) and "Invia EMail/SMS" (tag 1).
-    void ButtonIncrociClick(int tag);
+    // "Mostra Incroci": the match view of the current row's matches; "Invia EMail/SMS": the
+    // sending window for them. Both say so when the row has no match.
+    void showMatches();
+    void mailMatches();
     void vaiAlCliente();
     void eliminaAnnuncio();
     void duplicaAnnuncio();
@@ -137,6 +139,8 @@ private:
     void askLoadParameters();
     void startDrag();
     int currentId() const;
+    // The current row when it has matches, else -1 (and said when it has none).
+    int currentRowWithMatches();
     QVariant currentValue(const char *column) const;
     bool closeEditorOf(int listingId);
 

@@ -499,6 +499,7 @@ void TFormInsVarRichieste::updateButtons()
 
 void TFormInsVarRichieste::editRequest(int requestId)
 {
+    m_quickSearch = false;
     std::optional<RequestRecord> loaded;
     if (requestId != 0) {
         // Before the load: a change another seat makes in between is then asked about at the
@@ -543,6 +544,7 @@ void TFormInsVarRichieste::editRequest(int requestId)
 void TFormInsVarRichieste::startQuickSearch()
 {
     editRequest(0);
+    m_quickSearch = true;
     setWindowTitle(kCaptionQuickSearch);
     m_buttonConferma->setText(QStringLiteral("Salva come Richiesta"));
 }
@@ -761,7 +763,7 @@ void TFormInsVarRichieste::clientSaved(const ClientSaveNotice &notice)
 
 bool TFormInsVarRichieste::canClose()
 {
-    if (!m_modified || windowTitle() == kCaptionQuickSearch)
+    if (!m_modified || m_quickSearch)
         return true;
     return common::askSaveBeforeClose(this, [this] { conferma(); });
 }

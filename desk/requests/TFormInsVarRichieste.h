@@ -124,6 +124,8 @@ private:
     int m_requestId = 0;
     common::SaveConflictGuard m_guard;
     bool m_modified = false;
+    // "Trova Veloce": closing drops the conditions without a question.
+    bool m_quickSearch = false;
     bool m_loading = false;
     PropertyTypeTree m_tree;
 

@@ -142,11 +142,11 @@ void TFormRicercaRichieste::buildBottom()
     m_buttonElimina = add("ButtonEliminaRichiesta", QStringLiteral("Elimina Richiesta"),
                           [this] { eliminaRichiesta(); });
     m_buttonIncroci =
-        add("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { ButtonIncrociClick(0); });
+        add("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { showMatches(); });
     m_buttonCliente =
         add("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { vaiAlCliente(); });
     m_buttonInviaEMail = add("ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"),
-                             [this] { ButtonIncrociClick(1); });
+                             [this] { mailMatches(); });
     m_buttonAppuntamento = add("ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"),
                                [this] { nuovoAppuntamento(); });
 }
@@ -157,12 +157,12 @@ void TFormRicercaRichieste::connectMenu()
     const auto on = [this](QAction *item, auto handler) {
         connect(item, &QAction::triggered, this, guarded(handler));
     };
-    on(m.mostraIncroci, [this] { ButtonIncrociClick(0); });
+    on(m.mostraIncroci, [this] { showMatches(); });
     on(m.vaiAllaRichiesta, [this] { vaiAllaRichiesta(); });
     on(m.nuovaRichiesta, [this] { nuovaRichiesta(); });
     on(m.eliminaRichiesta, [this] { eliminaRichiesta(); });
     on(m.vaiAlCliente, [this] { vaiAlCliente(); });
-    on(m.inviaEmail, [this] { ButtonIncrociClick(1); });
+    on(m.inviaEmail, [this] { mailMatches(); });
     on(m.mostraInvii, [this] { mostraInvii(); });
     on(m.mostraAppuntamenti, [this] { mostraAppuntamenti(); });
     on(m.nuovoAppuntamento, [this] { nuovoAppuntamento(); });
@@ -398,29 +398,40 @@ void TFormRicercaRichieste::eliminaRichiesta()
     dataModule().memTableAnnunci().close();
 }
 
-void TFormRicercaRichieste::ButtonIncrociClick(int tag)
+int TFormRicercaRichieste::currentRowWithMatches()
 {
     const int row = m_table->isOpen() ? m_table->currentRecord() : -1;
     if (row < 0)
-        return;
+        return -1;
     if (currentValue("N_INCROCI").toInt() == 0) {
         prompter().error(windowTitle(),
                          QStringLiteral("Nessun annuncio si incrocia con la richiesta corrente"));
-        return;
+        return -1;
     }
-    const int requestId = m_table->recordId(row);
-    const QList<int> listingIds = m_table->matchIds(row);
-    if (tag == 1) {
-        // The sending window takes MemTableAnnunci over.
-        common::windowCommands().closeSearch(common::SearchKind::Listings);
-        common::windowCommands().handOverRequestMailing(
-            requestId, currentValue("ID_CLIENTE").toInt(), listingIds);
+    return row;
+}
+
+void TFormRicercaRichieste::showMatches()
+{
+    const int row = currentRowWithMatches();
+    if (row < 0)
         return;
-    }
-    common::windowCommands().showMatchView(common::SearchKind::Listings, requestId, listingIds,
+    common::windowCommands().showMatchView(common::SearchKind::Listings, m_table->recordId(row),
+                                           m_table->matchIds(row),
                                            QStringLiteral("Elenco Annunci incrociati su "
                                                           "Richiesta ") +
                                                currentValue("CLIENTE").toString());
+}
+
+void TFormRicercaRichieste::mailMatches()
+{
+    const int row = currentRowWithMatches();
+    if (row < 0)
+        return;
+    // The sending window takes MemTableAnnunci over.
+    common::windowCommands().closeSearch(common::SearchKind::Listings);
+    common::windowCommands().handOverRequestMailing(
+        m_table->recordId(row), currentValue("ID_CLIENTE").toInt(), m_table->matchIds(row));
 }
 
 void TFormRicercaRichieste::mostraInvii()

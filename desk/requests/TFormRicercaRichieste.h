@@ -98,8 +98,10 @@ public:
     void vaiAllaRichiesta();
     void nuovaRichiesta();
     void eliminaRichiesta();
-    // "Mostra Incroci" (tag 0) and "Invia EMail/SMS" (tag 1).
-    void ButtonIncrociClick(int tag);
+    // "Mostra Incroci": the match view of the current row's matches; "Invia EMail/SMS": the
+    // sending window for them. Both say so when the row has no match.
+    void showMatches();
+    void mailMatches();
     void vaiAlCliente();
     void mostraInvii();
     void mostraAppuntamenti();
@@ -132,6 +134,8 @@ private:
     // (the filter is then by that client all the same); false when it was added.
     bool chooseClient(int clientId);
     int currentId() const;
+    // The current row when it has matches, else -1 (and said when it has none).
+    int currentRowWithMatches();
     QVariant currentValue(const char *column) const;
 
     desk::data::MemTable *m_table = nullptr;

@@ -474,8 +474,9 @@ TEST_F(ListingSearchTest, ACommandOnAListingWithoutMatchesSaysSo)
     };
     TFormRicercaAnnunci *form = openSearch();
     form->setWindowTitle("Elenco Annunci");
-    for (int tag : {0, 1}) {
-        form->ButtonIncrociClick(tag);
+    for (const auto command :
+         {&TFormRicercaAnnunci::showMatches, &TFormRicercaAnnunci::mailMatches}) {
+        (form->*command)();
         EXPECT_EQ(prompter.last().text, "Nessuna richiesta si incrocia con l'annuncio corrente");
         EXPECT_EQ(prompter.last().icon, MessageIcon::Error);
     }

@@ -227,7 +227,7 @@ TEST_F(RequestSearchTest, AllRequestSheetsPassTheShownRowsInGridOrder)
 TEST_F(RequestSearchTest, NoMatchesSaysSoAndOpensNothing)
 {
     TFormRicercaRichieste *search = openFullList();
-    search->ButtonIncrociClick(0);
+    search->showMatches();
     const bool opened = m_services.recordedCommands().names().contains("showMatchView Listings");
     EXPECT_FALSE(opened);
     EXPECT_EQ(m_prompter.last().text,
