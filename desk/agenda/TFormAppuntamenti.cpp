@@ -1,7 +1,6 @@
 #include "desk/agenda/TFormAppuntamenti.h"
 
 #include "desk/agenda/AgendaLinkTexts.h"
-#include "desk/agenda/AgendaLinks.h"
 #include "desk/agenda/AgendaSchedule.h"
 #include "desk/agenda/AppointmentStore.h"
 #include "desk/agenda/AppointmentText.h"
@@ -235,18 +234,15 @@ QWidget *TFormAppuntamenti::buildLeftPanel()
                     setAppointmentRequest(0);
                 }));
     }
-    connect(goListings, &QToolButton::clicked, this, guarded([] {
-                if (AgendaLinks::listingSearchOpener())
-                    AgendaLinks::listingSearchOpener()();
-                else
-                    desk::common::mainWindowServices().openListingSearch();
-            }));
-    connect(goRequests, &QToolButton::clicked, this, guarded([] {
-                if (AgendaLinks::requestSearchOpener())
-                    AgendaLinks::requestSearchOpener()();
-                else
-                    desk::common::mainWindowServices().openRequestSearch();
-            }));
+    // The searches open to pick the appointment's record: "Nuovo Appuntamento" is their default.
+    const auto openSearch = [](desk::common::SearchKind kind) {
+        desk::common::windowCommands().openSearch(
+            kind, desk::common::SearchDefault::NewAppointment);
+    };
+    connect(goListings, &QToolButton::clicked, this,
+            guarded([openSearch] { openSearch(desk::common::SearchKind::Listings); }));
+    connect(goRequests, &QToolButton::clicked, this,
+            guarded([openSearch] { openSearch(desk::common::SearchKind::Requests); }));
     connect(m_newRequestButton, &QToolButton::clicked, this,
             guarded([this] { newRequestFromListing(); }));
 

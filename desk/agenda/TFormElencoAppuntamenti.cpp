@@ -1,6 +1,5 @@
 #include "desk/agenda/TFormElencoAppuntamenti.h"
 
-#include "desk/agenda/AgendaLinks.h"
 #include "desk/agenda/AppointmentListModel.h"
 #include "desk/agenda/AppointmentListReport.h"
 #include "desk/common/AgencyLetterhead.h"
@@ -176,7 +175,7 @@ int TFormElencoAppuntamenti::rowCount() const
 void TFormElencoAppuntamenti::updateButtons()
 {
     const bool rows = m_model->rowCount() > 0;
-    m_showButton->setEnabled(rows && AgendaLinks::canShowAppointments());
+    m_showButton->setEnabled(rows);
     m_showAction->setEnabled(m_showButton->isEnabled());
     m_printButton->setEnabled(rows);
 }
@@ -184,10 +183,10 @@ void TFormElencoAppuntamenti::updateButtons()
 void TFormElencoAppuntamenti::showInAgenda()
 {
     const QModelIndex current = m_grid->currentIndex();
-    if (!current.isValid() || !AgendaLinks::canShowAppointments())
+    if (!current.isValid())
         return;
     const AppointmentRow &row = m_model->row(m_proxy->mapToSource(current).row());
-    AgendaLinks::appointmentShower()(row.start);
+    desk::common::windowCommands().showAgendaDay(row.start.date());
 }
 
 void TFormElencoAppuntamenti::printList()

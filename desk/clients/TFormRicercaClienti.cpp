@@ -2,7 +2,6 @@
 
 #include "desk/clients/ClientDeletion.h"
 #include "desk/clients/ClientRecipients.h"
-#include "desk/clients/ClientSearchLinks.h"
 #include "desk/clients/ClientSearchModel.h"
 #include "desk/clients/TFormInsVarClienti.h"
 
@@ -16,7 +15,6 @@
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
-#include "desk/common/RecordOpeners.h"
 #include "desk/common/StorableText.h"
 #include "desk/common/UpperCaseValidator.h"
 #include "desk/common/WindowLook.h"
@@ -345,9 +343,6 @@ void TFormRicercaClienti::updateClientButtons()
     for (QPushButton *b : {m_buttonCliente, m_buttonElimina, m_buttonAnnunci, m_buttonRichieste,
                            m_buttonAppuntamenti})
         b->setEnabled(rows);
-    m_buttonAnnunci->setEnabled(rows && bool(ClientSearchLinks::listingsOfClient()));
-    m_buttonRichieste->setEnabled(rows && bool(ClientSearchLinks::requestsOfClient()));
-    m_buttonAppuntamenti->setEnabled(rows && bool(ClientSearchLinks::appointmentsOfClient()));
     m_buttonNuovo->setEnabled(true);
     m_itemHtml->setEnabled(rows);
     m_itemAppuntamenti->setEnabled(m_buttonAppuntamenti->isEnabled());
@@ -405,7 +400,7 @@ void TFormRicercaClienti::vaiAlCliente()
     if (!id)
         return;
     if (!m_pick) {
-        common::RecordOpeners::editClient(id);
+        common::windowCommands().editClient(id);
         return;
     }
     // Only the window that opened the picker gets the client.
@@ -416,41 +411,39 @@ void TFormRicercaClienti::vaiAlCliente()
 
 void TFormRicercaClienti::nuovoCliente()
 {
-    common::RecordOpeners::editClient(0);
+    common::windowCommands().editClient(0);
 }
 
 void TFormRicercaClienti::vaiAgliAnnunci()
 {
     const int id = currentClientId();
-    const auto &link = ClientSearchLinks::listingsOfClient();
-    if (!id || !link)
+    if (!id)
         return;
     if (ClientDeletion(common::mainWindowServices().database()).listingCount(id) == 0) {
         prompter().error(windowTitle(), QStringLiteral("Nessun annuncio per il cliente corrente"));
         return;
     }
-    link(id);
+    common::windowCommands().showListingsOfClient(id);
 }
 
 void TFormRicercaClienti::vaiAlleRichieste()
 {
     const int id = currentClientId();
-    const auto &link = ClientSearchLinks::requestsOfClient();
-    if (!id || !link)
+    if (!id)
         return;
     if (ClientDeletion(common::mainWindowServices().database()).requestCount(id) == 0) {
         prompter().error(windowTitle(),
                          QStringLiteral("Nessuna richiesta per il cliente corrente"));
         return;
     }
-    link(id);
+    common::windowCommands().showRequestsOfClient(id);
 }
 
 void TFormRicercaClienti::mostraAppuntamenti()
 {
     const int id = currentClientId();
-    if (const auto &link = ClientSearchLinks::appointmentsOfClient(); link && id)
-        link(id);
+    if (id)
+        common::windowCommands().listAppointmentsOfClient(id);
 }
 
 bool TFormRicercaClienti::closeEditorOf(int clientId)
@@ -482,8 +475,7 @@ void TFormRicercaClienti::eliminaCliente()
     if (const int requests = deletion.requestCount(id);
         requests > 0 && !ask(ClientDeletion::requestsQuestion(descr, requests)))
         return;
-    const auto &closer = ClientSearchLinks::formsCloser();
-    if ((closer && !closer()) || !closeEditorOf(id)) {
+    if (!common::windowCommands().closeRecordWindows() || !closeEditorOf(id)) {
         prompter().error(title, QStringLiteral("Una finestra di modifica è rimasta aperta: il "
                                                "cliente non è stato eliminato."));
         return;
@@ -539,9 +531,8 @@ void TFormRicercaClienti::MenuInviaEMailSMSClick(int tag)
         return;
     }
     if (kind == Kind::SmsByGateway) {
-        if (const auto &link = ClientSearchLinks::smsForm())
-            link(recipients.addresses(), m_options.smsDomain,
-                 common::fromStoredGatewayPassword(m_options.smsAccount));
+        common::windowCommands().openSmsForm(recipients.addresses(), m_options.smsDomain,
+                               common::fromStoredGatewayPassword(m_options.smsAccount));
         return;
     }
     const ClientRecipients::Handover mail = recipients.handover(allShown, m_options.agencyEmail);

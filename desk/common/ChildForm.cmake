@@ -1,12 +1,12 @@
 # zelk_child_form: the child-window base and its opening, the main window's services for the
-# forms of every layer, the question before a form with changes closes, and the record
-# openings and hand-overs between windows that the main window installs.
+# forms of every layer with the commands between windows it implements, the question before a
+# form with changes closes, and the hand-over to the open magazine-sending window.
 add_library(zelk_child_form STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ChildForm.cpp ${CMAKE_CURRENT_LIST_DIR}/ChildForm.h
   ${CMAKE_CURRENT_LIST_DIR}/MagazineHandOver.cpp ${CMAKE_CURRENT_LIST_DIR}/MagazineHandOver.h
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowServices.cpp ${CMAKE_CURRENT_LIST_DIR}/MainWindowServices.h
   ${CMAKE_CURRENT_LIST_DIR}/OpenChildForm.h
-  ${CMAKE_CURRENT_LIST_DIR}/RecordOpeners.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordOpeners.h
+  ${CMAKE_CURRENT_LIST_DIR}/WindowCommands.h
   ${CMAKE_CURRENT_LIST_DIR}/SaveBeforeClose.cpp ${CMAKE_CURRENT_LIST_DIR}/SaveBeforeClose.h)
 target_include_directories(zelk_child_form PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_child_form

@@ -63,4 +63,9 @@ void setMainWindowServices(MainWindowServices *services)
     installed() = services;
 }
 
+WindowCommands &windowCommands()
+{
+    return mainWindowServices().commands();
+}
+
 } // namespace desk::common

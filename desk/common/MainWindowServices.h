@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/common/WindowCommands.h"
 #include "platform/exchange/ExchangeReply.h"
 #include "platform/export/ExportFormat.h"
 
@@ -16,7 +17,7 @@ class Database;
 namespace desk::common {
 
 // What the main window offers the work forms of every layer: the database attachment, the
-// folders, the child windows, the grid export and the searches' full-list openings. The forms
+// folders, the child windows, the grid export and the commands between windows. The forms
 // of the record kinds, desk/agenda and outbound cannot link the main window; they reach it
 // through mainWindowServices(). GUI thread only.
 class MainWindowServices {
@@ -56,10 +57,9 @@ public:
     virtual void exportGrid(platform::gridexport::ExportFormat format, const QString &word,
                             QAbstractItemView *grid, bool quick = false) = 0;
 
-    // The full-list openings of the listing and request searches (Annunci → Ricerca,
-    // Richieste → Ricerca), which other forms call as well.
-    virtual void openListingSearch() = 0;
-    virtual void openRequestSearch() = 0;
+    // The commands between windows of different kinds (open a record, show matches, hand
+    // IDs over); the main window owns them.
+    virtual WindowCommands &commands() = 0;
 
     // RemoteTransaction: sends one command to the exchange server («LoginAgenzia|...|») and
     // returns its reply: code 0 for success, another code of the server's, or -1 with an empty text
@@ -96,5 +96,7 @@ public:
 MainWindowServices *findMainWindowServices();
 MainWindowServices &mainWindowServices();
 void setMainWindowServices(MainWindowServices *services);
+// mainWindowServices().commands().
+WindowCommands &windowCommands();
 
 } // namespace desk::common

@@ -33,9 +33,10 @@ class LoadWorkers;
 // here: they reach the caller (and its error boundary); a failed fill leaves its table closed.
 //
 // What each table holds is its view (MemTable::view()): the full list, or the records of a
-// list of IDs (a match view, MemTableView::matchesOf for the matches of one record). The
-// openers' protocol is MemTable::showView(): close, set the view, clear the filter, open; the
-// main window's full-list openings use resetToFullList().
+// list of IDs (a match view, MemTableView::matchesOf for the matches of one record). A match
+// view is shown through MemTable::showView(): close, set the view, clear the filter, open
+// (the searches' through WindowCommands::showMatchView, the sending windows' through their
+// hand-overs); the full-list openings use resetToFullList().
 //
 // The two tables share the matching (MatchData): an index over every listing and request,
 // loaded by each full fill on two more attachments of the database at once, kept current by

@@ -18,7 +18,6 @@
 #include "desk/geocoding/MapQuery.h"
 #include "desk/geocoding/MapServiceUrl.h"
 #include "desk/listings/ListingColumns.h"
-#include "desk/listings/ListingEditorLinks.h"
 #include "desk/listings/ListingFeatureBox.h"
 #include "desk/listings/ListingMainPage.h"
 #include "desk/listings/ListingRules.h"
@@ -178,10 +177,7 @@ void TFormInsVarAnnunci::buildLayout()
     // --- above the pages ---
     m_clientRow = new clients::EditorClientRow(
         this, QStringLiteral("Conferma l'intenzione di modificare il cliente di questo annuncio?"),
-        [] {
-            if (const auto &picker = ListingEditorLinks::clientPicker())
-                picker();
-        },
+        [] { common::windowCommands().pickClientForListing(); },
         [this] { editClienteClick(); });
     m_client = m_clientRow->list();
     m_client->setMinimumWidth(300);
@@ -781,16 +777,9 @@ void TFormInsVarAnnunci::mostraIncroci()
                          QStringLiteral("Nessuna Richiesta soddisfa le condizioni immesse"));
         return;
     }
-    desk::data::TDataModuleQueryComposte *dataModule = desk::data::DataModuleQueryComposte();
-    if (!dataModule)
-        return;
-    desk::data::MemTable &requests = dataModule->memTableRichieste();
-    requests.close();
-    requests.clearFilter();
-    requests.setView(desk::data::MemTableView::ofRecords(ids));
-    if (const auto &viewer = ListingEditorLinks::requestMatchViewer())
-        viewer(m_listingId, QStringLiteral("Elenco Richieste incrociati su Annuncio"));
-    requests.open();
+    common::windowCommands().showMatchView(common::SearchKind::Requests, m_listingId, ids,
+                                           QStringLiteral("Elenco Richieste incrociati su "
+                                                          "Annuncio"));
 }
 
 // --- pages, map, buttons ------------------------------------------------------------------

@@ -2,11 +2,9 @@
 
 #include "desk/listings/ListingDeletion.h"
 #include "desk/listings/ListingDrag.h"
-#include "desk/listings/ListingEditorLinks.h"
 #include "desk/listings/ListingFilterBar.h"
 #include "desk/listings/ListingFilterLists.h"
 #include "desk/listings/ListingSearchFilter.h"
-#include "desk/listings/ListingSearchLinks.h"
 #include "desk/listings/TFormInsVarAnnunci.h"
 
 #include "desk/searches/AutoFormOption.h"
@@ -22,7 +20,6 @@
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
-#include "desk/common/RecordOpeners.h"
 #include "desk/common/WindowLook.h"
 #include "desk/data/ClientText.h"
 #include "desk/data/MemTable.h"
@@ -191,11 +188,11 @@ void TFormRicercaAnnunci::buildBottom()
     m_buttonNuovoAnnuncio =
         add("ButtonNuovoAnnuncio", QStringLiteral("Nuovo Annuncio"), [this] { nuovoAnnuncio(); });
     m_buttonIncroci =
-        add("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { ButtonIncrociClick(0); });
+        add("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { showMatches(); });
     m_buttonCliente =
         add("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { vaiAlCliente(); });
     m_buttonInviaEMail = add("ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"),
-                             [this] { ButtonIncrociClick(1); });
+                             [this] { mailMatches(); });
     m_buttonAppuntamento = add("ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"),
                                [this] { nuovoAppuntamento(); });
 }
@@ -206,7 +203,7 @@ void TFormRicercaAnnunci::connectMenu()
     const auto on = [this](QAction *item, auto handler) {
         connect(item, &QAction::triggered, this, guarded(handler));
     };
-    on(m.mostraIncroci, [this] { ButtonIncrociClick(0); });
+    on(m.mostraIncroci, [this] { showMatches(); });
     on(m.vaiAllAnnuncio, [this] { vaiAllAnnuncio(); });
     on(m.anteprimaFoto, [this] { anteprimaFoto(); });
     on(m.eliminaAnnuncio, [this] { eliminaAnnuncio(); });
@@ -214,7 +211,7 @@ void TFormRicercaAnnunci::connectMenu()
     on(m.nuovoAnnuncio, [this] { nuovoAnnuncio(); });
     on(m.nuovaRichiesta, [this] { nuovaRichiesta(); });
     on(m.vaiAlCliente, [this] { vaiAlCliente(); });
-    on(m.inviaEmail, [this] { ButtonIncrociClick(1); });
+    on(m.inviaEmail, [this] { mailMatches(); });
     on(m.mostraInvii, [this] { mostraInvii(); });
     on(m.mostraAppuntamenti, [this] { mostraAppuntamenti(); });
     on(m.nuovoAppuntamento, [this] { nuovoAppuntamento(); });
@@ -281,30 +278,26 @@ void TFormRicercaAnnunci::updateListingButtons()
         return;
     const bool rows = m_table->visibleCount() > 0;
     const ListingSearchMenu &m = m_menu;
-    const bool matches = bool(ListingEditorLinks::requestMatchViewer());
-    const bool mailing = bool(ListingSearchLinks::mailingHandOver());
-    const bool appointment = bool(ListingSearchLinks::appointmentMaker());
     m_buttonAnnuncio->setEnabled(rows);
-    m_buttonIncroci->setEnabled(rows && matches);
+    m_buttonIncroci->setEnabled(rows);
     m_buttonCliente->setEnabled(rows);
-    m_buttonInviaEMail->setEnabled(rows && mailing);
-    m_buttonAppuntamento->setEnabled(rows && appointment);
+    m_buttonInviaEMail->setEnabled(rows);
+    m_buttonAppuntamento->setEnabled(rows);
     m_buttonNuovoAnnuncio->setEnabled(true);
     m.esportaHtml->setEnabled(rows);
-    const bool sheets = bool(ListingSearchLinks::sheetPrinter());
     for (const ListingSearchMenu::Sheet &sheet : m.sheets)
-        sheet.menu->menuAction()->setEnabled(rows && sheets);
-    m.nuovoAppuntamento->setEnabled(rows && appointment);
-    m.mostraAppuntamenti->setEnabled(rows && bool(ListingSearchLinks::appointmentList()));
-    m.mostraInvii->setEnabled(rows && bool(ListingSearchLinks::sendsList()));
-    m.inviaEmail->setEnabled(rows && mailing);
+        sheet.menu->menuAction()->setEnabled(rows);
+    m.nuovoAppuntamento->setEnabled(rows);
+    m.mostraAppuntamenti->setEnabled(rows);
+    m.mostraInvii->setEnabled(rows);
+    m.inviaEmail->setEnabled(rows);
     m.vaiAlCliente->setEnabled(rows);
     m.eliminaAnnuncio->setEnabled(rows);
     m.duplicaAnnuncio->setEnabled(rows);
     m.anteprimaFoto->setEnabled(rows);
     m.vaiAllAnnuncio->setEnabled(rows);
-    m.mostraIncroci->setEnabled(rows && matches);
-    m.nuovaRichiesta->setEnabled(rows && bool(ListingSearchLinks::requestFromListing()));
+    m.mostraIncroci->setEnabled(rows);
+    m.nuovaRichiesta->setEnabled(rows);
     m.nuovoAnnuncio->setEnabled(true);
 }
 
@@ -352,9 +345,11 @@ void TFormRicercaAnnunci::setMatchView(int requestId)
     m_filterBar->setVisible(false);
 }
 
-void TFormRicercaAnnunci::makeVaiAllAnnuncioDefault()
+void TFormRicercaAnnunci::setDefaultItem(common::SearchDefault item)
 {
-    m_menu.menu->setDefaultAction(m_menu.vaiAllAnnuncio);
+    m_menu.menu->setDefaultAction(item == common::SearchDefault::NewAppointment
+                                      ? m_menu.nuovoAppuntamento
+                                      : m_menu.vaiAllAnnuncio);
 }
 
 bool TFormRicercaAnnunci::selectClient(int clientId)
@@ -424,41 +419,45 @@ void TFormRicercaAnnunci::nuovoAnnuncio()
 void TFormRicercaAnnunci::vaiAlCliente()
 {
     if (currentId())
-        common::RecordOpeners::editClient(currentValue("ID_CLIENTE").toInt());
+        common::windowCommands().editClient(currentValue("ID_CLIENTE").toInt());
 }
 
-void TFormRicercaAnnunci::ButtonIncrociClick(int tag)
+int TFormRicercaAnnunci::currentRowWithMatches()
 {
     const int row = m_table->isOpen() ? m_table->currentRecord() : -1;
     if (row < 0)
-        return;
+        return -1;
     if (currentValue("N_INCROCI").toInt() == 0) {
         prompter().error(windowTitle(),
                          QStringLiteral("Nessuna richiesta si incrocia con l'annuncio corrente"));
-        return;
+        return -1;
     }
+    return row;
+}
+
+void TFormRicercaAnnunci::showMatches()
+{
+    const int row = currentRowWithMatches();
+    if (row < 0)
+        return;
+    common::windowCommands().showMatchView(common::SearchKind::Requests, m_table->recordId(row),
+                                           m_table->matchIds(row),
+                                           QStringLiteral("Elenco Richieste incrociati su "
+                                                          "Annuncio ") +
+                                               currentValue("RIFERIMENTO").toString());
+}
+
+void TFormRicercaAnnunci::mailMatches()
+{
+    const int row = currentRowWithMatches();
+    if (row < 0)
+        return;
     const int listingId = m_table->recordId(row);
-    const QList<int> requestIds = m_table->matchIds(row);
-    if (tag == 1) {
-        const auto &handOver = ListingSearchLinks::mailingHandOver();
-        if (!handOver)
-            return;
-        // The sending window takes MemTableRichieste over; the request search closes itself,
-        // as at every change of a listing.
-        common::ListingSaveReceivers::notify(common::ListingSaveReceiver::Role::RequestSearch,
-                                             listingId);
-        handOver(listingId, requestIds);
-        return;
-    }
-    const auto &viewer = ListingEditorLinks::requestMatchViewer();
-    if (!viewer)
-        return;
-    desk::data::MemTable &requests = desk::data::DataModuleQueryComposte()->memTableRichieste();
-    requests.close();
-    requests.clearFilter();
-    requests.setView(desk::data::MemTableView::ofRecords(requestIds));
-    viewer(listingId, QStringLiteral("Elenco Richieste incrociati su Annuncio ") +
-                          currentValue("RIFERIMENTO").toString());
+    // The sending window takes MemTableRichieste over; the request search closes itself, as
+    // at every change of a listing.
+    common::ListingSaveReceivers::notify(common::ListingSaveReceiver::Role::RequestSearch,
+                                         listingId);
+    common::windowCommands().handOverListingMailing(listingId, m_table->matchIds(row));
 }
 
 bool TFormRicercaAnnunci::closeEditorOf(int listingId)
@@ -529,36 +528,35 @@ void TFormRicercaAnnunci::anteprimaFoto()
 void TFormRicercaAnnunci::nuovaRichiesta()
 {
     const int id = currentId();
-    if (const auto &link = ListingSearchLinks::requestFromListing(); link && id)
-        link(id);
+    if (id)
+        common::windowCommands().newRequestFromListing(id);
 }
 
 void TFormRicercaAnnunci::mostraInvii()
 {
     const int id = currentId();
-    if (const auto &link = ListingSearchLinks::sendsList(); link && id)
-        link(id);
+    if (id)
+        common::windowCommands().showSendsOfListing(id);
 }
 
 void TFormRicercaAnnunci::mostraAppuntamenti()
 {
     const int id = currentId();
-    if (const auto &link = ListingSearchLinks::appointmentList(); link && id)
-        link(id);
+    if (id)
+        common::windowCommands().listAppointmentsOfListing(id);
 }
 
 void TFormRicercaAnnunci::nuovoAppuntamento()
 {
     const int id = currentId();
-    if (const auto &link = ListingSearchLinks::appointmentMaker(); link && id)
-        link(id, isFullList() ? 0 : m_matchRequest);
+    if (id)
+        common::windowCommands().prepareAppointment(id, isFullList() ? 0 : m_matchRequest);
 }
 
 void TFormRicercaAnnunci::printSheets(int tag)
 {
-    const auto &link = ListingSearchLinks::sheetPrinter();
     const int id = currentId();
-    if (!link || !id)
+    if (!id)
         return;
     const int kind = tag > 10 ? tag - 10 : tag;
     QString itemText;
@@ -567,14 +565,14 @@ void TFormRicercaAnnunci::printSheets(int tag)
             itemText = sheet.menu->title();
     }
     if (tag <= 10) {
-        link(itemText, kind, QString::number(id));
+        common::windowCommands().printListingSheets(itemText, kind, QString::number(id));
         return;
     }
     // The rows as filtered and sorted; the current row stays where it is.
     QStringList ids;
     for (int shown : m_table->visibleIds())
         ids << QString::number(shown);
-    link(itemText, kind, ids.join(QLatin1Char(',')));
+    common::windowCommands().printListingSheets(itemText, kind, ids.join(QLatin1Char(',')));
 }
 
 // --- saved filter parameters -----------------------------------------------------------

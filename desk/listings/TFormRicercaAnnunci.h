@@ -7,6 +7,7 @@
 #include "desk/common/ListingSaveReceivers.h"
 #include "desk/common/RequestSaveReceiver.h"
 #include "desk/common/RequestSaveReceivers.h"
+#include "desk/common/WindowCommands.h"
 #include "desk/listings/ListingSearchMenu.h"
 #include "desk/searches/SearchBottomPanel.h"
 
@@ -59,8 +60,8 @@ public:
     // Reloads the five filter lists (their choice is lost; the filter applied stays) and
     // updates the buttons.
     void refreshListingSearch();
-    // Row commands enabled exactly while the table, as filtered, shows a row (and the
-    // command's window is installed); "Nuovo Annuncio" always.
+    // Row commands enabled exactly while the table, as filtered, shows a row; "Nuovo
+    // Annuncio" always.
     void updateListingButtons();
     // Builds the filter from the bar and applies it to the table.
     void ButtonFiltraClick();
@@ -79,8 +80,9 @@ public:
     void setMatchView(int requestId);
     bool isFullList() const { return !m_matchView; }
     int matchRequest() const { return m_matchRequest; }
-    // Makes "Vai All'Annuncio" the grid menu's default item again.
-    void makeVaiAllAnnuncioDefault();
+    // The grid menu's default item: "Vai All'Annuncio", or "Nuovo Appuntamento" when the
+    // agenda opened the search.
+    void setDefaultItem(common::SearchDefault item);
     // The client search: the client list's item of that client becomes the choice.
     bool selectClient(int clientId);
     // "Vai agli Annunci": the bar emptied, that client chosen (the lists read again when it
@@ -90,8 +92,10 @@ public:
     // --- commands ---
     void vaiAllAnnuncio();
     void nuovoAnnuncio();
-    // "Mostra Incroci" (tag 0) and "Invia EMail/SMS" (tag 1).
-    void ButtonIncrociClick(int tag);
+    // "Mostra Incroci": the match view of the current row's matches; "Invia EMail/SMS": the
+    // sending window for them. Both say so when the row has no match.
+    void showMatches();
+    void mailMatches();
     void vaiAlCliente();
     void eliminaAnnuncio();
     void duplicaAnnuncio();
@@ -135,6 +139,8 @@ private:
     void askLoadParameters();
     void startDrag();
     int currentId() const;
+    // The current row when it has matches, else -1 (and said when it has none).
+    int currentRowWithMatches();
     QVariant currentValue(const char *column) const;
     bool closeEditorOf(int listingId);
 

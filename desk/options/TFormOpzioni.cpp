@@ -10,7 +10,6 @@
 #include "desk/common/WindowLook.h"
 #include "desk/common/WindowPlacement.h"
 #include "desk/options/BackupRun.h"
-#include "desk/options/OptionsLinks.h"
 #include "desk/options/OptionsPages.h"
 #include "desk/options/OptionsStore.h"
 #include "desk/options/PartitaIva.h"
@@ -127,7 +126,6 @@ void TFormOpzioni::wire()
     connect(p.editLogo, &QLineEdit::editingFinished, this, guarded([this] { showAgencyLogo(); }));
     connect(p.buttonRichiestaAssistenza, &QPushButton::clicked, this,
             guarded([this] { requestSupport(); }));
-    p.buttonRichiestaAssistenza->setEnabled(bool(OptionsLinks::supportRequestOpener()));
     const auto reveal = [](QCheckBox *check, QLineEdit *edit) {
         connect(check, &QCheckBox::toggled, edit, [edit](bool shown) {
             edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
@@ -412,8 +410,7 @@ void TFormOpzioni::confirm()
     markLabel(p.labelProssimoRiferimento, false);
     if (!save(record))
         return;
-    if (const auto &refresh = OptionsLinks::supportRequestRefresher())
-        refresh();
+    common::windowCommands().refreshSupportRequest();
     accept();
 }
 
@@ -478,9 +475,6 @@ bool TFormOpzioni::save(const OptionsRecord &record)
 
 void TFormOpzioni::requestSupport()
 {
-    const OptionsLinks::SupportRequestOpener opener = OptionsLinks::supportRequestOpener();
-    if (!opener)
-        return;
     OptionsPages &p = *m_pages;
     if (p.editRagioneSociale->text().trimmed().isEmpty()) {
         refuseField(OptionsPages::AgencyPage, p.labelRagioneSociale, p.editRagioneSociale,
@@ -494,7 +488,7 @@ void TFormOpzioni::requestSupport()
                                             "andranno perse. Continuare?")))
         return;
     reject();
-    opener();
+    common::windowCommands().openSupportRequest();
 }
 
 void TFormOpzioni::refuseBackupFolder(const QString &message)

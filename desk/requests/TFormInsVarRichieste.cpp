@@ -12,7 +12,6 @@
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/places/TFormInserimentoComune.h"
 #include "desk/requests/RequestConditionsPage.h"
-#include "desk/requests/RequestEditorLinks.h"
 #include "desk/requests/RequestQuickSearch.h"
 #include "desk/requests/RequestStore.h"
 #include "platform/db/Transaction.h"
@@ -151,10 +150,7 @@ void TFormInsVarRichieste::buildLayout()
 {
     m_clientRow = new clients::EditorClientRow(
         this, QStringLiteral("Conferma l'intenzione di modificare il cliente di questa richiesta?"),
-        [] {
-            if (const auto &picker = RequestEditorLinks::clientPicker())
-                picker();
-        },
+        [] { desk::common::windowCommands().pickClientForRequest(); },
         [this] { markModified(); });
     connect(m_clientRow, &clients::EditorClientRow::lockChanged, this, [this] { updateButtons(); });
     QLabel *label = m_clientRow->label();
@@ -489,10 +485,7 @@ void TFormInsVarRichieste::lockClient(bool locked)
 
 void TFormInsVarRichieste::updateButtons()
 {
-    // "Cerca Cliente" and "Mostra Incroci" need forms of other parts of the program.
-    m_clientRow->searchButton()->setEnabled(m_clientRow->isLocked() ||
-                                            bool(RequestEditorLinks::clientPicker()));
-    m_buttonMostraIncroci->setEnabled(bool(RequestEditorLinks::listingMatchViewer()));
+    m_clientRow->searchButton()->setEnabled(true);
     m_conditions->removeTownsButton()->setEnabled(
         !m_conditions->towns()->selectedItems().isEmpty());
 }
@@ -501,6 +494,7 @@ void TFormInsVarRichieste::updateButtons()
 
 void TFormInsVarRichieste::editRequest(int requestId)
 {
+    m_quickSearch = false;
     std::optional<RequestRecord> loaded;
     if (requestId != 0) {
         // Before the load: a change another seat makes in between is then asked about at the
@@ -545,6 +539,7 @@ void TFormInsVarRichieste::editRequest(int requestId)
 void TFormInsVarRichieste::startQuickSearch()
 {
     editRequest(0);
+    m_quickSearch = true;
     setWindowTitle(kCaptionQuickSearch);
     m_buttonConferma->setText(QStringLiteral("Salva come Richiesta"));
 }
@@ -672,16 +667,8 @@ void TFormInsVarRichieste::mostraIncroci()
                          QStringLiteral("Nessun Annuncio soddisfa le condizioni immesse"));
         return;
     }
-    desk::data::TDataModuleQueryComposte *dataModule = desk::data::DataModuleQueryComposte();
-    if (!dataModule)
-        return;
-    desk::data::MemTable &listings = dataModule->memTableAnnunci();
-    listings.close();
-    listings.clearFilter();
-    listings.setView(desk::data::MemTableView::ofRecords(ids));
-    if (const auto &viewer = RequestEditorLinks::listingMatchViewer())
-        viewer(m_requestId, kMatchViewCaption);
-    listings.open();
+    desk::common::windowCommands().showMatchView(desk::common::SearchKind::Listings, m_requestId,
+                                                 ids, kMatchViewCaption);
 }
 
 // --- buttons ------------------------------------------------------------------------------
@@ -735,7 +722,7 @@ void TFormInsVarRichieste::clientSaved(const ClientSaveNotice &notice)
 
 bool TFormInsVarRichieste::canClose()
 {
-    if (!m_modified || windowTitle() == kCaptionQuickSearch)
+    if (!m_modified || m_quickSearch)
         return true;
     return common::askSaveBeforeClose(this, [this] { conferma(); });
 }

@@ -124,6 +124,8 @@ private:
         common::ClientSaveReceiver::Role::RequestEditor, this};
     int m_requestId = 0;
     bool m_modified = false;
+    // "Trova Veloce": closing drops the conditions without a question.
+    bool m_quickSearch = false;
     bool m_loading = false;
     PropertyTypeTree m_tree;
 

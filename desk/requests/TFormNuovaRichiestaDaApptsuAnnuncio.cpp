@@ -10,7 +10,6 @@
 #include "desk/common/UpperCaseValidator.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
-#include "desk/requests/RequestFromListingLinks.h"
 #include "desk/requests/RequestStore.h"
 #include "platform/db/Transaction.h"
 
@@ -326,13 +325,14 @@ void TFormNuovaRichiestaDaApptsuAnnuncio::save()
     m_chosenClientId = clientId;
     m_newRequestId = requestId;
 
-    if (const auto &setter = RequestFromListingLinks::appointmentRequestSetter())
-        setter(requestId);
+    desk::common::WindowCommands &commands = desk::common::windowCommands();
+    commands.setAppointmentRequest(requestId);
     desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte();
     if (module)
         module->RefreshListingRow(m_listingId);
-    if (const auto &closer = RequestFromListingLinks::searchCloser())
-        closer();
+    // Both searches' rows and matches no longer hold.
+    commands.closeSearch(desk::common::SearchKind::Listings);
+    commands.closeSearch(desk::common::SearchKind::Requests);
     if (module) {
         module->memTableAnnunci().close();
         module->RefreshRequestRow(requestId);

@@ -1,7 +1,6 @@
 #include "desk/requests/TFormRicercaRichieste.h"
 
 #include "desk/requests/RequestFilterBar.h"
-#include "desk/requests/RequestSearchLinks.h"
 #include "desk/requests/RequestSearchStore.h"
 
 #include "desk/clients/TFormRicercaClienti.h"
@@ -15,7 +14,6 @@
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
-#include "desk/common/RecordOpeners.h"
 #include "desk/common/WindowLook.h"
 #include "desk/data/ClientText.h"
 #include "desk/data/MemTable.h"
@@ -144,11 +142,11 @@ void TFormRicercaRichieste::buildBottom()
     m_buttonElimina = add("ButtonEliminaRichiesta", QStringLiteral("Elimina Richiesta"),
                           [this] { eliminaRichiesta(); });
     m_buttonIncroci =
-        add("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { ButtonIncrociClick(0); });
+        add("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { showMatches(); });
     m_buttonCliente =
         add("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { vaiAlCliente(); });
     m_buttonInviaEMail = add("ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"),
-                             [this] { ButtonIncrociClick(1); });
+                             [this] { mailMatches(); });
     m_buttonAppuntamento = add("ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"),
                                [this] { nuovoAppuntamento(); });
 }
@@ -159,12 +157,12 @@ void TFormRicercaRichieste::connectMenu()
     const auto on = [this](QAction *item, auto handler) {
         connect(item, &QAction::triggered, this, guarded(handler));
     };
-    on(m.mostraIncroci, [this] { ButtonIncrociClick(0); });
+    on(m.mostraIncroci, [this] { showMatches(); });
     on(m.vaiAllaRichiesta, [this] { vaiAllaRichiesta(); });
     on(m.nuovaRichiesta, [this] { nuovaRichiesta(); });
     on(m.eliminaRichiesta, [this] { eliminaRichiesta(); });
     on(m.vaiAlCliente, [this] { vaiAlCliente(); });
-    on(m.inviaEmail, [this] { ButtonIncrociClick(1); });
+    on(m.inviaEmail, [this] { mailMatches(); });
     on(m.mostraInvii, [this] { mostraInvii(); });
     on(m.mostraAppuntamenti, [this] { mostraAppuntamenti(); });
     on(m.nuovoAppuntamento, [this] { nuovoAppuntamento(); });
@@ -180,10 +178,10 @@ void TFormRicercaRichieste::connectMenu()
 
 // --- the openers -----------------------------------------------------------------------
 
-TFormRicercaRichieste *TFormRicercaRichieste::openFullList()
+TFormRicercaRichieste *TFormRicercaRichieste::openFullList(common::SearchDefault item)
 {
     auto *search = common::openChildForm<TFormRicercaRichieste>();
-    search->makeVaiAllaRichiestaDefault();
+    search->setDefaultItem(item);
     desk::data::MemTable &table = *search->m_table;
     table.resetToFullList();
     search->setWindowTitle(QStringLiteral("Elenco Richieste"));
@@ -203,18 +201,6 @@ TFormRicercaRichieste *TFormRicercaRichieste::showRequestsOfClient(int clientId)
     search->m_filterBar->clear();
     search->chooseClient(clientId);
     search->FiltroChange();
-    search->DBGridRichiesteTitleClick();
-    search->m_table->first();
-    return search;
-}
-
-TFormRicercaRichieste *TFormRicercaRichieste::showMatchView(int listingId, const QString &caption)
-{
-    auto *search = common::openChildForm<TFormRicercaRichieste>();
-    search->makeVaiAllaRichiestaDefault();
-    search->setWindowTitle(caption);
-    search->setMatchView(listingId);
-    search->m_table->open();
     search->DBGridRichiesteTitleClick();
     search->m_table->first();
     return search;
@@ -263,26 +249,23 @@ void TFormRicercaRichieste::updateRequestButtons()
         return;
     const bool rows = m_table->visibleCount() > 0;
     const RequestSearchMenu &m = m_menu;
-    const bool matches = bool(RequestSearchLinks::listingMatchViewer());
-    const bool mailing = bool(RequestSearchLinks::mailingHandOver());
-    const bool appointment = bool(RequestSearchLinks::appointmentMaker());
     m_buttonRichiesta->setEnabled(rows);
     m_buttonElimina->setEnabled(rows);
-    m_buttonIncroci->setEnabled(rows && matches);
+    m_buttonIncroci->setEnabled(rows);
     m_buttonCliente->setEnabled(rows);
-    m_buttonInviaEMail->setEnabled(rows && mailing);
-    m_buttonAppuntamento->setEnabled(rows && appointment);
+    m_buttonInviaEMail->setEnabled(rows);
+    m_buttonAppuntamento->setEnabled(rows);
     m_buttonNuovaRichiesta->setEnabled(true);
     m.esportaHtml->setEnabled(rows);
-    m.nuovoAppuntamento->setEnabled(rows && appointment);
-    m.mostraAppuntamenti->setEnabled(rows && bool(RequestSearchLinks::appointmentList()));
-    m.mostraInvii->setEnabled(rows && bool(RequestSearchLinks::sendsList()));
-    m.inviaEmail->setEnabled(rows && mailing);
+    m.nuovoAppuntamento->setEnabled(rows);
+    m.mostraAppuntamenti->setEnabled(rows);
+    m.mostraInvii->setEnabled(rows);
+    m.inviaEmail->setEnabled(rows);
     m.vaiAlCliente->setEnabled(rows);
     m.eliminaRichiesta->setEnabled(rows);
     m.vaiAllaRichiesta->setEnabled(rows);
-    m.mostraIncroci->setEnabled(rows && matches);
-    m.stampaScheda->menuAction()->setEnabled(rows && bool(RequestSearchLinks::sheetPrinter()));
+    m.mostraIncroci->setEnabled(rows);
+    m.stampaScheda->menuAction()->setEnabled(rows);
     m.nuovaRichiesta->setEnabled(true);
 }
 
@@ -347,9 +330,11 @@ void TFormRicercaRichieste::setMatchView(int listingId)
     m_filterBar->setVisible(false);
 }
 
-void TFormRicercaRichieste::makeVaiAllaRichiestaDefault()
+void TFormRicercaRichieste::setDefaultItem(common::SearchDefault item)
 {
-    m_menu.menu->setDefaultAction(m_menu.vaiAllaRichiesta);
+    m_menu.menu->setDefaultAction(item == common::SearchDefault::NewAppointment
+                                      ? m_menu.nuovoAppuntamento
+                                      : m_menu.vaiAllaRichiesta);
 }
 
 void TFormRicercaRichieste::clientSaved(const common::ClientSaveNotice &)
@@ -381,18 +366,18 @@ QVariant TFormRicercaRichieste::currentValue(const char *column) const
 void TFormRicercaRichieste::vaiAllaRichiesta()
 {
     if (const int id = currentId())
-        common::RecordOpeners::editRequest(id);
+        common::windowCommands().editRequest(id);
 }
 
 void TFormRicercaRichieste::nuovaRichiesta()
 {
-    common::RecordOpeners::editRequest(0);
+    common::windowCommands().editRequest(0);
 }
 
 void TFormRicercaRichieste::vaiAlCliente()
 {
     if (currentId())
-        common::RecordOpeners::editClient(currentValue("ID_CLIENTE").toInt());
+        common::windowCommands().editClient(currentValue("ID_CLIENTE").toInt());
 }
 
 void TFormRicercaRichieste::eliminaRichiesta()
@@ -409,63 +394,65 @@ void TFormRicercaRichieste::eliminaRichiesta()
     m_table->removeRecord(id);
     refreshRequestSearch();
     // The listings' match columns count the request: recomputed at their next opening.
-    if (const auto &closer = RequestSearchLinks::listingSearchCloser())
-        closer();
+    common::windowCommands().closeSearch(common::SearchKind::Listings);
     dataModule().memTableAnnunci().close();
 }
 
-void TFormRicercaRichieste::ButtonIncrociClick(int tag)
+int TFormRicercaRichieste::currentRowWithMatches()
 {
     const int row = m_table->isOpen() ? m_table->currentRecord() : -1;
     if (row < 0)
-        return;
+        return -1;
     if (currentValue("N_INCROCI").toInt() == 0) {
         prompter().error(windowTitle(),
                          QStringLiteral("Nessun annuncio si incrocia con la richiesta corrente"));
-        return;
+        return -1;
     }
-    const int requestId = m_table->recordId(row);
-    const QList<int> listingIds = m_table->matchIds(row);
-    if (tag == 1) {
-        const auto &handOver = RequestSearchLinks::mailingHandOver();
-        if (!handOver)
-            return;
-        // The sending window takes MemTableAnnunci over.
-        if (const auto &closer = RequestSearchLinks::listingSearchCloser())
-            closer();
-        handOver(requestId, currentValue("ID_CLIENTE").toInt(), listingIds);
+    return row;
+}
+
+void TFormRicercaRichieste::showMatches()
+{
+    const int row = currentRowWithMatches();
+    if (row < 0)
         return;
-    }
-    const auto &viewer = RequestSearchLinks::listingMatchViewer();
-    if (!viewer)
+    common::windowCommands().showMatchView(common::SearchKind::Listings, m_table->recordId(row),
+                                           m_table->matchIds(row),
+                                           QStringLiteral("Elenco Annunci incrociati su "
+                                                          "Richiesta ") +
+                                               currentValue("CLIENTE").toString());
+}
+
+void TFormRicercaRichieste::mailMatches()
+{
+    const int row = currentRowWithMatches();
+    if (row < 0)
         return;
-    desk::data::MemTable &listings = dataModule().memTableAnnunci();
-    listings.close();
-    listings.clearFilter();
-    listings.setView(desk::data::MemTableView::ofRecords(listingIds));
-    viewer(requestId, QStringLiteral("Elenco Annunci incrociati su Richiesta ") +
-                          currentValue("CLIENTE").toString());
+    // The sending window takes MemTableAnnunci over.
+    common::windowCommands().closeSearch(common::SearchKind::Listings);
+    common::windowCommands().handOverRequestMailing(
+        m_table->recordId(row), currentValue("ID_CLIENTE").toInt(), m_table->matchIds(row));
 }
 
 void TFormRicercaRichieste::mostraInvii()
 {
     const int id = currentId();
-    if (const auto &link = RequestSearchLinks::sendsList(); link && id)
-        link(id);
+    if (id)
+        common::windowCommands().showSendsOfRequest(id);
 }
 
 void TFormRicercaRichieste::mostraAppuntamenti()
 {
     const int id = currentId();
-    if (const auto &link = RequestSearchLinks::appointmentList(); link && id)
-        link(id);
+    if (id)
+        common::windowCommands().listAppointmentsOfRequest(id);
 }
 
 void TFormRicercaRichieste::nuovoAppuntamento()
 {
     const int id = currentId();
-    if (const auto &link = RequestSearchLinks::appointmentMaker(); link && id)
-        link(id, isFullList() ? 0 : m_matchListing);
+    if (id)
+        common::windowCommands().prepareAppointment(isFullList() ? 0 : m_matchListing, id);
 }
 
 void TFormRicercaRichieste::ButtonCercaClienteClick()
@@ -480,19 +467,18 @@ void TFormRicercaRichieste::ButtonCercaClienteClick()
 
 void TFormRicercaRichieste::printSheets(int tag)
 {
-    const auto &link = RequestSearchLinks::sheetPrinter();
     const int id = currentId();
-    if (!link || !id)
+    if (!id)
         return;
     if (tag <= 9) {
-        link(QString::number(id));
+        common::windowCommands().printRequestSheets(QString::number(id));
         return;
     }
     // The rows as filtered and sorted; the current row stays where it is.
     QStringList ids;
     for (int shown : m_table->visibleIds())
         ids << QString::number(shown);
-    link(ids.join(QLatin1Char(',')));
+    common::windowCommands().printRequestSheets(ids.join(QLatin1Char(',')));
 }
 
 } // namespace desk::requests

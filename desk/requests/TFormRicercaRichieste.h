@@ -7,6 +7,7 @@
 #include "desk/common/ListingSaveReceivers.h"
 #include "desk/common/RequestSaveReceiver.h"
 #include "desk/common/RequestSaveReceivers.h"
+#include "desk/common/WindowCommands.h"
 #include "desk/requests/RequestSearchMenu.h"
 #include "desk/searches/SearchBottomPanel.h"
 
@@ -32,10 +33,10 @@ class RequestFilterBar;
 // appointments, export).
 //
 // Two modes, set by the openers: the full list (openFullList(): PanelTop shown, its tag 0),
-// and the match view of one listing (showMatchView(): PanelTop hidden, the listing's ID as
-// its tag), where the table holds only that listing's matching requests. The search never
-// reads its rows itself, and its showing does not open the table: every opener sets the
-// table's view, opens it, then calls DBGridRichiesteTitleClick() with no column.
+// and the match view of one listing (WindowCommands::showMatchView(): PanelTop hidden, the
+// listing's ID as its tag), where the table holds only that listing's matching requests. The
+// search never reads its rows itself, and its showing does not open the table: every opener
+// sets the table's view, opens it, then calls DBGridRichiesteTitleClick() with no column.
 //
 // It follows client saves (ClientSaveReceivers, role RequestSearch: RefreshRequestSearch) and
 // listing saves (ListingSaveReceivers, role RequestSearch: it closes, since its match columns
@@ -52,22 +53,20 @@ public:
     ~TFormRicercaRichieste() override;
 
     // --- the openers ---
-    // Richieste → Ricerca: the full list with the filter bar applied, sorted as stored.
-    static TFormRicercaRichieste *openFullList();
-    // The match view of a listing: MemTableRichieste's view is set to the listing's matching
-    // requests. Opens the search with `caption`, the bar hidden and the listing's ID in its
-    // tag, and opens the table.
+    // Richieste → Ricerca: the full list with the filter bar applied, sorted as stored;
+    // `item` becomes the menu's default item.
+    static TFormRicercaRichieste *
+    openFullList(common::SearchDefault item = common::SearchDefault::GoToRecord);
     // The client search's "Vai alle Richieste": the full list, its filter bar emptied, then
     // filtered by the client.
     static TFormRicercaRichieste *showRequestsOfClient(int clientId);
-    static TFormRicercaRichieste *showMatchView(int listingId, const QString &caption);
 
     // --- what other forms call ---
     // Reloads the client and town lists (their choice is lost; the filter applied stays) and
     // updates the buttons.
     void refreshRequestSearch();
-    // Row commands enabled exactly while the table, as filtered, shows a row (and the
-    // command's window is installed); "Nuova Richiesta" always.
+    // Row commands enabled exactly while the table, as filtered, shows a row; "Nuova
+    // Richiesta" always.
     void updateRequestButtons();
     // Builds the filter from the bar and applies it to the table.
     void FiltroChange();
@@ -91,14 +90,18 @@ public:
     void setMatchView(int listingId);
     bool isFullList() const { return !m_matchView; }
     int matchListing() const { return m_matchListing; }
-    void makeVaiAllaRichiestaDefault();
+    // The grid menu's default item: "Vai alla Richiesta", or "Nuovo Appuntamento" when the
+    // agenda opened the search.
+    void setDefaultItem(common::SearchDefault item);
 
     // --- commands ---
     void vaiAllaRichiesta();
     void nuovaRichiesta();
     void eliminaRichiesta();
-    // "Mostra Incroci" (tag 0) and "Invia EMail/SMS" (tag 1).
-    void ButtonIncrociClick(int tag);
+    // "Mostra Incroci": the match view of the current row's matches; "Invia EMail/SMS": the
+    // sending window for them. Both say so when the row has no match.
+    void showMatches();
+    void mailMatches();
     void vaiAlCliente();
     void mostraInvii();
     void mostraAppuntamenti();
@@ -131,6 +134,8 @@ private:
     // (the filter is then by that client all the same); false when it was added.
     bool chooseClient(int clientId);
     int currentId() const;
+    // The current row when it has matches, else -1 (and said when it has none).
+    int currentRowWithMatches();
     QVariant currentValue(const char *column) const;
 
     desk::data::MemTable *m_table = nullptr;

@@ -2,7 +2,6 @@
 
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/WindowPlacement.h"
-#include "desk/options/OptionsLinks.h"
 #include "desk/shell/MainMenu.h"
 #include "desk/shell/MenuWiring.h"
 #include "outbound/portal/PortalCommands.h"
@@ -22,11 +21,6 @@ void wirePortalMenu(MenuWiring &wiring, const MainMenu &menu)
     const auto openSupport = [] { common::openChildForm<TFormRichiestaAssistenza>(); };
     wiring.connect(menu.richiestaAssistenza, openSupport);
     wiring.connect(menu.richiestaAssistenzaAiuto, openSupport);
-    options::OptionsLinks::setSupportRequestOpener(openSupport);
-    options::OptionsLinks::setSupportRequestRefresher([] {
-        if (TFormRichiestaAssistenza *form = common::findChildForm<TFormRichiestaAssistenza>())
-            form->FormShow();
-    });
 }
 
 } // namespace desk::shell

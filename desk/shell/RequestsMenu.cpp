@@ -1,7 +1,7 @@
 #include "desk/shell/RequestsMenu.h"
 
 #include "desk/common/OpenChildForm.h"
-#include "desk/common/RecordOpeners.h"
+#include "desk/common/MainWindowServices.h"
 #include "desk/requests/TFormInsVarRichieste.h"
 #include "desk/shell/MainMenu.h"
 #include "desk/shell/MenuWiring.h"
@@ -25,7 +25,7 @@ void openQuickSearch()
 
 void wireRequestsMenu(MenuWiring &wiring, const MainMenu &menu)
 {
-    wiring.connect(menu.inserimentoRichieste, [] { common::RecordOpeners::editRequest(0); });
+    wiring.connect(menu.inserimentoRichieste, [] { common::windowCommands().editRequest(0); });
     wiring.connect(menu.trovaVeloce, [] { openQuickSearch(); });
 }
 

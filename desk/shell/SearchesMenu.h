@@ -6,8 +6,7 @@ class MainMenu;
 class MenuWiring;
 
 // Richieste → Ricerca and Clienti → Ricerca (and their toolbar buttons), Stampe → Elenco
-// Richieste and Elenco Clienti; installs the links of the request and client searches and
-// the editors' hand-overs to them.
+// Richieste and Elenco Clienti.
 void wireSearchesMenu(MenuWiring &wiring, const MainMenu &menu);
 
 } // namespace desk::shell

@@ -11,10 +11,10 @@ add_library(zelk_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AgendaMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/AgendaMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/OptionsMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/OptionsMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/PortalMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/PortalMenu.h
-  ${CMAKE_CURRENT_LIST_DIR}/RecordOpenerWiring.cpp ${CMAKE_CURRENT_LIST_DIR}/RecordOpenerWiring.h
   ${CMAKE_CURRENT_LIST_DIR}/ReportsMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/ReportsMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/RequestsMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/RequestsMenu.h
   ${CMAKE_CURRENT_LIST_DIR}/SearchesMenu.cpp ${CMAKE_CURRENT_LIST_DIR}/SearchesMenu.h
+  ${CMAKE_CURRENT_LIST_DIR}/ShellCommands.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellCommands.h
   ${CMAKE_CURRENT_LIST_DIR}/ShellPictures.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellPictures.h
   ${CMAKE_CURRENT_LIST_DIR}/StartSequence.cpp ${CMAKE_CURRENT_LIST_DIR}/StartSequence.h
   ${CMAKE_CURRENT_LIST_DIR}/StopRequests.cpp ${CMAKE_CURRENT_LIST_DIR}/StopRequests.h

@@ -7,7 +7,6 @@
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/ProgramFiles.h"
 #include "desk/common/Prompter.h"
-#include "desk/common/RecordOpeners.h"
 #include "desk/common/TFormAttesa.h"
 #include "desk/common/VersionInfo.h"
 #include "desk/common/WindowLook.h"
@@ -25,7 +24,6 @@
 #include "desk/shell/MenuWiring.h"
 #include "desk/shell/OptionsMenu.h"
 #include "desk/shell/PortalMenu.h"
-#include "desk/shell/RecordOpenerWiring.h"
 #include "desk/shell/ReportsMenu.h"
 #include "desk/shell/RequestsMenu.h"
 #include "desk/shell/SearchesMenu.h"
@@ -239,9 +237,8 @@ void TFormMain::connectMenu()
 {
     const MainMenu &m = *m_menu;
     MenuWiring wiring(this);
-    installRecordOpeners();
-    wiring.connect(m.inserimentoAnnunci, [] { common::RecordOpeners::editListing(0); });
-    wiring.connect(m.inserimentoClienti, [] { common::RecordOpeners::editClient(0); });
+    wiring.connect(m.inserimentoAnnunci, [this] { m_commands->editListing(0); });
+    wiring.connect(m.inserimentoClienti, [this] { m_commands->editClient(0); });
     wireRequestsMenu(wiring, m);
     wireListingsMenu(wiring, m);
     wireReportsMenu(wiring, m);
@@ -397,14 +394,9 @@ void TFormMain::exportGrid(platform::gridexport::ExportFormat format, const QStr
     GridExport::exportGrid(grid, format, word, quick);
 }
 
-void TFormMain::openListingSearch()
+common::WindowCommands &TFormMain::commands()
 {
-    m_menu->ricercaAnnunci->trigger();
-}
-
-void TFormMain::openRequestSearch()
-{
-    m_menu->ricercaRichieste->trigger();
+    return *m_commands;
 }
 
 platform::exchange::ExchangeReply TFormMain::remoteTransaction(const QString &command)

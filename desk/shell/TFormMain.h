@@ -2,6 +2,7 @@
 
 #include "desk/common/FormStorage.h"
 #include "desk/common/MainWindowServices.h"
+#include "desk/shell/ShellCommands.h"
 #include "desk/shell/StartSequence.h"
 
 #include <QLockFile>
@@ -67,8 +68,7 @@ public:
     bool closeAllChildForms() override;
     void exportGrid(platform::gridexport::ExportFormat format, const QString &word,
                     QAbstractItemView *grid, bool quick = false) override;
-    void openListingSearch() override;
-    void openRequestSearch() override;
+    common::WindowCommands &commands() override;
     platform::exchange::ExchangeReply remoteTransaction(const QString &command) override;
     platform::exchange::ExchangeReply
     receiveFile(const QString &serverFile, const QString &localFile, qint64 maxBytes) override;
@@ -103,6 +103,7 @@ private:
     QLockFile m_lock;
     common::FormStorage m_storage;
     std::unique_ptr<MainMenu> m_menu;
+    std::unique_ptr<ShellCommands> m_commands = std::make_unique<ShellCommands>();
     ClientArea *m_clientArea = nullptr;
     ChildWindows *m_childWindows = nullptr;
     QLabel *m_programPanel = nullptr;

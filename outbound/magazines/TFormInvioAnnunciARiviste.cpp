@@ -15,7 +15,6 @@
 #include "desk/common/ListingDragText.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/Prompter.h"
-#include "desk/common/RecordOpeners.h"
 #include "desk/common/TFormAttesa.h"
 #include "desk/media/MediaNavigator.h"
 #include "platform/db/Transaction.h"
@@ -143,7 +142,7 @@ TFormInvioAnnunciARiviste::~TFormInvioAnnunciARiviste()
 
 void TFormInvioAnnunciARiviste::openSearchBeside()
 {
-    desk::common::mainWindowServices().openListingSearch();
+    desk::common::windowCommands().openSearch(desk::common::SearchKind::Listings);
     // The search comes up as the active window; the drag needs both windows in view.
     auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
     QMdiArea *area = frame ? frame->mdiArea() : nullptr;
@@ -650,7 +649,7 @@ void TFormInvioAnnunciARiviste::buttonAnnuncioClick()
         return;
     const int listingId = m_queueModel->rows().at(current.row()).listingId;
     if (listingId != 0)
-        desk::common::RecordOpeners::editListing(listingId);
+        desk::common::windowCommands().editListing(listingId);
 }
 
 void TFormInvioAnnunciARiviste::buttonInvioClick()

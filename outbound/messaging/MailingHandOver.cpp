@@ -12,24 +12,12 @@
 
 namespace outbound::messaging {
 
-namespace {
-
-void setMatchView(desk::data::MemTable &table, const QList<int> &ids)
-{
-    table.close();
-    table.setView(desk::data::MemTableView::ofRecords(ids));
-    table.clearFilter();
-}
-
-} // namespace
-
 void handOverListingMailing(int listingId, const QList<int> &matchingRequestIds)
 {
     desk::data::MemTable &requests = desk::data::DataModuleQueryComposte()->memTableRichieste();
-    setMatchView(requests, matchingRequestIds);
+    requests.showView(desk::data::MemTableView::matchesOf(listingId, matchingRequestIds));
     auto *form = desk::common::openChildForm<TFormInvioEmaildaAnnuncio>();
     form->PrepareListingMailing(listingId);
-    requests.open();
     form->DBGridRichiesteTitleClick();
     requests.first();
     form->PreselectUnsentRequests();
@@ -38,10 +26,9 @@ void handOverListingMailing(int listingId, const QList<int> &matchingRequestIds)
 void handOverRequestMailing(int requestId, int clientId, const QList<int> &matchingListingIds)
 {
     desk::data::MemTable &listings = desk::data::DataModuleQueryComposte()->memTableAnnunci();
-    setMatchView(listings, matchingListingIds);
+    listings.showView(desk::data::MemTableView::matchesOf(requestId, matchingListingIds));
     auto *form = desk::common::openChildForm<TFormInvioEmaildaRichiesta>();
     form->PrepareRequestMailing(requestId, clientId);
-    listings.open();
     form->DBGridAnnunciTitleClick();
     listings.first();
     form->PreselectUnsentListings();

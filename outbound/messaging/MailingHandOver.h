@@ -5,13 +5,14 @@
 
 namespace outbound::messaging {
 
-// The hand-overs of the searches to the windows of this folder, for the links that
-// desk/shell installs into the searches (which cannot link this layer). Each opens the window
-// through openChildForm and calls its operations in the order the window relies on.
+// The hand-overs of the searches to the windows of this folder, which the shell's window
+// commands carry out (the searches cannot link this layer). Each opens the window through
+// openChildForm and calls its operations in the order the window relies on.
 
-// "Invia EMail/SMS" of the listing search: MemTableRichieste is closed, set to the listing's
-// matching requests and its filter cleared; then PrepareListingMailing, the table opened,
-// DBGridRichiesteTitleClick with no column, first row, PreselectUnsentRequests.
+// "Invia EMail/SMS" of the listing search: MemTableRichieste shows the listing's matching
+// requests (MemTable::showView: closed, view set, filter cleared, opened); then
+// PrepareListingMailing, DBGridRichiesteTitleClick with no column, first row,
+// PreselectUnsentRequests.
 void handOverListingMailing(int listingId, const QList<int> &matchingRequestIds);
 // "Invia EMail/SMS" of the request search: the twin over MemTableAnnunci with
 // PrepareRequestMailing(requestId, clientId) and PreselectUnsentListings.

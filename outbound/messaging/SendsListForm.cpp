@@ -3,7 +3,6 @@
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/Prompter.h"
-#include "desk/common/RecordOpeners.h"
 #include "platform/db/Transaction.h"
 
 #include <QHBoxLayout>
@@ -163,13 +162,13 @@ void SendsListForm::applyIndicator()
 void SendsListForm::goToListing()
 {
     if (const SendRow *row = currentRow())
-        desk::common::RecordOpeners::editListing(row->listingId);
+        desk::common::windowCommands().editListing(row->listingId);
 }
 
 void SendsListForm::goToRequest()
 {
     if (const SendRow *row = currentRow())
-        desk::common::RecordOpeners::editRequest(row->requestId);
+        desk::common::windowCommands().editRequest(row->requestId);
 }
 
 void SendsListForm::saveProperties(desk::common::FormStorage &storage)

@@ -2,8 +2,8 @@
 
 #include "outbound/messaging/ListingFieldsPanel.h"
 #include "outbound/messaging/MailingMessages.h"
-#include "outbound/messaging/SearchLinks.h"
 
+#include "desk/common/MainWindowServices.h"
 #include "desk/common/Prompter.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
@@ -166,17 +166,18 @@ OutgoingMessage TFormInvioEmaildaAnnuncio::prepareMessage(int rowId, Kind kind)
 
 void TFormInvioEmaildaAnnuncio::refreshSearches()
 {
+    desk::common::WindowCommands &commands = desk::common::windowCommands();
     desk::data::TDataModuleQueryComposte &module = dataModule();
-    if (SearchLinks::listingSearchOpen()) {
+    if (commands.isSearchOpen(desk::common::SearchKind::Listings)) {
         reopen(module.memTableAnnunci());
-        SearchLinks::reapplyListingSearchSort();
+        commands.reapplySearchSort(desk::common::SearchKind::Listings);
         module.memTableAnnunci().locate(m_listing.listingId);
     }
     desk::data::MemTable &requests = module.memTableRichieste();
-    if (SearchLinks::requestSearchOpen()) {
+    if (commands.isSearchOpen(desk::common::SearchKind::Requests)) {
         const int remembered = requests.currentId();
         reopen(requests);
-        SearchLinks::reapplyRequestSearchSort();
+        commands.reapplySearchSort(desk::common::SearchKind::Requests);
         requests.locate(remembered);
     } else {
         reopen(requests);

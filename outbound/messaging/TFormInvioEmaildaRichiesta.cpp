@@ -1,7 +1,7 @@
 #include "outbound/messaging/TFormInvioEmaildaRichiesta.h"
 
-#include "outbound/messaging/SearchLinks.h"
 
+#include "desk/common/MainWindowServices.h"
 #include "desk/common/Prompter.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
@@ -178,19 +178,20 @@ OutgoingMessage TFormInvioEmaildaRichiesta::prepareMessage(int rowId, Kind kind)
 
 void TFormInvioEmaildaRichiesta::refreshSearches()
 {
+    desk::common::WindowCommands &commands = desk::common::windowCommands();
     desk::data::TDataModuleQueryComposte &module = dataModule();
     desk::data::MemTable &listings = module.memTableAnnunci();
-    if (SearchLinks::listingSearchOpen()) {
+    if (commands.isSearchOpen(desk::common::SearchKind::Listings)) {
         const int remembered = listings.currentId();
         reopen(listings);
-        SearchLinks::reapplyListingSearchSort();
+        commands.reapplySearchSort(desk::common::SearchKind::Listings);
         listings.locate(remembered);
     } else {
         reopen(listings);
     }
-    if (SearchLinks::requestSearchOpen()) {
+    if (commands.isSearchOpen(desk::common::SearchKind::Requests)) {
         reopen(module.memTableRichieste());
-        SearchLinks::reapplyRequestSearchSort();
+        commands.reapplySearchSort(desk::common::SearchKind::Requests);
         module.memTableRichieste().locate(m_requestId);
     }
 }

@@ -3,6 +3,7 @@
 #include "desk/common/MainWindowServices.h"
 #include "platform/exchange/ExchangeClient.h"
 #include "platform/exchange/ExchangeEndpoint.h"
+#include "tests/support/RecordedCommands.h"
 #include "tests/support/TempDir.h"
 
 #include <QStringList>
@@ -42,8 +43,13 @@ public:
     bool closeAllChildForms() override;
     void exportGrid(platform::gridexport::ExportFormat format, const QString &word,
                     QAbstractItemView *grid, bool quick = false) override;
-    void openListingSearch() override { m_calls << QStringLiteral("openListingSearch"); }
-    void openRequestSearch() override { m_calls << QStringLiteral("openRequestSearch"); }
+    // The recording commands, or those given to useCommands() (a test that runs the shell's).
+    desk::common::WindowCommands &commands() override
+    {
+        return m_otherCommands ? *m_otherCommands : m_commands;
+    }
+    RecordedCommands &recordedCommands() { return m_commands; }
+    void useCommands(desk::common::WindowCommands *commands) { m_otherCommands = commands; }
 
     // Goes straight to the exchange server set by setExchangeEndpoint() (the fake server of
     // tools/peers), without wait window or connection log; without one every call gets -1.
@@ -58,8 +64,7 @@ public:
     bool checkForUpdates() override;
     void setUpdateCheckResult(bool goOn) { m_updateCheckResult = goOn; }
 
-    // The calls made to the services that have no effect here (exportGrid, the searches, the
-    // update check).
+    // The calls made to the services that have no effect here (exportGrid, the update check).
     const QStringList &calls() const { return m_calls; }
 
 private:
@@ -67,6 +72,8 @@ private:
     TempDir m_folders;
     std::unique_ptr<QMdiArea> m_area;
     QStringList m_calls;
+    RecordedCommands m_commands;
+    desk::common::WindowCommands *m_otherCommands = nullptr;
     platform::exchange::ExchangeClient m_exchange;
     std::optional<platform::exchange::ExchangeEndpoint> m_endpoint;
     bool m_updateCheckResult = true;

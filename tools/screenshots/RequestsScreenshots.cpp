@@ -3,7 +3,6 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/requests_screenshots docs/screenshots
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
-#include "desk/common/RecordOpeners.h"
 #include "desk/requests/RequestConditionsPage.h"
 #include "desk/requests/RequestStore.h"
 #include "desk/requests/TFormInsVarRichieste.h"
@@ -87,7 +86,7 @@ int main(int argc, char **argv)
     settle(800);
 
     const int requestId = storeRequest();
-    desk::common::RecordOpeners::editRequest(requestId);
+    window.commands().editRequest(requestId);
     settle(800);
     bool ok = false;
     if (auto *editor = desk::common::findChildForm<TFormInsVarRichieste>()) {

@@ -1,6 +1,5 @@
 // The appointment list: the three openers and what they remember, titles and client texts,
 // the buttons, "Mostra in Agenda" through the agenda link, the export and the report.
-#include "desk/agenda/AgendaLinks.h"
 #include "desk/agenda/AppointmentText.h"
 #include "desk/agenda/TFormElencoAppuntamenti.h"
 #include "desk/common/OpenChildForm.h"
@@ -26,7 +25,6 @@
 
 namespace {
 
-using desk::agenda::AgendaLinks;
 using desk::agenda::AppointmentOwner;
 using desk::agenda::AppointmentText;
 using desk::agenda::TFormElencoAppuntamenti;
@@ -57,8 +55,6 @@ protected:
                                    QStringLiteral("anna@example.invalid"));
     int m_listing = m_records.listing(m_owner, QStringLiteral("RIF-7"));
     int m_request = m_records.request(m_buyer);
-
-    ~AppointmentListTest() override { AgendaLinks::setAppointmentShower({}); }
 
     static TFormElencoAppuntamenti *open()
     {
@@ -201,18 +197,17 @@ TEST_F(AppointmentListTest, ButtonsFollowTheRowsAndTheAgendaLink)
     m_records.appointment(at("2026-12-16 10:00"), at("2026-12-16 11:00"), "visita", 0, m_request);
     m_records.appointment(at("2026-12-19 15:30"), at("2026-12-19 16:00"), "seconda", 0, m_request);
     form->listAppointmentsOfRequest(m_request);
-    // No agenda in this build: the list prints, but cannot show the agenda.
-    EXPECT_FALSE(button(form, "ButtonMostraInAgenda")->isEnabled());
     EXPECT_TRUE(button(form, "ButtonStampaElenco")->isEnabled());
 
-    QList<QDateTime> shown;
-    AgendaLinks::setAppointmentShower([&shown](const QDateTime &start) { shown << start; });
     form->listAppointmentsOfClient(m_buyer);
     ASSERT_TRUE(button(form, "ButtonMostraInAgenda")->isEnabled());
     auto *grid = form->findChild<QTableView *>(QStringLiteral("DBGridAppuntamenti"));
     grid->selectRow(1);
+    tests::RecordedCommands &commands = m_services.recordedCommands();
+    commands.clear();
     button(form, "ButtonMostraInAgenda")->click();
-    EXPECT_EQ(shown, QList<QDateTime>{at("2026-12-19 15:30")});
+    ASSERT_EQ(commands.names(), QStringList{"showAgendaDay"});
+    EXPECT_EQ(commands.calls().at(0).text, at("2026-12-19 15:30").date().toString(Qt::ISODate));
 }
 
 TEST_F(AppointmentListTest, ExportMenuOffersHtmlOnly)

@@ -3,7 +3,6 @@
 // hand-over of e-mail and SMS to the default mail client (the recording stand-in).
 #include "desk/clients/TFormRicercaClienti.h"
 #include "desk/clients/ClientDeletion.h"
-#include "desk/clients/ClientSearchLinks.h"
 #include "desk/clients/ClientSearchModel.h"
 #include "desk/clients/ClientSearchQuery.h"
 #include "desk/clients/TFormInsVarClienti.h"
@@ -355,12 +354,14 @@ TEST_F(ClientSearchTest, EmailAndSmsItemsFollowTheOptionsAndTheRows)
 
 TEST_F(ClientSearchTest, GoingToRequestsChecksTheCountFirst)
 {
-    int opened = 0;
-    desk::clients::ClientSearchLinks::setRequestsOfClient([&opened](int id) { opened = id; });
+    const auto opened = [this] {
+        return m_services.recordedCommands().firstIdsOf(QStringLiteral("showRequestsOfClient"))
+            .value(0);
+    };
     const int id = client(QStringLiteral("A"), QStringLiteral("1"));
     TFormRicercaClienti *form = open();
     form->vaiAlleRichieste();
-    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(opened(), 0);
     EXPECT_EQ(m_prompter.last().text, QStringLiteral("Nessuna richiesta per il cliente corrente"));
     {
         platform::db::Transaction t(m_db.db());
@@ -368,8 +369,7 @@ TEST_F(ClientSearchTest, GoingToRequestsChecksTheCountFirst)
         t.commit();
     }
     form->vaiAlleRichieste();
-    EXPECT_EQ(opened, id);
-    desk::clients::ClientSearchLinks::setRequestsOfClient({});
+    EXPECT_EQ(opened(), id);
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 #include "BuildSettings.h"
 #include "desk/common/ListingSaveReceivers.h"
 #include "desk/common/MainWindowServices.h"
+#include "tests/support/RecordedCommands.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/listings/ListingColumns.h"
-#include "desk/listings/ListingEditorLinks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/desk/data/ProgressWindows.h"
@@ -56,8 +56,9 @@ public:
                     bool) override
     {
     }
-    void openListingSearch() override {}
-    void openRequestSearch() override {}
+    desk::common::WindowCommands &commands() override { return recorded; }
+
+    tests::RecordedCommands recorded;
 
 private:
     tests::TestDatabase &m_database;
@@ -624,10 +625,12 @@ TEST_F(ListingEditorTest, MostraIncrociListsTheRequestsOfUnsavedValues)
     desk::data::TDataModuleQueryComposte dataModule(database.db(), tests::progressWindows(nullptr));
     int viewerTag = -1;
     QString viewerCaption;
-    desk::listings::ListingEditorLinks::setRequestMatchViewer([&](int id, const QString &caption) {
-        viewerTag = id;
-        viewerCaption = caption;
-    });
+    services.recorded.onCall = [&](const tests::CommandCall &call) {
+        if (call.name != "showMatchView Requests")
+            return;
+        viewerTag = call.ids.value(0);
+        viewerCaption = call.text;
+    };
     TFormInsVarAnnunci *form = openNew();
     chooseType(form, 1, 1, SampleRecords::kApartment);
     form->setListingTown("ABANO TERME", SampleRecords::kTown);
@@ -652,7 +655,6 @@ TEST_F(ListingEditorTest, MostraIncrociListsTheRequestsOfUnsavedValues)
     child<QPushButton>(form, "ButtonMostraIncroci")->click();
     EXPECT_EQ(prompter.last().text, "Nessuna Richiesta soddisfa le condizioni immesse");
     EXPECT_EQ(prompter.last().icon, MessageIcon::Error);
-    desk::listings::ListingEditorLinks::setRequestMatchViewer({});
 }
 
 TEST_F(ListingEditorTest, DuplicateCopiesTheListingAndItsGallery)

@@ -8,9 +8,7 @@
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/listings/ListingDrag.h"
-#include "desk/listings/ListingEditorLinks.h"
 #include "desk/listings/ListingFilterBar.h"
-#include "desk/listings/ListingSearchLinks.h"
 #include "desk/listings/TFormInsVarAnnunci.h"
 #include "desk/searches/RecordNavigator.h"
 #include "desk/searches/SearchGrid.h"
@@ -42,8 +40,6 @@ using desk::common::ListingSaveReceiver;
 using desk::common::ListingSaveReceivers;
 using desk::common::MessageIcon;
 using desk::common::Reply;
-using desk::listings::ListingEditorLinks;
-using desk::listings::ListingSearchLinks;
 using desk::listings::TFormRicercaAnnunci;
 using desk::searches::SortState;
 using tests::SampleRecords;
@@ -117,13 +113,6 @@ protected:
     void TearDown() override
     {
         services.closeAllChildForms();
-        ListingEditorLinks::setRequestMatchViewer({});
-        ListingSearchLinks::setMailingHandOver({});
-        ListingSearchLinks::setSheetPrinter({});
-        ListingSearchLinks::setAppointmentMaker({});
-        ListingSearchLinks::setAppointmentList({});
-        ListingSearchLinks::setSendsList({});
-        ListingSearchLinks::setRequestFromListing({});
     }
 
     int listing(const Listing &l)
@@ -460,12 +449,12 @@ TEST_F(ListingSearchTest, ShowMatchesHandsTwoThousandRequestsToTheRequestSearch)
     int viewerListing = -1;
     QString viewerCaption;
     desk::data::MemTable &requests = dataModule.memTableRichieste();
-    ListingEditorLinks::setRequestMatchViewer([&](int listingId, const QString &caption) {
-        viewerListing = listingId;
-        viewerCaption = caption;
-        EXPECT_FALSE(requests.isOpen()) << "closed, for the viewer to open";
-        requests.open();
-    });
+    services.recordedCommands().onCall = [&](const tests::CommandCall &call) {
+        if (call.name != "showMatchView Requests")
+            return;
+        viewerListing = call.ids.value(0);
+        viewerCaption = call.text;
+    };
     TFormRicercaAnnunci *form = openSearch();
     ASSERT_TRUE(table().locate(id));
     form->findChild<QPushButton *>("ButtonIncroci")->click();
@@ -480,12 +469,15 @@ TEST_F(ListingSearchTest, ACommandOnAListingWithoutMatchesSaysSo)
 {
     listing({.price = 900000}); // above every request's maximum
     int handedOver = 0;
-    ListingSearchLinks::setMailingHandOver([&](int, const QList<int> &) { ++handedOver; });
-    ListingEditorLinks::setRequestMatchViewer([&](int, const QString &) { ++handedOver; });
+    services.recordedCommands().onCall = [&](const tests::CommandCall &call) {
+        if (call.name == "handOverListingMailing" || call.name == "showMatchView Requests")
+            ++handedOver;
+    };
     TFormRicercaAnnunci *form = openSearch();
     form->setWindowTitle("Elenco Annunci");
-    for (int tag : {0, 1}) {
-        form->ButtonIncrociClick(tag);
+    for (const auto command :
+         {&TFormRicercaAnnunci::showMatches, &TFormRicercaAnnunci::mailMatches}) {
+        (form->*command)();
         EXPECT_EQ(prompter.last().text, "Nessuna richiesta si incrocia con l'annuncio corrente");
         EXPECT_EQ(prompter.last().icon, MessageIcon::Error);
     }
@@ -504,9 +496,10 @@ TEST_F(ListingSearchTest, SendingClosesTheRequestSearchThenHandsOverTheMatches)
     }
     QStringList log;
     Follower requestSearch(ListingSaveReceiver::Role::RequestSearch, log);
-    ListingSearchLinks::setMailingHandOver([&](int listingId, const QList<int> &ids) {
-        log << QStringLiteral("mailing %1 %2").arg(listingId).arg(ids.value(0));
-    });
+    services.recordedCommands().onCall = [&](const tests::CommandCall &call) {
+        if (call.name == "handOverListingMailing")
+            log << QStringLiteral("mailing %1 %2").arg(call.ids.value(0)).arg(call.ids.value(1));
+    };
     TFormRicercaAnnunci *form = openSearch();
     form->findChild<QPushButton *>("ButtonInviaEMail")->click();
     EXPECT_EQ(log, (QStringList{QStringLiteral("closed %1").arg(id),
@@ -599,8 +592,6 @@ TEST_F(ListingSearchTest, DeleteStopsWhileTheEditorOfTheListingStaysOpen)
 TEST_F(ListingSearchTest, DeletingTheLastRowShownDisablesEveryRowAction)
 {
     listing({});
-    ListingSearchLinks::setMailingHandOver([](int, const QList<int> &) {});
-    ListingSearchLinks::setSheetPrinter([](const QString &, int, const QString &) {});
     TFormRicercaAnnunci *form = openSearch();
     EXPECT_TRUE(form->findChild<QPushButton *>("ButtonAnnuncio")->isEnabled());
     EXPECT_TRUE(form->findChild<QPushButton *>("ButtonInviaEMail")->isEnabled());
@@ -618,15 +609,15 @@ TEST_F(ListingSearchTest, DeletingTheLastRowShownDisablesEveryRowAction)
     EXPECT_TRUE(form->findChild<QPushButton *>("ButtonNuovoAnnuncio")->isEnabled());
 }
 
-TEST_F(ListingSearchTest, CommandsWhoseWindowIsMissingStayDisabled)
+TEST_F(ListingSearchTest, RowCommandsAreOfferedAndOnlyTheHtmlExport)
 {
     listing({});
     TFormRicercaAnnunci *form = openSearch();
     EXPECT_TRUE(form->menu().vaiAllAnnuncio->isEnabled());
-    EXPECT_FALSE(form->menu().nuovoAppuntamento->isEnabled());
-    EXPECT_FALSE(form->findChild<QPushButton *>("ButtonAppuntamento")->isEnabled());
-    EXPECT_FALSE(form->menu().nuovaRichiesta->isEnabled());
-    EXPECT_FALSE(form->menu().mostraIncroci->isEnabled());
+    EXPECT_TRUE(form->menu().nuovoAppuntamento->isEnabled());
+    EXPECT_TRUE(form->findChild<QPushButton *>("ButtonAppuntamento")->isEnabled());
+    EXPECT_TRUE(form->menu().nuovaRichiesta->isEnabled());
+    EXPECT_TRUE(form->menu().mostraIncroci->isEnabled());
     EXPECT_TRUE(form->menu().esportaHtml->isEnabled());
     EXPECT_FALSE(form->menu().exports[0]->isEnabled());
     EXPECT_FALSE(form->menu().exports[2]->isEnabled());
@@ -640,9 +631,13 @@ TEST_F(ListingSearchTest, AllShownSheetsPassTheFilteredIdsInGridOrder)
     listing({.inactive = "S"});
     const int c = listing({.price = 200000});
     QStringList printed;
-    ListingSearchLinks::setSheetPrinter([&](const QString &item, int kind, const QString &ids) {
-        printed << QStringLiteral("%1|%2|%3").arg(item).arg(kind).arg(ids);
-    });
+    services.recordedCommands().onCall = [&](const tests::CommandCall &call) {
+        if (call.name != "printListingSheets")
+            return;
+        const QString item = call.text.section(QLatin1Char('|'), 0, 0);
+        const QString ids = call.text.section(QLatin1Char('|'), 1);
+        printed << QStringLiteral("%1|%2|%3").arg(item).arg(call.ids.value(0)).arg(ids);
+    };
     TFormRicercaAnnunci *form = openSearch();
     clickTitle(form, "PREZZO");
     table().locate(c);
@@ -728,9 +723,10 @@ TEST_F(ListingSearchTest, AMatchViewHidesTheBarAndLinksANewAppointmentToTheReque
 {
     const int id = listing({});
     QList<std::pair<int, int>> made;
-    ListingSearchLinks::setAppointmentMaker([&](int listingId, int requestId) {
-        made.append({listingId, requestId});
-    });
+    services.recordedCommands().onCall = [&](const tests::CommandCall &call) {
+        if (call.name == "prepareAppointment")
+            made.append({call.ids.value(0), call.ids.value(1)});
+    };
     TFormRicercaAnnunci *form = openSearch();
     form->nuovoAppuntamento();
     form->setMatchView(77);

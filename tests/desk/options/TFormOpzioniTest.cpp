@@ -1,7 +1,6 @@
 #include "tests/desk/options/OptionsFixture.h"
 
 #include "desk/common/StoredPassword.h"
-#include "desk/options/OptionsLinks.h"
 #include "desk/options/OptionsPages.h"
 #include "desk/options/ReferenceSpinBox.h"
 #include "desk/options/TFormOpzioni.h"
@@ -53,14 +52,11 @@ protected:
     {
         QDir().mkpath(folders.program);
         QDir().mkpath(folders.photos);
-        OptionsLinks::setSupportRequestOpener({});
-        OptionsLinks::setSupportRequestRefresher({});
     }
-    void TearDown() override
+    void TearDown() override { form.reset(); }
+    int commandsGiven(const QString &name)
     {
-        form.reset();
-        OptionsLinks::setSupportRequestOpener({});
-        OptionsLinks::setSupportRequestRefresher({});
+        return int(services.recordedCommands().names().count(name));
     }
 
     TFormOpzioni &open()
@@ -416,17 +412,9 @@ TEST_F(TFormOpzioniTest, AgencyLogoIsShownScaledToThePreview)
     EXPECT_TRUE(pages().imageLogo->pixmap().isNull());
 }
 
-TEST_F(TFormOpzioniTest, SupportRequestIsDisabledWithoutItsWindow)
-{
-    open();
-    EXPECT_FALSE(pages().buttonRichiestaAssistenza->isEnabled());
-}
-
 // Regression: "Richiesta Assistenza" dropped unsaved edits without a word.
 TEST_F(TFormOpzioniTest, SupportRequestAsksBeforeDroppingUnsavedEdits)
 {
-    int opened = 0;
-    OptionsLinks::setSupportRequestOpener([&] { ++opened; });
     setOptionElsewhere(QStringLiteral("AZ_RAGSOC"), QStringLiteral("AGENZIA ROSSI"));
     const QStringList before = committedRow();
     open();
@@ -438,34 +426,30 @@ TEST_F(TFormOpzioniTest, SupportRequestAsksBeforeDroppingUnsavedEdits)
     EXPECT_EQ(prompter.last().icon, MessageIcon::Question);
     EXPECT_TRUE(prompter.last().text.endsWith(QStringLiteral("Continuare?")));
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(commandsGiven("openSupportRequest"), 0);
 
     prompter.queueReply(Reply::Yes);
     pages().buttonRichiestaAssistenza->click();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(commandsGiven("openSupportRequest"), 1);
     EXPECT_EQ(committedRow(), before);
 }
 
 TEST_F(TFormOpzioniTest, SupportRequestWithoutUnsavedEditsAsksNothing)
 {
-    int opened = 0;
-    OptionsLinks::setSupportRequestOpener([&] { ++opened; });
     setOptionElsewhere(QStringLiteral("AZ_RAGSOC"), QStringLiteral("AGENZIA ROSSI"));
     open();
     pages().buttonRichiestaAssistenza->click();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(commandsGiven("openSupportRequest"), 1);
     EXPECT_TRUE(prompter.prompts().empty());
 }
 
 TEST_F(TFormOpzioniTest, SupportRequestNeedsTheAgencyName)
 {
-    int opened = 0;
-    OptionsLinks::setSupportRequestOpener([&] { ++opened; });
     open();
     pages().tabs->setCurrentIndex(2);
     pages().buttonRichiestaAssistenza->click();
-    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(commandsGiven("openSupportRequest"), 0);
     EXPECT_EQ(prompter.last().text,
               QStringLiteral("Per inviare una Richiesta di Assistenza, è necessario compilare i "
                              "dati anagrafici aziendali"));
@@ -476,12 +460,10 @@ TEST_F(TFormOpzioniTest, SupportRequestNeedsTheAgencyName)
 
 TEST_F(TFormOpzioniTest, SaveRefreshesAnOpenSupportRequestWindow)
 {
-    int refreshed = 0;
-    OptionsLinks::setSupportRequestRefresher([&] { ++refreshed; });
     open();
     fillValidAgency();
     form->confirm();
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(commandsGiven("refreshSupportRequest"), 1);
 }
 
 struct FolderCase {

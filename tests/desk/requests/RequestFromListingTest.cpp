@@ -6,7 +6,6 @@
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/requests/ListingForRequest.h"
-#include "desk/requests/RequestFromListingLinks.h"
 #include "desk/requests/TFormNuovaRichiestaDaApptsuAnnuncio.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -27,7 +26,6 @@ namespace {
 using desk::common::Reply;
 using desk::requests::ListingForRequest;
 using desk::requests::RequestFromListing;
-using desk::requests::RequestFromListingLinks;
 using desk::requests::RequestRecord;
 using desk::requests::TFormNuovaRichiestaDaApptsuAnnuncio;
 using platform::db::Query;
@@ -116,16 +114,10 @@ protected:
     int m_owner = client(QStringLiteral("PROPRIETARIO SRL"), QStringLiteral("055 100 200"),
                          QStringLiteral("owner@example.invalid"));
     int m_listing = listing();
-    QList<int> m_requestsSet;
-
-    RequestFromListingFormTest()
+    // The requests given to the appointment being prepared.
+    QList<int> requestsSet()
     {
-        RequestFromListingLinks::setAppointmentRequestSetter(
-            [this](int id) { m_requestsSet << id; });
-    }
-    ~RequestFromListingFormTest() override
-    {
-        RequestFromListingLinks::setAppointmentRequestSetter({});
+        return m_services.recordedCommands().firstIdsOf(QStringLiteral("setAppointmentRequest"));
     }
 
     int client(const QString &name, const QString &phone, const QString &email)
@@ -209,7 +201,7 @@ TEST_F(RequestFromListingFormTest, NewClientAndRequestMatchTheListingBothWays)
     ASSERT_TRUE(form->confirm());
     const int requestId = form->newRequestId();
     ASSERT_NE(requestId, 0);
-    EXPECT_EQ(m_requestsSet, QList<int>{requestId});
+    EXPECT_EQ(requestsSet(), QList<int>{requestId});
     tests::TestMainWindowServices::processDeletions();
     EXPECT_TRUE(form.isNull()) << "the form closes after the save";
 
@@ -333,7 +325,7 @@ TEST_F(RequestFromListingFormTest, FailureAfterTheClientInsertLeavesNothing)
     EXPECT_EQ(count(QStringLiteral("select count(*) from RICHIESTE_COMUNI")), 0);
     EXPECT_EQ(form->chosenClientId(), 0);
     EXPECT_EQ(child<QLineEdit>(form, "EditDESCR")->text(), QStringLiteral("VERDI LUCA"));
-    EXPECT_TRUE(m_requestsSet.isEmpty());
+    EXPECT_TRUE(requestsSet().isEmpty());
 }
 
 } // namespace

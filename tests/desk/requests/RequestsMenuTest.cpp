@@ -2,7 +2,6 @@
 // in the main window at its default size.
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
-#include "desk/common/RecordOpeners.h"
 #include "desk/requests/TFormInsVarRichieste.h"
 #include "desk/shell/ChildWindows.h"
 #include "desk/shell/MainMenu.h"
@@ -77,7 +76,7 @@ TEST_F(RequestsMenuTest, RecordOpenerLoadsTheRequest)
         requestId = records.request(records.client(QStringLiteral("ROSSI MARIO")));
         t.commit();
     }
-    EXPECT_TRUE(desk::common::RecordOpeners::editRequest(requestId));
+    window->commands().editRequest(requestId);
     settle();
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->requestId(), requestId);

@@ -6,7 +6,6 @@
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/requests/RequestConditionsPage.h"
-#include "desk/requests/RequestEditorLinks.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/desk/data/ProgressWindows.h"
@@ -38,7 +37,6 @@ using desk::common::MessageIcon;
 using desk::common::Reply;
 using desk::common::RequestSaveReceiver;
 using desk::common::RequestSaveReceivers;
-using desk::requests::RequestEditorLinks;
 using desk::requests::TFormInsVarRichieste;
 using platform::db::Transaction;
 using tests::SampleRecords;
@@ -80,8 +78,6 @@ protected:
     }
     void TearDown() override
     {
-        RequestEditorLinks::setClientPicker({});
-        RequestEditorLinks::setListingMatchViewer({});
         if (auto *form = desk::common::findChildForm<TFormInsVarRichieste>())
             delete form;
     }
@@ -635,12 +631,6 @@ TEST_F(RequestEditorTest, QuickSearchShowsTheMatchingListingsInTheListingSearch)
         database.db(), tests::progressWindows(&owner), &owner);
     desk::data::MemTable &listings = dataModule->memTableAnnunci();
 
-    open();
-    EXPECT_FALSE(child<QPushButton>("ButtonMostraIncroci")->isEnabled())
-        << "no listing search to show them in";
-    m_form->close();
-    EXPECT_TRUE(formGone());
-
     struct Shown {
         int requestId = -1;
         QString caption;
@@ -648,9 +638,10 @@ TEST_F(RequestEditorTest, QuickSearchShowsTheMatchingListingsInTheListingSearch)
         bool tableOpen = true;
     };
     std::vector<Shown> shown;
-    RequestEditorLinks::setListingMatchViewer([&](int requestId, const QString &caption) {
-        shown.push_back({requestId, caption, listings.view().ids(), listings.isOpen()});
-    });
+    services.recordedCommands().onCall = [&](const tests::CommandCall &call) {
+        if (call.name == "showMatchView Listings")
+            shown.push_back({call.ids.value(0), call.text, call.ids.mid(1), listings.isOpen()});
+    };
     open();
     EXPECT_TRUE(child<QPushButton>("ButtonMostraIncroci")->isEnabled());
     checkListingType(1);
@@ -663,7 +654,7 @@ TEST_F(RequestEditorTest, QuickSearchShowsTheMatchingListingsInTheListingSearch)
     EXPECT_EQ(shown[0].requestId, 0);
     EXPECT_EQ(shown[0].caption, "Elenco Annunci incrociati su Richiesta");
     EXPECT_EQ(shown[0].view, QList<int>({cheap}));
-    EXPECT_FALSE(shown[0].tableOpen);
+    EXPECT_TRUE(shown[0].tableOpen);
     EXPECT_TRUE(listings.isOpen());
     EXPECT_EQ(listings.visibleIds(), QList<int>({cheap}));
     EXPECT_TRUE(m_form->isModified()) << "the quick search leaves Modified as it was";
@@ -728,14 +719,13 @@ TEST_F(RequestEditorTest, ClientButtonsFollowTheLockAndTheLinks)
     search->click();
     EXPECT_EQ(search->text(), "Cerca Cliente");
     EXPECT_TRUE(child<QComboBox>("EditCliente")->isEnabled());
-    EXPECT_FALSE(search->isEnabled()) << "no client search to open";
+    EXPECT_TRUE(search->isEnabled());
 
-    int picks = 0;
-    RequestEditorLinks::setClientPicker([&picks] { ++picks; });
+    services.recordedCommands().clear();
     m_form->editRequest(0);
     EXPECT_TRUE(search->isEnabled());
     search->click();
-    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(services.recordedCommands().names(), QStringList{"pickClientForRequest"});
 }
 
 TEST_F(RequestEditorTest, ClientSavedElsewhereIsSelectedInANewRequestOnly)

@@ -7,7 +7,7 @@
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/listings/TFormInsVarAnnunci.h"
 #include "desk/requests/RequestFilterBar.h"
-#include "desk/requests/RequestSearchLinks.h"
+#include "desk/shell/ShellCommands.h"
 #include "desk/searches/SearchGrid.h"
 #include "tests/desk/data/MatchRecords.h"
 #include "tests/desk/data/ProgressWindows.h"
@@ -32,7 +32,6 @@ namespace {
 using desk::common::MessageIcon;
 using desk::common::Reply;
 using desk::data::MemTable;
-using desk::requests::RequestSearchLinks;
 using desk::requests::TFormRicercaRichieste;
 
 class RequestSearchTest : public ::testing::Test {
@@ -104,6 +103,8 @@ protected:
     }
 
     tests::TestDatabase m_db;
+    // The shell's commands, for the tests of the openings that go through them.
+    desk::shell::ShellCommands m_shell;
     tests::TestMainWindowServices m_services{m_db.db()};
     tests::ScriptedPrompter m_prompter;
     QWidget m_mainWindow;
@@ -192,7 +193,6 @@ TEST_F(RequestSearchTest, ADotTypedInAPriceBoundIsTheDecimalMark)
 
 TEST_F(RequestSearchTest, RowCommandsFollowTheFilteredRows)
 {
-    RequestSearchLinks::setSheetPrinter([](const QString &) {});
     TFormRicercaRichieste *search = openFullList();
     auto *richiesta = search->findChild<QPushButton *>(QStringLiteral("ButtonRichiesta"));
     auto *nuova = search->findChild<QPushButton *>(QStringLiteral("ButtonNuovaRichiesta"));
@@ -202,13 +202,15 @@ TEST_F(RequestSearchTest, RowCommandsFollowTheFilteredRows)
     EXPECT_FALSE(search->menu().esportaHtml->isEnabled());
     EXPECT_FALSE(search->menu().stampaScheda->menuAction()->isEnabled());
     EXPECT_TRUE(nuova->isEnabled());
-    RequestSearchLinks::setSheetPrinter({});
 }
 
 TEST_F(RequestSearchTest, AllRequestSheetsPassTheShownRowsInGridOrder)
 {
     QStringList printed;
-    RequestSearchLinks::setSheetPrinter([&printed](const QString &ids) { printed << ids; });
+    m_services.recordedCommands().onCall = [&printed](const tests::CommandCall &call) {
+        if (call.name == "printRequestSheets")
+            printed << call.text;
+    };
     TFormRicercaRichieste *search = openFullList();
     search->grid()->setSort(QStringLiteral("DATA_ULT_MODIFICA"),
                             desk::searches::SortState::Descending);
@@ -222,20 +224,17 @@ TEST_F(RequestSearchTest, AllRequestSheetsPassTheShownRowsInGridOrder)
     search->FiltroChange();
     emit search->menu().stampaScheda->aboutToShow();
     EXPECT_FALSE(search->menu().tutteLeRichieste->isEnabled());
-    RequestSearchLinks::setSheetPrinter({});
 }
 
 TEST_F(RequestSearchTest, NoMatchesSaysSoAndOpensNothing)
 {
-    bool opened = false;
-    RequestSearchLinks::setListingMatchViewer([&opened](int, const QString &) { opened = true; });
     TFormRicercaRichieste *search = openFullList();
-    search->ButtonIncrociClick(0);
+    search->showMatches();
+    const bool opened = m_services.recordedCommands().names().contains("showMatchView Listings");
     EXPECT_FALSE(opened);
     EXPECT_EQ(m_prompter.last().text,
               QStringLiteral("Nessun annuncio si incrocia con la richiesta corrente"));
     EXPECT_EQ(m_prompter.last().icon, MessageIcon::Error);
-    RequestSearchLinks::setListingMatchViewer({});
 }
 
 TEST_F(RequestSearchTest, DeleteAsksFirstThenRemovesTheRequestAndClosesTheListings)
@@ -321,11 +320,12 @@ TEST_F(RequestSearchTest, PickingAClientWithoutRequestsShowsNoneAndSaysSo)
 // Regression: a listing not saved yet (ID 0) made its match view count as the full list.
 TEST_F(RequestSearchTest, AMatchViewOfAnUnsavedListingIsAMatchView)
 {
-    table().close();
-    table().setView(desk::data::MemTableView::ofRecords({m_r2}));
-    TFormRicercaRichieste *search = TFormRicercaRichieste::showMatchView(
-        0, QStringLiteral("Elenco Richieste incrociati su Annuncio"));
+    m_services.useCommands(&m_shell);
+    m_shell.showMatchView(desk::common::SearchKind::Requests, 0, {m_r2},
+                        QStringLiteral("Elenco Richieste incrociati su Annuncio"));
     QApplication::processEvents();
+    TFormRicercaRichieste *search = desk::common::findChildForm<TFormRicercaRichieste>();
+    ASSERT_NE(search, nullptr);
     EXPECT_FALSE(search->isFullList());
     EXPECT_TRUE(search->filterBar()->isHidden());
     EXPECT_EQ(shown(), (QList<int>{m_r2}));
@@ -345,11 +345,12 @@ TEST_F(RequestSearchTest, RequestsOfAClientGoThroughTheFullList)
 
 TEST_F(RequestSearchTest, MatchViewHidesTheBarAndKeepsTheListing)
 {
-    table().close();
-    table().setView(desk::data::MemTableView::ofRecords({m_r1, m_r3}));
-    TFormRicercaRichieste *search = TFormRicercaRichieste::showMatchView(
-        42, QStringLiteral("Elenco Richieste incrociati su Annuncio X1"));
+    m_services.useCommands(&m_shell);
+    m_shell.showMatchView(desk::common::SearchKind::Requests, 42, {m_r1, m_r3},
+                        QStringLiteral("Elenco Richieste incrociati su Annuncio X1"));
     QApplication::processEvents();
+    TFormRicercaRichieste *search = desk::common::findChildForm<TFormRicercaRichieste>();
+    ASSERT_NE(search, nullptr);
     EXPECT_FALSE(search->isFullList());
     EXPECT_EQ(search->matchListing(), 42);
     EXPECT_EQ(search->windowTitle(), QStringLiteral("Elenco Richieste incrociati su Annuncio X1"));

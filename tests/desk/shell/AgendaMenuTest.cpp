@@ -5,13 +5,15 @@
 #include "desk/agenda/AppointmentStrip.h"
 #include "desk/agenda/TFormAppuntamenti.h"
 #include "desk/common/OpenChildForm.h"
-#include "desk/requests/RequestFromListingLinks.h"
+#include "desk/listings/TFormRicercaAnnunci.h"
+#include "desk/requests/TFormRicercaRichieste.h"
 #include "desk/shell/MainMenu.h"
 #include "platform/scheduler/DayView.h"
 #include "tests/desk/shell/MainWindowFixture.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QToolButton>
 
 namespace {
@@ -45,8 +47,38 @@ TEST_F(AgendaMenuTest, MenuAndButtonOpenTheOneAgendaAndClosingMinimisesIt)
     EXPECT_FALSE(frame->isMinimized());
 
     // The request made from a listing joins the appointment being prepared.
-    desk::requests::RequestFromListingLinks::appointmentRequestSetter()(5);
+    window->commands().setAppointmentRequest(5);
     EXPECT_EQ(agenda->linkedRequestId(), 5);
+}
+
+// Regression: the agenda's "Vai agli Annunci" / "Vai alle Richieste" left "Vai All'Annuncio" /
+// "Vai alla Richiesta" as the searches' default item, not "Nuovo Appuntamento".
+TEST_F(AgendaMenuTest, TheAgendasSearchesOfferNewAppointmentByDefault)
+{
+    window->menu().consultazioneAgenda->trigger();
+    settle();
+    auto *agenda = desk::common::findChildForm<TFormAppuntamenti>();
+    ASSERT_NE(agenda, nullptr);
+    agenda->findChild<QToolButton *>(QStringLiteral("SpeedButtonVaiAnnunci"))->click();
+    settle();
+    auto *listings = desk::common::findChildForm<desk::listings::TFormRicercaAnnunci>();
+    ASSERT_NE(listings, nullptr);
+    EXPECT_TRUE(listings->isFullList());
+    EXPECT_EQ(listings->menu().menu->defaultAction(), listings->menu().nuovoAppuntamento);
+
+    agenda->findChild<QToolButton *>(QStringLiteral("SpeedButtonVaiRichieste"))->click();
+    settle();
+    auto *requests = desk::common::findChildForm<desk::requests::TFormRicercaRichieste>();
+    ASSERT_NE(requests, nullptr);
+    EXPECT_TRUE(requests->isFullList());
+    EXPECT_EQ(requests->menu().menu->defaultAction(), requests->menu().nuovoAppuntamento);
+
+    // The menus' own openings go back to the record.
+    window->menu().ricercaAnnunci->trigger();
+    window->menu().ricercaRichieste->trigger();
+    settle();
+    EXPECT_EQ(listings->menu().menu->defaultAction(), listings->menu().vaiAllAnnuncio);
+    EXPECT_EQ(requests->menu().menu->defaultAction(), requests->menu().vaiAllaRichiesta);
 }
 
 TEST_F(AgendaMenuTest, StripShowsTheProgramsScheduleAfterItsFirstTick)

@@ -15,6 +15,7 @@
 #include "desk/options/TFormSQL.h"
 #include "desk/places/TFormInserimentoComune.h"
 #include "desk/requests/TFormRicercaRichieste.h"
+#include "desk/searches/RecordNavigator.h"
 #include "desk/shell/MainMenu.h"
 #include "outbound/magazines/TFormInvioAnnunciARiviste.h"
 #include "outbound/messaging/MailingHandOver.h"
@@ -299,6 +300,34 @@ TEST_F(EditorLayoutTest, SearchAndSheetChoicesShowTheirTextsWhole)
     check(listings, QStringLiteral("listing-sheet-choice"));
     checkTexts(listings, QStringLiteral("listing-sheet-choice"));
     listings->close();
+}
+
+// Regression: at 1024 × 768 under a window manager the request search's bottom panel needed
+// more than the window's width, so its row squeezed the record navigator over itself and the
+// row number showed only in part.
+TEST_F(EditorLayoutTest, RequestSearchBottomPanelFitsInsideAWindowManagersFrame)
+{
+    const QSize framed(kWindowManagerFrame.left() + kWindowManagerFrame.right(),
+                       kWindowManagerFrame.top() + kWindowManagerFrame.bottom());
+    window->resize(kScreen - framed);
+    window->menu().ricercaRichieste->trigger();
+    auto *search = findChildForm<desk::requests::TFormRicercaRichieste>();
+    ASSERT_NE(search, nullptr);
+    checkFits(search, QStringLiteral("request-search"));
+    auto *bottom = search->findChild<QWidget *>(QStringLiteral("PanelBottom"));
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_LE(bottom->minimumSizeHint().width(), bottom->width());
+    const QStringList overlaps =
+        tests::layoutFaults(search->navigator()).filter(QStringLiteral("overlap"));
+    EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join(QLatin1Char('\n')).toStdString();
+    for (const char *box : {"NavigatorRecord", "NavigatorCount"}) {
+        auto *label = search->navigator()->findChild<QLabel *>(QLatin1String(box));
+        ASSERT_NE(label, nullptr) << box;
+        EXPECT_GE(label->width(), label->minimumWidth()) << box;
+    }
+    checkTexts(search, QStringLiteral("request-search"));
+    screenshot(QStringLiteral("request-search"));
+    search->close();
 }
 
 TEST_F(EditorLayoutTest, AppointmentListAndSqlConsoleLayOutFully)

@@ -7,7 +7,6 @@
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/listings/ListingFilterBar.h"
 #include "desk/listings/TFormRicercaAnnunci.h"
-#include "desk/requests/RequestEditorLinks.h"
 #include "desk/requests/TFormInsVarRichieste.h"
 #include "desk/shell/ClientArea.h"
 #include "desk/shell/MainMenu.h"
@@ -66,11 +65,8 @@ protected:
 
 TEST_F(ListingsMenuTest, TheMenuLeavesAMatchViewForTheFullList)
 {
-    table().close();
-    table().clearFilter();
-    table().setView(desk::data::MemTableView::ofRecords({second}));
-    desk::shell::showListingMatchView(7,
-                                      QStringLiteral("Elenco Annunci incrociati su Richiesta X"));
+    window->commands().showMatchView(desk::common::SearchKind::Listings, 7, {second},
+                                     QStringLiteral("Elenco Annunci incrociati su Richiesta X"));
     settle();
     ASSERT_NE(search(), nullptr);
     EXPECT_EQ(search()->windowTitle(), "Elenco Annunci incrociati su Richiesta X");
@@ -109,17 +105,18 @@ TEST_F(ListingsMenuTest, AClientsListingsClearTheBarAndChooseTheClient)
     ASSERT_NE(status, nullptr);
     status->setCurrentIndex(1); // Inattivi: nothing shows
     EXPECT_TRUE(shown().empty());
-    desk::shell::showListingsOfClient(bianchi);
+    window->commands().showListingsOfClient(bianchi);
     EXPECT_EQ(status->currentIndex(), 0);
     EXPECT_EQ(shown(), (std::set<int>{second, third}));
     // A client the bar does not know is still the filter: none of the others' listings.
-    desk::shell::showListingsOfClient(999999);
+    window->commands().showListingsOfClient(999999);
     EXPECT_TRUE(shown().empty());
 
-    EXPECT_TRUE(desk::shell::closeListingSearch());
+    EXPECT_TRUE(window->commands().closeSearch(desk::common::SearchKind::Listings));
     settle();
     EXPECT_EQ(search(), nullptr);
-    EXPECT_TRUE(desk::shell::closeListingSearch()) << "nothing open";
+    EXPECT_TRUE(window->commands().closeSearch(desk::common::SearchKind::Listings))
+        << "nothing open";
 }
 
 // Fifty listings of several clients, towns and kinds, one in seven inactive, shown in the main
@@ -188,13 +185,9 @@ TEST_F(ListingsMenuTest, TheQuickSearchShowsItsResultsInTheListingSearch)
     ASSERT_NE(editor, nullptr);
     auto *button = editor->findChild<QPushButton *>(QStringLiteral("ButtonMostraIncroci"));
     ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->isEnabled()) << "the shell installs the listing match view";
-    const auto &viewer = desk::requests::RequestEditorLinks::listingMatchViewer();
-    ASSERT_TRUE(bool(viewer));
-    table().close();
-    table().clearFilter();
-    table().setView(desk::data::MemTableView::ofRecords({first, third}));
-    viewer(0, QStringLiteral("Elenco Annunci incrociati su Richiesta"));
+    EXPECT_TRUE(button->isEnabled());
+    window->commands().showMatchView(desk::common::SearchKind::Listings, 0, {first, third},
+                                     QStringLiteral("Elenco Annunci incrociati su Richiesta"));
     settle();
     ASSERT_NE(search(), nullptr);
     EXPECT_EQ(search()->windowTitle(), "Elenco Annunci incrociati su Richiesta");
@@ -215,13 +208,11 @@ TEST_F(ListingsMenuTest, TheQuickSearchShowsItsResultsInTheListingSearch)
 // the client, an empty list for a client who has listings.
 TEST_F(ListingsMenuTest, AClientsListingsAfterAMatchViewComeFromTheFullList)
 {
-    table().close();
-    table().clearFilter();
-    table().setView(desk::data::MemTableView::ofRecords({second}));
-    desk::shell::showListingMatchView(7, QStringLiteral("Elenco Annunci incrociati su Richiesta X"));
+    window->commands().showMatchView(desk::common::SearchKind::Listings, 7, {second},
+                                     QStringLiteral("Elenco Annunci incrociati su Richiesta X"));
     settle();
     ASSERT_EQ(shown(), std::set<int>{second});
-    desk::shell::showListingsOfClient(rossi);
+    window->commands().showListingsOfClient(rossi);
     settle();
     EXPECT_TRUE(search()->isFullList());
     EXPECT_EQ(search()->windowTitle(), "Elenco Annunci");
@@ -245,7 +236,7 @@ TEST_F(ListingsMenuTest, AClientSavedElsewhereIsChosenAfterTheListsAreReadAgain)
         t.commit();
     }
     ASSERT_EQ(clients->findData(verdi), -1) << "the bar's list was read before";
-    desk::shell::showListingsOfClient(verdi);
+    window->commands().showListingsOfClient(verdi);
     settle();
     EXPECT_EQ(clients->currentData().toInt(), verdi);
     EXPECT_EQ(clients->currentText(), "VERDI LUIGI");

@@ -10,7 +10,6 @@
 #include "desk/common/ListingSaveReceivers.h"
 #include "desk/common/MagazineHandOver.h"
 #include "desk/common/OpenChildForm.h"
-#include "desk/common/RecordOpeners.h"
 #include "desk/common/SystemPaths.h"
 
 #include <QCheckBox>
@@ -237,11 +236,11 @@ TEST_F(MagazineSending, AListingSaveRefreshesTheQueueAndTheJumpOpensTheListing)
     EXPECT_EQ(references(form), (QStringList{"B1-BIS"}));
     EXPECT_EQ(form->queueModel()->rows().at(0).price, 99000.0);
 
-    QList<int> opened;
-    desk::common::RecordOpeners::setListingEditor([&opened](int id) { opened << id; });
+    tests::RecordedCommands &commands = m_services->recordedCommands();
+    commands.clear();
     form->grid()->doubleClicked(form->grid()->currentIndex());
     button(form, "ButtonAnnuncio")->click();
-    desk::common::RecordOpeners::setListingEditor({});
+    const QList<int> opened = commands.firstIdsOf(QStringLiteral("editListing"));
     EXPECT_EQ(opened, (QList<int>{listing, listing}));
 
     form->close();

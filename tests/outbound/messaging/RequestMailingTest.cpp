@@ -11,7 +11,6 @@
 #include "outbound/messaging/TFormInvioSMS.h"
 
 #include "desk/common/OpenChildForm.h"
-#include "desk/common/RecordOpeners.h"
 #include "platform/db/Query.h"
 
 #include <QJsonArray>
@@ -138,11 +137,11 @@ TEST_F(SentLists, ListingListShowsItsRowsNewestFirstWithTheClientFallback)
     showSendsOfListing(m_listing);
     EXPECT_EQ(list->model().rows().size(), 3);
     // The jump opens the request in its editor.
-    int opened = 0;
-    desk::common::RecordOpeners::setRequestEditor([&](int id) { opened = id; });
+    m_services->recordedCommands().clear();
     list->goToRequest();
+    const int opened =
+        m_services->recordedCommands().firstIdsOf(QStringLiteral("editRequest")).value(0);
     EXPECT_NE(opened, 0);
-    desk::common::RecordOpeners::setRequestEditor({});
 }
 
 TEST_F(SentLists, RequestListHeaderAndRows)
