@@ -203,13 +203,12 @@ void TFormRicercaClienti::buildMenu()
     }
     m_itemHtml = exports[1];
     m_menu->setDefaultAction(m_itemCliente);
-    connect(m_itemCliente, &QAction::triggered, this, guarded([this] { vaiAlCliente(); }));
-    connect(m_itemNuovo, &QAction::triggered, this, guarded([this] { nuovoCliente(); }));
-    connect(m_itemElimina, &QAction::triggered, this, guarded([this] { eliminaCliente(); }));
-    connect(m_itemAnnunci, &QAction::triggered, this, guarded([this] { vaiAgliAnnunci(); }));
-    connect(m_itemRichieste, &QAction::triggered, this, guarded([this] { vaiAlleRichieste(); }));
-    connect(m_itemAppuntamenti, &QAction::triggered, this,
-            guarded([this] { mostraAppuntamenti(); }));
+    connect(m_itemCliente, &QAction::triggered, this, guarded([this] { openClient(); }));
+    connect(m_itemNuovo, &QAction::triggered, this, guarded([this] { newClient(); }));
+    connect(m_itemElimina, &QAction::triggered, this, guarded([this] { deleteClient(); }));
+    connect(m_itemAnnunci, &QAction::triggered, this, guarded([this] { showClientListings(); }));
+    connect(m_itemRichieste, &QAction::triggered, this, guarded([this] { showClientRequests(); }));
+    connect(m_itemAppuntamenti, &QAction::triggered, this, guarded([this] { showAppointments(); }));
 }
 
 void TFormRicercaClienti::buildGrid()
@@ -240,18 +239,18 @@ void TFormRicercaClienti::buildBottom()
         return m_bottom->addButton(name, text, std::move(click));
     };
     m_buttonCliente =
-        add("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { vaiAlCliente(); });
+        add("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { openClient(); });
     m_buttonCliente->setProperty("Tag", 0);
     m_buttonNuovo =
-        add("ButtonNuovoCliente", QStringLiteral("Nuovo Cliente"), [this] { nuovoCliente(); });
-    m_buttonElimina = add("ButtonEliminaCliente", QStringLiteral("Elimina Cliente"),
-                          [this] { eliminaCliente(); });
+        add("ButtonNuovoCliente", QStringLiteral("Nuovo Cliente"), [this] { newClient(); });
+    m_buttonElimina =
+        add("ButtonEliminaCliente", QStringLiteral("Elimina Cliente"), [this] { deleteClient(); });
     m_buttonAnnunci =
-        add("ButtonAnnunci", QStringLiteral("Vai agli Annunci"), [this] { vaiAgliAnnunci(); });
+        add("ButtonAnnunci", QStringLiteral("Vai agli Annunci"), [this] { showClientListings(); });
     m_buttonRichieste = add("ButtonRichieste", QStringLiteral("Vai alle Richieste"),
-                            [this] { vaiAlleRichieste(); });
+                            [this] { showClientRequests(); });
     m_buttonAppuntamenti = add("ButtonAppuntamenti", QStringLiteral("Mostra Appuntamenti"),
-                               [this] { mostraAppuntamenti(); });
+                               [this] { showAppointments(); });
 }
 
 // --- showing, storage ------------------------------------------------------------------
@@ -394,7 +393,7 @@ void TFormRicercaClienti::listingSaved(int)
 
 // --- commands --------------------------------------------------------------------------
 
-void TFormRicercaClienti::vaiAlCliente()
+void TFormRicercaClienti::openClient()
 {
     const int id = currentClientId();
     if (!id)
@@ -409,12 +408,12 @@ void TFormRicercaClienti::vaiAlCliente()
     deliver(id);
 }
 
-void TFormRicercaClienti::nuovoCliente()
+void TFormRicercaClienti::newClient()
 {
     common::windowCommands().editClient(0);
 }
 
-void TFormRicercaClienti::vaiAgliAnnunci()
+void TFormRicercaClienti::showClientListings()
 {
     const int id = currentClientId();
     if (!id)
@@ -426,7 +425,7 @@ void TFormRicercaClienti::vaiAgliAnnunci()
     common::windowCommands().showListingsOfClient(id);
 }
 
-void TFormRicercaClienti::vaiAlleRichieste()
+void TFormRicercaClienti::showClientRequests()
 {
     const int id = currentClientId();
     if (!id)
@@ -439,7 +438,7 @@ void TFormRicercaClienti::vaiAlleRichieste()
     common::windowCommands().showRequestsOfClient(id);
 }
 
-void TFormRicercaClienti::mostraAppuntamenti()
+void TFormRicercaClienti::showAppointments()
 {
     const int id = currentClientId();
     if (id)
@@ -456,7 +455,7 @@ bool TFormRicercaClienti::closeEditorOf(int clientId)
     return editor->close();
 }
 
-void TFormRicercaClienti::eliminaCliente()
+void TFormRicercaClienti::deleteClient()
 {
     const int id = currentClientId();
     if (!id)
@@ -531,8 +530,9 @@ void TFormRicercaClienti::MenuInviaEMailSMSClick(int tag)
         return;
     }
     if (kind == Kind::SmsByGateway) {
-        common::windowCommands().openSmsForm(recipients.addresses(), m_options.smsDomain,
-                               common::fromStoredGatewayPassword(m_options.smsAccount));
+        common::windowCommands().openSmsForm(
+            recipients.addresses(), m_options.smsDomain,
+            common::fromStoredGatewayPassword(m_options.smsAccount));
         return;
     }
     const ClientRecipients::Handover mail = recipients.handover(allShown, m_options.agencyEmail);

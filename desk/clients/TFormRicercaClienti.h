@@ -67,12 +67,12 @@ public:
 
     // --- commands ---
     // "Vai al Cliente" / "Scegli Cliente", the double click and the default item.
-    void vaiAlCliente();
-    void nuovoCliente();
-    void eliminaCliente();
-    void vaiAgliAnnunci();
-    void vaiAlleRichieste();
-    void mostraAppuntamenti();
+    void openClient();
+    void newClient();
+    void deleteClient();
+    void showClientListings();
+    void showClientRequests();
+    void showAppointments();
     // Tag 10 e-mail to the current client, 0 to all shown; 11 SMS to the current, 1 to all.
     void MenuInviaEMailSMSClick(int tag);
     void ButtonAzzeraFiltriClick();

@@ -177,8 +177,7 @@ void TFormInsVarAnnunci::buildLayout()
     // --- above the pages ---
     m_clientRow = new clients::EditorClientRow(
         this, QStringLiteral("Conferma l'intenzione di modificare il cliente di questo annuncio?"),
-        [] { common::windowCommands().pickClientForListing(); },
-        [this] { editClienteClick(); });
+        [] { common::windowCommands().pickClientForListing(); }, [this] { editClienteClick(); });
     m_client = m_clientRow->list();
     m_client->setMinimumWidth(300);
 
@@ -266,7 +265,7 @@ void TFormInsVarAnnunci::buildLayout()
     m_buttonConferma =
         formButton(this, QStringLiteral("Conferma"), "ButtonConferma", [this] { conferma(); });
     m_buttonMostraIncroci = formButton(this, QStringLiteral("Mostra Incroci"),
-                                       "ButtonMostraIncroci", [this] { mostraIncroci(); });
+                                       "ButtonMostraIncroci", [this] { showMatches(); });
     m_buttonAnnulla =
         formButton(this, QStringLiteral("Annulla"), "ButtonAnnulla", [this] { close(); });
     auto *buttons = new QHBoxLayout;
@@ -766,7 +765,7 @@ void TFormInsVarAnnunci::conferma()
         afterSave();
 }
 
-void TFormInsVarAnnunci::mostraIncroci()
+void TFormInsVarAnnunci::showMatches()
 {
     if (runChecks(ListingChecks::Purpose::ShowMatches))
         return;

@@ -139,7 +139,7 @@ private:
     void conferma();
     void afterSave();
     void handOver(int savedId);
-    void mostraIncroci();
+    void showMatches();
     void pageChanged(int index);
     void updateMapControls();
     void mapClicked();

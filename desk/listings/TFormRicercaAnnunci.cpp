@@ -184,17 +184,17 @@ void TFormRicercaAnnunci::buildBottom()
         return m_bottom->addButton(name, text, std::move(click));
     };
     m_buttonAnnuncio =
-        add("ButtonAnnuncio", QStringLiteral("Vai all'Annuncio"), [this] { vaiAllAnnuncio(); });
+        add("ButtonAnnuncio", QStringLiteral("Vai all'Annuncio"), [this] { openListing(); });
     m_buttonNuovoAnnuncio =
-        add("ButtonNuovoAnnuncio", QStringLiteral("Nuovo Annuncio"), [this] { nuovoAnnuncio(); });
+        add("ButtonNuovoAnnuncio", QStringLiteral("Nuovo Annuncio"), [this] { newListing(); });
     m_buttonIncroci =
         add("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { showMatches(); });
     m_buttonCliente =
-        add("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { vaiAlCliente(); });
-    m_buttonInviaEMail = add("ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"),
-                             [this] { mailMatches(); });
+        add("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { openClient(); });
+    m_buttonInviaEMail =
+        add("ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"), [this] { mailMatches(); });
     m_buttonAppuntamento = add("ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"),
-                               [this] { nuovoAppuntamento(); });
+                               [this] { newAppointment(); });
 }
 
 void TFormRicercaAnnunci::connectMenu()
@@ -204,17 +204,17 @@ void TFormRicercaAnnunci::connectMenu()
         connect(item, &QAction::triggered, this, guarded(handler));
     };
     on(m.mostraIncroci, [this] { showMatches(); });
-    on(m.vaiAllAnnuncio, [this] { vaiAllAnnuncio(); });
+    on(m.vaiAllAnnuncio, [this] { openListing(); });
     on(m.anteprimaFoto, [this] { anteprimaFoto(); });
-    on(m.eliminaAnnuncio, [this] { eliminaAnnuncio(); });
+    on(m.eliminaAnnuncio, [this] { deleteListing(); });
     on(m.duplicaAnnuncio, [this] { duplicaAnnuncio(); });
-    on(m.nuovoAnnuncio, [this] { nuovoAnnuncio(); });
-    on(m.nuovaRichiesta, [this] { nuovaRichiesta(); });
-    on(m.vaiAlCliente, [this] { vaiAlCliente(); });
+    on(m.nuovoAnnuncio, [this] { newListing(); });
+    on(m.nuovaRichiesta, [this] { newRequest(); });
+    on(m.vaiAlCliente, [this] { openClient(); });
     on(m.inviaEmail, [this] { mailMatches(); });
-    on(m.mostraInvii, [this] { mostraInvii(); });
-    on(m.mostraAppuntamenti, [this] { mostraAppuntamenti(); });
-    on(m.nuovoAppuntamento, [this] { nuovoAppuntamento(); });
+    on(m.mostraInvii, [this] { showSends(); });
+    on(m.mostraAppuntamenti, [this] { showAppointments(); });
+    on(m.nuovoAppuntamento, [this] { newAppointment(); });
     for (const ListingSearchMenu::Sheet &sheet : m.sheets) {
         for (QAction *item : {sheet.current, sheet.allShown}) {
             const int tag = item->data().toInt();
@@ -405,18 +405,18 @@ QString TFormRicercaAnnunci::currentDragText() const
 
 // --- commands --------------------------------------------------------------------------
 
-void TFormRicercaAnnunci::vaiAllAnnuncio()
+void TFormRicercaAnnunci::openListing()
 {
     if (const int id = currentId())
         common::openChildForm<TFormInsVarAnnunci>()->editListing(id);
 }
 
-void TFormRicercaAnnunci::nuovoAnnuncio()
+void TFormRicercaAnnunci::newListing()
 {
     common::openChildForm<TFormInsVarAnnunci>()->editListing(0);
 }
 
-void TFormRicercaAnnunci::vaiAlCliente()
+void TFormRicercaAnnunci::openClient()
 {
     if (currentId())
         common::windowCommands().editClient(currentValue("ID_CLIENTE").toInt());
@@ -475,7 +475,7 @@ bool TFormRicercaAnnunci::closeEditorOf(int listingId)
     return false;
 }
 
-void TFormRicercaAnnunci::eliminaAnnuncio()
+void TFormRicercaAnnunci::deleteListing()
 {
     const int id = currentId();
     if (!id)
@@ -525,28 +525,28 @@ void TFormRicercaAnnunci::anteprimaFoto()
         currentValue("RIFERIMENTO").toString(), std::move(photos));
 }
 
-void TFormRicercaAnnunci::nuovaRichiesta()
+void TFormRicercaAnnunci::newRequest()
 {
     const int id = currentId();
     if (id)
         common::windowCommands().newRequestFromListing(id);
 }
 
-void TFormRicercaAnnunci::mostraInvii()
+void TFormRicercaAnnunci::showSends()
 {
     const int id = currentId();
     if (id)
         common::windowCommands().showSendsOfListing(id);
 }
 
-void TFormRicercaAnnunci::mostraAppuntamenti()
+void TFormRicercaAnnunci::showAppointments()
 {
     const int id = currentId();
     if (id)
         common::windowCommands().listAppointmentsOfListing(id);
 }
 
-void TFormRicercaAnnunci::nuovoAppuntamento()
+void TFormRicercaAnnunci::newAppointment()
 {
     const int id = currentId();
     if (id)

@@ -90,20 +90,20 @@ public:
     void showClient(int clientId);
 
     // --- commands ---
-    void vaiAllAnnuncio();
-    void nuovoAnnuncio();
+    void openListing();
+    void newListing();
     // "Mostra Incroci": the match view of the current row's matches; "Invia EMail/SMS": the
     // sending window for them. Both say so when the row has no match.
     void showMatches();
     void mailMatches();
-    void vaiAlCliente();
-    void eliminaAnnuncio();
+    void openClient();
+    void deleteListing();
     void duplicaAnnuncio();
     void anteprimaFoto();
-    void nuovaRichiesta();
-    void mostraInvii();
-    void mostraAppuntamenti();
-    void nuovoAppuntamento();
+    void newRequest();
+    void showSends();
+    void showAppointments();
+    void newAppointment();
     // A sheet sub-item: tag 1 to 3 the current listing, 11 to 13 all listings shown.
     void printSheets(int tag);
     // The saved filter parameters; loading applies the filter.

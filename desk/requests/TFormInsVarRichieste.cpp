@@ -150,8 +150,7 @@ void TFormInsVarRichieste::buildLayout()
 {
     m_clientRow = new clients::EditorClientRow(
         this, QStringLiteral("Conferma l'intenzione di modificare il cliente di questa richiesta?"),
-        [] { desk::common::windowCommands().pickClientForRequest(); },
-        [this] { markModified(); });
+        [] { desk::common::windowCommands().pickClientForRequest(); }, [this] { markModified(); });
     connect(m_clientRow, &clients::EditorClientRow::lockChanged, this, [this] { updateButtons(); });
     QLabel *label = m_clientRow->label();
     QFont bold = label->font();
@@ -187,7 +186,7 @@ void TFormInsVarRichieste::buildLayout()
     m_pages->addTab(m_pageNote, QStringLiteral("Note"));
 
     m_buttonMostraIncroci = formButton(this, QStringLiteral("Mostra Incroci"),
-                                       "ButtonMostraIncroci", [this] { mostraIncroci(); });
+                                       "ButtonMostraIncroci", [this] { showMatches(); });
     m_buttonConferma =
         formButton(this, QStringLiteral("Conferma"), "ButtonConferma", [this] { conferma(); });
     m_buttonAnnulla =
@@ -210,7 +209,7 @@ void TFormInsVarRichieste::buildLayout()
     connect(c->addTownButton(), &QPushButton::clicked, this,
             guarded([this] { aggiungiComuneClick(); }));
     connect(c->removeTownsButton(), &QPushButton::clicked, this,
-            guarded([this] { eliminaComuniClick(); }));
+            guarded([this] { removeChosenTowns(); }));
     connect(c->openSpace(), &QCheckBox::toggled, this, [this] { applyOpenSpaceRule(); });
     c->garage()->installEventFilter(this);
     c->condition()->installEventFilter(this);
@@ -657,7 +656,7 @@ void TFormInsVarRichieste::afterSave()
         close();
 }
 
-void TFormInsVarRichieste::mostraIncroci()
+void TFormInsVarRichieste::showMatches()
 {
     if (!runChecks(Purpose::QuickSearch))
         return;
@@ -678,7 +677,7 @@ void TFormInsVarRichieste::aggiungiComuneClick()
     desk::common::openChildForm<places::TFormInserimentoComune>()->openForRequest(this);
 }
 
-void TFormInsVarRichieste::eliminaComuniClick()
+void TFormInsVarRichieste::removeChosenTowns()
 {
     QListWidget *towns = m_conditions->towns();
     const QList<QListWidgetItem *> selected = towns->selectedItems();

@@ -113,10 +113,10 @@ private:
     bool storeRequest();
     void handOver(int savedId);
     void afterSave();
-    void mostraIncroci();
+    void showMatches();
 
     void aggiungiComuneClick();
-    void eliminaComuniClick();
+    void removeChosenTowns();
 
     // The window's transaction and its saves (see EditorSession).
     common::EditorSession m_session;

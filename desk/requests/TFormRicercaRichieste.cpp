@@ -135,20 +135,20 @@ void TFormRicercaRichieste::buildBottom()
     const auto add = [this](const char *name, const QString &text, std::function<void()> click) {
         return m_bottom->addButton(name, text, std::move(click));
     };
-    m_buttonRichiesta = add("ButtonRichiesta", QStringLiteral("Vai alla Richiesta"),
-                            [this] { vaiAllaRichiesta(); });
-    m_buttonNuovaRichiesta = add("ButtonNuovaRichiesta", QStringLiteral("Nuova Richiesta"),
-                                 [this] { nuovaRichiesta(); });
+    m_buttonRichiesta =
+        add("ButtonRichiesta", QStringLiteral("Vai alla Richiesta"), [this] { openRequest(); });
+    m_buttonNuovaRichiesta =
+        add("ButtonNuovaRichiesta", QStringLiteral("Nuova Richiesta"), [this] { newRequest(); });
     m_buttonElimina = add("ButtonEliminaRichiesta", QStringLiteral("Elimina Richiesta"),
-                          [this] { eliminaRichiesta(); });
+                          [this] { deleteRequest(); });
     m_buttonIncroci =
         add("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { showMatches(); });
     m_buttonCliente =
-        add("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { vaiAlCliente(); });
-    m_buttonInviaEMail = add("ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"),
-                             [this] { mailMatches(); });
+        add("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { openClient(); });
+    m_buttonInviaEMail =
+        add("ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"), [this] { mailMatches(); });
     m_buttonAppuntamento = add("ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"),
-                               [this] { nuovoAppuntamento(); });
+                               [this] { newAppointment(); });
 }
 
 void TFormRicercaRichieste::connectMenu()
@@ -158,14 +158,14 @@ void TFormRicercaRichieste::connectMenu()
         connect(item, &QAction::triggered, this, guarded(handler));
     };
     on(m.mostraIncroci, [this] { showMatches(); });
-    on(m.vaiAllaRichiesta, [this] { vaiAllaRichiesta(); });
-    on(m.nuovaRichiesta, [this] { nuovaRichiesta(); });
-    on(m.eliminaRichiesta, [this] { eliminaRichiesta(); });
-    on(m.vaiAlCliente, [this] { vaiAlCliente(); });
+    on(m.vaiAllaRichiesta, [this] { openRequest(); });
+    on(m.nuovaRichiesta, [this] { newRequest(); });
+    on(m.eliminaRichiesta, [this] { deleteRequest(); });
+    on(m.vaiAlCliente, [this] { openClient(); });
     on(m.inviaEmail, [this] { mailMatches(); });
-    on(m.mostraInvii, [this] { mostraInvii(); });
-    on(m.mostraAppuntamenti, [this] { mostraAppuntamenti(); });
-    on(m.nuovoAppuntamento, [this] { nuovoAppuntamento(); });
+    on(m.mostraInvii, [this] { showSends(); });
+    on(m.mostraAppuntamenti, [this] { showAppointments(); });
+    on(m.nuovoAppuntamento, [this] { newAppointment(); });
     on(m.richiestaCorrente, [this] { printSheets(1); });
     on(m.tutteLeRichieste, [this] { printSheets(11); });
     connect(m.stampaScheda, &QMenu::aboutToShow, this,
@@ -363,24 +363,24 @@ QVariant TFormRicercaRichieste::currentValue(const char *column) const
 
 // --- commands --------------------------------------------------------------------------
 
-void TFormRicercaRichieste::vaiAllaRichiesta()
+void TFormRicercaRichieste::openRequest()
 {
     if (const int id = currentId())
         common::windowCommands().editRequest(id);
 }
 
-void TFormRicercaRichieste::nuovaRichiesta()
+void TFormRicercaRichieste::newRequest()
 {
     common::windowCommands().editRequest(0);
 }
 
-void TFormRicercaRichieste::vaiAlCliente()
+void TFormRicercaRichieste::openClient()
 {
     if (currentId())
         common::windowCommands().editClient(currentValue("ID_CLIENTE").toInt());
 }
 
-void TFormRicercaRichieste::eliminaRichiesta()
+void TFormRicercaRichieste::deleteRequest()
 {
     const int id = currentId();
     if (!id)
@@ -434,21 +434,21 @@ void TFormRicercaRichieste::mailMatches()
         m_table->recordId(row), currentValue("ID_CLIENTE").toInt(), m_table->matchIds(row));
 }
 
-void TFormRicercaRichieste::mostraInvii()
+void TFormRicercaRichieste::showSends()
 {
     const int id = currentId();
     if (id)
         common::windowCommands().showSendsOfRequest(id);
 }
 
-void TFormRicercaRichieste::mostraAppuntamenti()
+void TFormRicercaRichieste::showAppointments()
 {
     const int id = currentId();
     if (id)
         common::windowCommands().listAppointmentsOfRequest(id);
 }
 
-void TFormRicercaRichieste::nuovoAppuntamento()
+void TFormRicercaRichieste::newAppointment()
 {
     const int id = currentId();
     if (id)

@@ -95,17 +95,17 @@ public:
     void setDefaultItem(common::SearchDefault item);
 
     // --- commands ---
-    void vaiAllaRichiesta();
-    void nuovaRichiesta();
-    void eliminaRichiesta();
+    void openRequest();
+    void newRequest();
+    void deleteRequest();
     // "Mostra Incroci": the match view of the current row's matches; "Invia EMail/SMS": the
     // sending window for them. Both say so when the row has no match.
     void showMatches();
     void mailMatches();
-    void vaiAlCliente();
-    void mostraInvii();
-    void mostraAppuntamenti();
-    void nuovoAppuntamento();
+    void openClient();
+    void showSends();
+    void showAppointments();
+    void newAppointment();
     // "Cerca Cliente": the client search in pick mode, delivering to this search only.
     void ButtonCercaClienteClick();
     // The sheet sub-items: tag 1 the current request, 11 all requests shown.

@@ -245,7 +245,7 @@ TEST_F(ClientSearchTest, DeleteAsksThreeQuestionsWithTheCounts)
     m_prompter.queueReply(Reply::Yes);
     m_prompter.queueReply(Reply::Yes);
     m_prompter.queueReply(Reply::No);
-    form->eliminaCliente();
+    form->deleteClient();
     ASSERT_EQ(m_prompter.prompts().size(), 3u);
     for (const auto &p : m_prompter.prompts()) {
         EXPECT_EQ(p.title, QStringLiteral("Eliminazione Cliente"));
@@ -266,7 +266,7 @@ TEST_F(ClientSearchTest, DeleteAsksThreeQuestionsWithTheCounts)
     m_prompter.queueReply(Reply::Yes);
     m_prompter.queueReply(Reply::Yes);
     m_prompter.queueReply(Reply::Yes);
-    form->eliminaCliente();
+    form->deleteClient();
     EXPECT_EQ(clientCount(), 0);
     EXPECT_TRUE(ids(form).isEmpty());
     EXPECT_FALSE(form->findChild<QPushButton *>(QStringLiteral("ButtonCliente"))->isEnabled());
@@ -294,7 +294,7 @@ TEST_F(ClientSearchTest, CancelInAnOpenEditorAbortsTheDelete)
     ASSERT_TRUE(form->locateClient(id));
     m_prompter.queueReply(Reply::Yes);    // delete?
     m_prompter.queueReply(Reply::Cancel); // the editor: save the changes?
-    form->eliminaCliente();
+    form->deleteClient();
     EXPECT_EQ(clientCount(), 1);
     EXPECT_NE(desk::common::findChildForm<desk::clients::TFormInsVarClienti>(), nullptr);
     EXPECT_EQ(m_prompter.last().icon, MessageIcon::Error);
@@ -355,12 +355,13 @@ TEST_F(ClientSearchTest, EmailAndSmsItemsFollowTheOptionsAndTheRows)
 TEST_F(ClientSearchTest, GoingToRequestsChecksTheCountFirst)
 {
     const auto opened = [this] {
-        return m_services.recordedCommands().firstIdsOf(QStringLiteral("showRequestsOfClient"))
+        return m_services.recordedCommands()
+            .firstIdsOf(QStringLiteral("showRequestsOfClient"))
             .value(0);
     };
     const int id = client(QStringLiteral("A"), QStringLiteral("1"));
     TFormRicercaClienti *form = open();
-    form->vaiAlleRichieste();
+    form->showClientRequests();
     EXPECT_EQ(opened(), 0);
     EXPECT_EQ(m_prompter.last().text, QStringLiteral("Nessuna richiesta per il cliente corrente"));
     {
@@ -368,7 +369,7 @@ TEST_F(ClientSearchTest, GoingToRequestsChecksTheCountFirst)
         tests::SampleRecords(t).request(id);
         t.commit();
     }
-    form->vaiAlleRichieste();
+    form->showClientRequests();
     EXPECT_EQ(opened(), id);
 }
 

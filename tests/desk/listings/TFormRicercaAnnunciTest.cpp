@@ -110,10 +110,7 @@ protected:
         bianchi = records.client("BIANCHI ANNA");
         t.commit();
     }
-    void TearDown() override
-    {
-        services.closeAllChildForms();
-    }
+    void TearDown() override { services.closeAllChildForms(); }
 
     int listing(const Listing &l)
     {
@@ -527,7 +524,7 @@ TEST_F(ListingSearchTest, DeleteLeavesNoDependentRowAndClosesTheRequestSearch)
     TFormRicercaAnnunci *form = openSearch();
     ASSERT_TRUE(table().locate(id));
     prompter.queueReply(Reply::Yes);
-    form->eliminaAnnuncio();
+    form->deleteListing();
     EXPECT_EQ(prompter.last().text, "Conferma l'eliminazione dell'annuncio corrente?\r\r"
                                     "ATTENZIONE! L'eliminazione è IRREVERSIBILE!");
     EXPECT_EQ(prompter.last().defaultReply, Reply::No);
@@ -552,7 +549,7 @@ TEST_F(ListingSearchTest, DeleteAnsweredNoChangesNothing)
     const int id = listing({});
     TFormRicercaAnnunci *form = openSearch();
     prompter.queueReply(Reply::No);
-    form->eliminaAnnuncio();
+    form->deleteListing();
     EXPECT_EQ(count("select count(*) from ANNUNCI_IMMOBILI where ID_ANNUNCIO_IMMOBILE=?", {id}), 1);
     EXPECT_EQ(table().visibleIds(), QList<int>{id});
 }
@@ -566,7 +563,7 @@ TEST_F(ListingSearchTest, DeleteClosesTheEditorHoldingTheListingFirst)
     editor->editListing(id);
     QPointer<desk::listings::TFormInsVarAnnunci> watched(editor);
     prompter.queueReply(Reply::Yes);
-    form->eliminaAnnuncio();
+    form->deleteListing();
     tests::TestMainWindowServices::processDeletions();
     EXPECT_TRUE(watched.isNull()) << "the editor is gone";
     EXPECT_EQ(count("select count(*) from ANNUNCI_IMMOBILI where ID_ANNUNCIO_IMMOBILE=?", {id}), 0);
@@ -581,7 +578,7 @@ TEST_F(ListingSearchTest, DeleteStopsWhileTheEditorOfTheListingStaysOpen)
     editor->findChild<QLineEdit *>("EditRIFERIMENTO")->setText("CAMBIATO"); // unsaved change
     prompter.queueReply(Reply::Yes);                                        // delete
     prompter.queueReply(Reply::Cancel); // the editor keeps its changes
-    form->eliminaAnnuncio();
+    form->deleteListing();
     EXPECT_EQ(prompter.last().icon, MessageIcon::Error);
     EXPECT_EQ(count("select count(*) from ANNUNCI_IMMOBILI where ID_ANNUNCIO_IMMOBILE=?", {id}), 1);
     EXPECT_TRUE(desk::common::findChildForm<desk::listings::TFormInsVarAnnunci>());
@@ -596,7 +593,7 @@ TEST_F(ListingSearchTest, DeletingTheLastRowShownDisablesEveryRowAction)
     EXPECT_TRUE(form->findChild<QPushButton *>("ButtonAnnuncio")->isEnabled());
     EXPECT_TRUE(form->findChild<QPushButton *>("ButtonInviaEMail")->isEnabled());
     prompter.queueReply(Reply::Yes);
-    form->eliminaAnnuncio();
+    form->deleteListing();
     for (const char *name : {"ButtonAnnuncio", "ButtonIncroci", "ButtonCliente", "ButtonInviaEMail",
                              "ButtonAppuntamento"})
         EXPECT_FALSE(form->findChild<QPushButton *>(name)->isEnabled()) << name;
@@ -728,11 +725,11 @@ TEST_F(ListingSearchTest, AMatchViewHidesTheBarAndLinksANewAppointmentToTheReque
             made.append({call.ids.value(0), call.ids.value(1)});
     };
     TFormRicercaAnnunci *form = openSearch();
-    form->nuovoAppuntamento();
+    form->newAppointment();
     form->setMatchView(77);
     EXPECT_FALSE(form->isFullList());
     EXPECT_TRUE(form->filterBar()->isHidden());
-    form->nuovoAppuntamento();
+    form->newAppointment();
     EXPECT_EQ(made, (QList<std::pair<int, int>>{{id, 0}, {id, 77}}));
 }
 

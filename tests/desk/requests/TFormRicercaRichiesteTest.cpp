@@ -7,8 +7,8 @@
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/listings/TFormInsVarAnnunci.h"
 #include "desk/requests/RequestFilterBar.h"
-#include "desk/shell/ShellCommands.h"
 #include "desk/searches/SearchGrid.h"
+#include "desk/shell/ShellCommands.h"
 #include "tests/desk/data/MatchRecords.h"
 #include "tests/desk/data/ProgressWindows.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -244,13 +244,13 @@ TEST_F(RequestSearchTest, DeleteAsksFirstThenRemovesTheRequestAndClosesTheListin
     listings.open();
     ASSERT_TRUE(table().locate(m_r3));
     m_prompter.queueReply(Reply::No);
-    search->eliminaRichiesta();
+    search->deleteRequest();
     EXPECT_EQ(m_prompter.last().defaultReply, Reply::No);
     EXPECT_EQ(m_prompter.last().icon, MessageIcon::Warning);
     EXPECT_EQ(shown().size(), 3);
 
     m_prompter.queueReply(Reply::Yes);
-    search->eliminaRichiesta();
+    search->deleteRequest();
     EXPECT_EQ(shown(), (QList<int>{m_r1, m_r2}));
     EXPECT_FALSE(listings.isOpen());
     platform::db::Transaction t(m_db.db());
@@ -322,7 +322,7 @@ TEST_F(RequestSearchTest, AMatchViewOfAnUnsavedListingIsAMatchView)
 {
     m_services.useCommands(&m_shell);
     m_shell.showMatchView(desk::common::SearchKind::Requests, 0, {m_r2},
-                        QStringLiteral("Elenco Richieste incrociati su Annuncio"));
+                          QStringLiteral("Elenco Richieste incrociati su Annuncio"));
     QApplication::processEvents();
     TFormRicercaRichieste *search = desk::common::findChildForm<TFormRicercaRichieste>();
     ASSERT_NE(search, nullptr);
@@ -347,7 +347,7 @@ TEST_F(RequestSearchTest, MatchViewHidesTheBarAndKeepsTheListing)
 {
     m_services.useCommands(&m_shell);
     m_shell.showMatchView(desk::common::SearchKind::Requests, 42, {m_r1, m_r3},
-                        QStringLiteral("Elenco Richieste incrociati su Annuncio X1"));
+                          QStringLiteral("Elenco Richieste incrociati su Annuncio X1"));
     QApplication::processEvents();
     TFormRicercaRichieste *search = desk::common::findChildForm<TFormRicercaRichieste>();
     ASSERT_NE(search, nullptr);
