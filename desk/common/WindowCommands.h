@@ -90,6 +90,9 @@ public:
     // support request window reads the agency's data again (nothing when it is not open).
     virtual void openSupportRequest() = 0;
     virtual void refreshSupportRequest() = 0;
+    // The options window on one of its pages (0: the agency's data), for the support request
+    // of an agency whose name is missing.
+    virtual void openOptions(int page) = 0;
 
     // --- the agenda ---
     // The searches' "Nuovo Appuntamento": the agenda with the listing and the request given

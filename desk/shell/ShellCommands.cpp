@@ -8,10 +8,12 @@
 #include "desk/clients/TFormInsVarClienti.h"
 #include "desk/clients/TFormRicercaClienti.h"
 #include "desk/common/OpenChildForm.h"
+#include "desk/common/WindowPlacement.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/listings/TFormInsVarAnnunci.h"
 #include "desk/listings/TFormRicercaAnnunci.h"
+#include "desk/options/OptionsCommands.h"
 #include "desk/requests/TFormInsVarRichieste.h"
 #include "desk/requests/TFormNuovaRichiestaDaApptsuAnnuncio.h"
 #include "desk/requests/TFormRicercaRichieste.h"
@@ -217,6 +219,11 @@ void ShellCommands::refreshSupportRequest()
 {
     if (auto *form = common::findChildForm<outbound::support::TFormRichiestaAssistenza>())
         form->FormShow();
+}
+
+void ShellCommands::openOptions(int page)
+{
+    options::OptionsCommands::openOptions(common::mainWindow(), page);
 }
 
 // --- the agenda ------------------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include "desk/common/Prompter.h"
 #include "desk/common/SetupSettings.h"
 #include "desk/common/WindowPlacement.h"
-#include "desk/options/OptionsCommands.h"
 #include "platform/db/Transaction.h"
 
 #include <QApplication>
@@ -91,7 +90,7 @@ void TFormRichiestaAssistenza::FormShow()
     prompter().error(windowTitle(), QStringLiteral("Per inviare una Richiesta di Assistenza, è "
                                                    "necessario compilare i dati anagrafici "
                                                    "aziendali"));
-    desk::options::OptionsCommands::openOptions(desk::common::mainWindow(), 0);
+    desk::common::windowCommands().openOptions(0);
 }
 
 void TFormRichiestaAssistenza::setControlsEnabled(bool enabled)

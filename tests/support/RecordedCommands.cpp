@@ -169,6 +169,11 @@ void RecordedCommands::refreshSupportRequest()
     record(QStringLiteral("refreshSupportRequest"));
 }
 
+void RecordedCommands::openOptions(int page)
+{
+    record(QStringLiteral("openOptions"), {page});
+}
+
 void RecordedCommands::prepareAppointment(int listingId, int requestId)
 {
     record(QStringLiteral("prepareAppointment"), {listingId, requestId});

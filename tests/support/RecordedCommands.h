@@ -63,6 +63,7 @@ public:
                      const QString &gatewayPassword) override;
     void openSupportRequest() override;
     void refreshSupportRequest() override;
+    void openOptions(int page) override;
     void prepareAppointment(int listingId, int requestId) override;
     void setAppointmentRequest(int requestId) override;
     void showAgendaDay(const QDate &day) override;

@@ -13,6 +13,7 @@
 #include "platform/db/Transaction.h"
 
 #include "BuildSettings.h"
+#include "desk/shell/ShellCommands.h"
 #include "tests/support/EventLoop.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ class SupportRequestTest : public ::testing::Test {
 protected:
     SupportRequestTest()
     {
+        m_services.useCommands(&m_shell);
         setOptions({{"AZ_RAGSOC", QStringLiteral("agenzia ROSSI")},
                     {"AZ_EMAIL", QStringLiteral("info@rossi.it")},
                     {"AZ_PIVA", QStringLiteral("01234567890")},
@@ -83,6 +85,8 @@ protected:
     }
 
     tests::TestDatabase m_db;
+    // The shell's commands: "Richiesta Assistenza" opens the real options window.
+    desk::shell::ShellCommands m_shell;
     tests::TestMainWindowServices m_services{m_db.db()};
     tests::ScriptedPrompter m_prompter;
     std::unique_ptr<tests::ExchangePeer> m_peer;
