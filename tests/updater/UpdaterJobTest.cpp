@@ -1,5 +1,6 @@
 #include "updater/UpdaterJob.h"
 #include "platform/exchange/UpdateManifest.h"
+#include "tests/support/PeerProcess.h"
 #include "tests/support/TempDir.h"
 #include "tools/signer/Signer.h"
 
@@ -89,21 +90,17 @@ public: // the table of cases below reaches the fixture's helpers
     void waitUntilTheProgramHasEnded() const
     {
         const QByteArray path = QFile::encodeName(target);
-        const QDeadlineTimer bound(20000);
-        while (!bound.hasExpired()) {
-            bool running = false;
+        const auto running = [&] {
             for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
                 QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-                if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(path)) {
-                    running = true;
-                    break;
-                }
+                if (cmdline.open(QIODevice::ReadOnly) &&
+                    cmdline.readAll().split('\0').contains(path))
+                    return true;
             }
-            if (!running)
-                return;
-            QThread::msleep(20);
-        }
-        ADD_FAILURE() << "the started program did not end";
+            return false;
+        };
+        if (!tests::waitUntil([&] { return !running(); }))
+            ADD_FAILURE() << "the started program did not end";
     }
 
     tests::TempDir folder;
