@@ -1,5 +1,5 @@
-# zelk_dialogs: what the windows of every layer take from this layer at once, the forms' and
-# the records' parts and the letterhead. A program or layer that needs less links the parts.
+# zelk_dialogs: the forms' and the records' parts and the letterhead at once, for the folders
+# that have not yet narrowed their links to the parts they use; new code links the parts.
 add_library(zelk_dialogs INTERFACE)
 target_link_libraries(zelk_dialogs INTERFACE zelk_child_form zelk_windows zelk_boundary
   zelk_form_storage zelk_prompter zelk_save_guard zelk_save_receivers zelk_drag_text

@@ -10,7 +10,8 @@ add_library(zelk_shell_export STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TFormAiuto.cpp ${CMAKE_CURRENT_LIST_DIR}/TFormAiuto.h)
 target_include_directories(zelk_shell_export PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_shell_export
-  PUBLIC zelk_export zelk_dialogs zelk_common Qt6::Widgets Qt6::WebEngineWidgets)
+  PUBLIC zelk_child_form zelk_export Qt6::Widgets Qt6::WebEngineWidgets
+  PRIVATE zelk_common zelk_prompter zelk_windows)
 # The help window's own page for an address that cannot be reached.
 qt_add_resources(zelk_shell_export "help_pages"
   PREFIX "/help"

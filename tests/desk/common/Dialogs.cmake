@@ -3,7 +3,7 @@ add_library(zelk_test_prompter STATIC
   ${PROJECT_SOURCE_DIR}/tests/support/ScriptedPrompter.cpp
   ${PROJECT_SOURCE_DIR}/tests/support/ScriptedPrompter.h)
 target_include_directories(zelk_test_prompter PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zelk_test_prompter PUBLIC zelk_dialogs GTest::gtest)
+target_link_libraries(zelk_test_prompter PUBLIC zelk_prompter GTest::gtest)
 
 # The helper that drives modal dialogs, also used by the report preview's capture.
 add_library(zelk_test_modal STATIC
@@ -27,7 +27,7 @@ add_project_test(test_dialogs
     ${CMAKE_CURRENT_LIST_DIR}/TFormTransazioneRemotaTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtPrompterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScriptedPrompterTest.cpp
-  LIBS zelk_dialogs zelk_test_prompter zelk_widget_test_main Qt6::Test
+  LIBS zelk_common zelk_prompter zelk_windows zelk_test_prompter zelk_widget_test_main Qt6::Test
   OWN_MAIN)
 
 # The check of a save against another seat's change of the same row and the editors' save
@@ -38,5 +38,5 @@ add_project_test(test_save_conflict_guard
     ${CMAKE_CURRENT_LIST_DIR}/SaveConflictGuardTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TwoSeats.cpp ${CMAKE_CURRENT_LIST_DIR}/TwoSeats.h
     ${PROJECT_SOURCE_DIR}/tests/desk/data/SampleRecords.cpp
-  LIBS zelk_dialogs zelk_test_prompter
+  LIBS zelk_save_guard zelk_db zelk_test_prompter
   NEEDS_DATABASE)

@@ -5,7 +5,9 @@ add_project_test(test_editor_layout
     ${CMAKE_CURRENT_LIST_DIR}/EditorLayoutTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LayoutCheck.cpp ${CMAKE_CURRENT_LIST_DIR}/LayoutCheck.h
     ${PROJECT_SOURCE_DIR}/tests/desk/data/SampleRecords.cpp
-  LIBS zelk_shell_test_support zelk_widget_test_main
+  LIBS zelk_shell_test_support zelk_widget_test_main zelk_agenda zelk_clients zelk_listings
+    zelk_magazines zelk_media zelk_messaging zelk_options zelk_places zelk_requests zelk_searches
+    zelk_sheets
   NEEDS_DATABASE OWN_MAIN)
 
 # The four record editors against another seat's deletion or change and a refused save: on two
