@@ -14,6 +14,10 @@ For every target: it links no target of a later layer, and none of a sibling fol
 --apart. A header that no target lists is a fault too: without an owner its includes could
 not be checked. A target that builds X.cpp may include X.h, as though it listed it.
 
+A file belongs to the targets that list it, not to its folder: where one folder holds several
+targets of one role each (desk/common), a header of one of them may be included only by code
+whose target links that one.
+
 Prints one line a fault and exits with 1 when there is any."""
 
 import os

@@ -19,7 +19,14 @@ TARGETS = {
     "mail": ("outbound/mail", ["outbound/mail/Mail.h"], ["base"], ["base"]),
     "post": ("outbound/post", ["outbound/post/Post.h"], ["mid"], ["mid"]),
     "top": ("high/top", ["high/top/Top.cpp", "high/top/Top.h"], ["mid"], ["mid"]),
+    # One folder, a target a role: a role header belongs to its own target, not to the folder.
+    "prompter": ("low/common", ["low/common/Prompter.cpp", "low/common/Prompter.h"], [], []),
+    "guard": ("low/common", ["low/common/Guard.cpp", "low/common/Guard.h"], ["prompter"],
+              ["prompter"]),
+    # An interface target of that folder: no sources, it hands on the roles it links.
+    "parts": ("low/common", [], [], ["prompter", "guard"]),
 }
+INTERFACE_TARGETS = {"parts"}
 
 CASES = [
     # (what, file, includes written into it, extra links of "top", the fault expected or None)
@@ -36,6 +43,14 @@ CASES = [
     ("header that no target lists", "high/top/Top.cpp", ["high/top/Loose.h"], [],
      "high/top/Loose.h: no target lists it"),
     ("link back up the layer order", None, [], [], "base: links top, of the later layer high"),
+    ("include of a role header whose target is not linked", "high/top/Top.cpp",
+     ["low/common/Guard.h"], [], "top links none of guard"),
+    ("the same include, with another role of that folder linked", "high/top/Top.cpp",
+     ["low/common/Guard.h"], ["prompter"], "top links none of guard"),
+    ("the same include, with its role target linked", "high/top/Top.cpp",
+     ["low/common/Guard.h", "low/common/Prompter.h"], ["guard"], None),
+    ("the same include, through an interface target that links its role", "high/top/Top.cpp",
+     ["low/common/Guard.h", "low/common/Prompter.h"], ["parts"], None),
 ]
 
 
@@ -56,7 +71,8 @@ def write_tree(root, file, includes):
 def write_manifest(path, root, extra_links, upward):
     lines = [f"layer\t{layer}" for layer in LAYERS]
     for name, (folder, sources, links, exports) in TARGETS.items():
-        lines.append(f"target\t{name}\tSTATIC_LIBRARY\t{folder}")
+        kind = "INTERFACE_LIBRARY" if name in INTERFACE_TARGETS else "STATIC_LIBRARY"
+        lines.append(f"target\t{name}\t{kind}\t{folder}")
         lines += [f"source\t{name}\t{os.path.join(root, source)}" for source in sources]
         own_links = links + (extra_links if name == "top" else [])
         own_links += ["top"] if upward and name == "base" else []
