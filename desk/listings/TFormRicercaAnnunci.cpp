@@ -9,9 +9,7 @@
 
 #include "desk/searches/AutoFormOption.h"
 #include "desk/searches/MemTableGrid.h"
-#include "desk/searches/SearchBottomPanel.h"
 #include "desk/searches/SearchGrid.h"
-#include "desk/searches/SearchLockButton.h"
 
 #include "desk/media/ListingMediaStore.h"
 #include "desk/media/TFormAnteprimaFoto.h"
@@ -20,8 +18,6 @@
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
-#include "desk/common/WindowLook.h"
-#include "desk/data/ClientText.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/MemTableProxy.h"
 #include "desk/data/TDataModuleQueryComposte.h"
@@ -31,14 +27,9 @@
 
 #include <QDrag>
 #include <QFileDialog>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -46,6 +37,7 @@ namespace desk::listings {
 
 using common::guarded;
 using common::MessageIcon;
+using Needs = searches::SearchWindow::Needs;
 using common::prompter;
 using common::Reply;
 using searches::SearchGrid;
@@ -118,27 +110,26 @@ desk::data::MemTable &listingTable()
     return module->memTableAnnunci();
 }
 
+// The matches of a listing are requests; their view is named after the listing's reference.
+searches::MemTableSearchWindow::Matches listingMatches()
+{
+    return {common::SearchKind::Requests,
+            QStringLiteral("Nessuna richiesta si incrocia con l'annuncio corrente"),
+            QStringLiteral("Elenco Richieste incrociati su Annuncio "), "RIFERIMENTO"};
+}
+
 } // namespace
 
 TFormRicercaAnnunci::TFormRicercaAnnunci(QWidget *parent)
-    : ChildForm(QStringLiteral("FormRicercaAnnunci"), Placement::StateSizeAndPosition, {}, parent),
-      m_table(&listingTable())
+    : MemTableSearchWindow(QStringLiteral("FormRicercaAnnunci"), Placement::StateSizeAndPosition,
+                           QStringLiteral("Ricerca Annunci"), QStringLiteral("Annunci"),
+                           listingTable(), listingMatches(), parent)
 {
-    setWindowTitle(QStringLiteral("Ricerca Annunci"));
-    common::applyWindowLook(this);
-    setMinimumSize(770, 300);
-    resize(1000, 540);
-
     m_filterBar = new ListingFilterBar(this);
     buildGrid();
-    buildBottom();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_filterBar);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(m_bottom);
+    addButtons();
     connectMenu();
+    setDefaultItems(m_menu.vaiAllAnnuncio, m_menu.nuovoAppuntamento);
 
     connect(m_filterBar, &ListingFilterBar::filterRequested, this,
             guarded([this] { ButtonFiltraClick(); }));
@@ -148,108 +139,79 @@ TFormRicercaAnnunci::TFormRicercaAnnunci(QWidget *parent)
             guarded([this] { askSaveParameters(); }));
     connect(m_filterBar, &ListingFilterBar::loadRequested, this,
             guarded([this] { askLoadParameters(); }));
-
-    // The rows change from outside too (editor saves, reopenings, deletions).
-    searches::followShownRows(this, *m_table, [this] { updateListingButtons(); });
-    updateListingButtons();
+    updateButtons();
 }
 
 TFormRicercaAnnunci::~TFormRicercaAnnunci() = default;
 
 void TFormRicercaAnnunci::buildGrid()
 {
-    m_grid = new SearchGrid(QStringLiteral("DBGridAnnunci"), this);
-    searches::showMemTable(*m_grid, *m_table, gridColumns());
-    m_grid->setPopupMenu(m_menu.menu);
+    SearchGrid *grid = createGrid(QStringLiteral("DBGridAnnunci"), gridColumns());
+    setUpWindow(m_filterBar, grid, m_menu.menu, searches::AutoFormOption::kListingSearch);
 
     // Inactive listings in red, memo columns aside.
-    const int inactive = m_table->columnIndex(QStringLiteral("ELIMINATO"));
+    const int inactive = table().columnIndex(QStringLiteral("ELIMINATO"));
     QList<bool> memo;
-    for (const desk::data::MemTableColumn &column : m_table->columns())
+    for (const desk::data::MemTableColumn &column : table().columns())
         memo << (column.type == desk::data::MemTableColumn::Type::Memo);
-    m_grid->setRowTextColour([inactive, memo](const QModelIndex &cell, bool) {
+    grid->setRowTextColour([inactive, memo](const QModelIndex &cell, bool) {
         if (memo.value(cell.column()) ||
             cell.siblingAtColumn(inactive).data(Qt::EditRole).toString() != QLatin1String("S"))
             return QColor();
         return QColor(Qt::red);
     });
-    m_grid->viewport()->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
 }
 
-void TFormRicercaAnnunci::buildBottom()
+void TFormRicercaAnnunci::addButtons()
 {
-    m_bottom =
-        new searches::SearchBottomPanel(m_grid, searches::AutoFormOption::kListingSearch, this);
-    const auto add = [this](const char *name, const QString &text, std::function<void()> click) {
-        return m_bottom->addButton(name, text, std::move(click));
-    };
-    m_buttonAnnuncio =
-        add("ButtonAnnuncio", QStringLiteral("Vai all'Annuncio"), [this] { openListing(); });
-    m_buttonNuovoAnnuncio =
-        add("ButtonNuovoAnnuncio", QStringLiteral("Nuovo Annuncio"), [this] { newListing(); });
-    m_buttonIncroci =
-        add("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { showMatches(); });
-    m_buttonCliente =
-        add("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { openClient(); });
-    m_buttonInviaEMail =
-        add("ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"), [this] { mailMatches(); });
-    m_buttonAppuntamento = add("ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"),
-                               [this] { newAppointment(); });
+    addButton("ButtonAnnuncio", QStringLiteral("Vai all'Annuncio"), [this] { openListing(); });
+    addButton("ButtonNuovoAnnuncio", QStringLiteral("Nuovo Annuncio"), Needs::Nothing,
+              [this] { newListing(); });
+    addButton("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { showMatches(); });
+    addButton("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { openClient(); });
+    addButton("ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"), [this] { mailMatches(); });
+    addButton("ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"),
+              [this] { newAppointment(); });
 }
 
 void TFormRicercaAnnunci::connectMenu()
 {
     const ListingSearchMenu &m = m_menu;
-    const auto on = [this](QAction *item, auto handler) {
-        connect(item, &QAction::triggered, this, guarded(handler));
-    };
-    on(m.mostraIncroci, [this] { showMatches(); });
-    on(m.vaiAllAnnuncio, [this] { openListing(); });
-    on(m.anteprimaFoto, [this] { anteprimaFoto(); });
-    on(m.eliminaAnnuncio, [this] { deleteListing(); });
-    on(m.duplicaAnnuncio, [this] { duplicaAnnuncio(); });
-    on(m.nuovoAnnuncio, [this] { newListing(); });
-    on(m.nuovaRichiesta, [this] { newRequest(); });
-    on(m.vaiAlCliente, [this] { openClient(); });
-    on(m.inviaEmail, [this] { mailMatches(); });
-    on(m.mostraInvii, [this] { showSends(); });
-    on(m.mostraAppuntamenti, [this] { showAppointments(); });
-    on(m.nuovoAppuntamento, [this] { newAppointment(); });
+    onItem(m.mostraIncroci, [this] { showMatches(); });
+    onItem(m.vaiAllAnnuncio, [this] { openListing(); });
+    onItem(m.anteprimaFoto, [this] { anteprimaFoto(); });
+    onItem(m.eliminaAnnuncio, [this] { deleteListing(); });
+    onItem(m.duplicaAnnuncio, [this] { duplicaAnnuncio(); });
+    onItem(m.nuovoAnnuncio, Needs::Nothing, [this] { newListing(); });
+    onItem(m.nuovaRichiesta, [this] { newRequest(); });
+    onItem(m.vaiAlCliente, [this] { openClient(); });
+    onItem(m.inviaEmail, [this] { mailMatches(); });
+    onItem(m.mostraInvii, [this] { showSends(); });
+    onItem(m.mostraAppuntamenti, [this] { showAppointments(); });
+    onItem(m.nuovoAppuntamento, [this] { newAppointment(); });
     for (const ListingSearchMenu::Sheet &sheet : m.sheets) {
+        needRow({sheet.menu->menuAction()});
         for (QAction *item : {sheet.current, sheet.allShown}) {
             const int tag = item->data().toInt();
-            on(item, [this, tag] { printSheets(tag); });
+            onItem(item, Needs::Nothing, [this, tag] { printSheets(tag); });
         }
         QAction *allShown = sheet.allShown;
         connect(sheet.menu, &QMenu::aboutToShow, this,
-                [this, allShown] { allShown->setEnabled(m_table->visibleCount() > 1); });
+                [this, allShown] { allShown->setEnabled(table().visibleCount() > 1); });
     }
-    for (QAction *item : m.exports) {
-        const int tag = item->data().toInt();
-        on(item, [this, tag] { EsportaClick(tag); });
-    }
+    needRow({m.esportaHtml});
+    onExportItems(m.exports);
 }
 
-// --- showing, storage ------------------------------------------------------------------
+// --- showing ---------------------------------------------------------------------------
 
-void TFormRicercaAnnunci::firstShowing()
+void TFormRicercaAnnunci::loadAtFirstShowing()
 {
-    m_bottom->lock()->loadFromOptions();
     loadFilterLists();
-    m_table->open();
+    table().open();
     DBGridAnnunciTitleClick();
-    m_table->first();
-    updateListingButtons();
-}
-
-void TFormRicercaAnnunci::saveProperties(common::FormStorage &storage)
-{
-    m_grid->saveState(storage);
-}
-
-void TFormRicercaAnnunci::restoreProperties(common::FormStorage &storage)
-{
-    m_grid->restoreState(storage);
+    table().first();
 }
 
 // --- what other forms call -------------------------------------------------------------
@@ -269,42 +231,13 @@ void TFormRicercaAnnunci::loadFilterLists()
 void TFormRicercaAnnunci::refreshListingSearch()
 {
     loadFilterLists();
-    updateListingButtons();
-}
-
-void TFormRicercaAnnunci::updateListingButtons()
-{
-    if (!m_table->isOpen())
-        return;
-    const bool rows = m_table->visibleCount() > 0;
-    const ListingSearchMenu &m = m_menu;
-    m_buttonAnnuncio->setEnabled(rows);
-    m_buttonIncroci->setEnabled(rows);
-    m_buttonCliente->setEnabled(rows);
-    m_buttonInviaEMail->setEnabled(rows);
-    m_buttonAppuntamento->setEnabled(rows);
-    m_buttonNuovoAnnuncio->setEnabled(true);
-    m.esportaHtml->setEnabled(rows);
-    for (const ListingSearchMenu::Sheet &sheet : m.sheets)
-        sheet.menu->menuAction()->setEnabled(rows);
-    m.nuovoAppuntamento->setEnabled(rows);
-    m.mostraAppuntamenti->setEnabled(rows);
-    m.mostraInvii->setEnabled(rows);
-    m.inviaEmail->setEnabled(rows);
-    m.vaiAlCliente->setEnabled(rows);
-    m.eliminaAnnuncio->setEnabled(rows);
-    m.duplicaAnnuncio->setEnabled(rows);
-    m.anteprimaFoto->setEnabled(rows);
-    m.vaiAllAnnuncio->setEnabled(rows);
-    m.mostraIncroci->setEnabled(rows);
-    m.nuovaRichiesta->setEnabled(rows);
-    m.nuovoAnnuncio->setEnabled(true);
+    updateButtons();
 }
 
 void TFormRicercaAnnunci::ButtonFiltraClick()
 {
-    m_table->setFilter(ListingSearchFilter::build(m_filterBar->values()));
-    updateListingButtons();
+    table().setFilter(ListingSearchFilter::build(m_filterBar->values()));
+    updateButtons();
 }
 
 void TFormRicercaAnnunci::MenuAnnullaParametriClick()
@@ -315,41 +248,19 @@ void TFormRicercaAnnunci::MenuAnnullaParametriClick()
 
 void TFormRicercaAnnunci::DBGridAnnunciTitleClick(int column)
 {
-    m_grid->titleClick(column);
+    grid()->titleClick(column);
 }
 
-void TFormRicercaAnnunci::EsportaClick(int tag, bool quick)
+void TFormRicercaAnnunci::exportRows(platform::gridexport::ExportFormat format, bool quick)
 {
     // The export grid shows the same rows with the export columns, and is never shown.
-    SearchGrid exportGrid(QStringLiteral("DBGridEsportazione"));
-    exportGrid.setModel(m_table->rows());
+    SearchGrid hidden(QStringLiteral("DBGridEsportazione"));
+    hidden.setModel(table().rows());
     QList<SearchGrid::Column> columns;
     for (const QString &field : exportColumns())
         columns.append({field, 0});
-    exportGrid.setFields(searches::fieldNames(*m_table), columns);
-    common::mainWindowServices().exportGrid(platform::gridexport::ExportFormat(tag),
-                                            QStringLiteral("Annunci"), &exportGrid, quick);
-}
-
-void TFormRicercaAnnunci::setFullList()
-{
-    m_matchView = false;
-    m_matchRequest = 0;
-    m_filterBar->setVisible(true);
-}
-
-void TFormRicercaAnnunci::setMatchView(int requestId)
-{
-    m_matchView = true;
-    m_matchRequest = requestId;
-    m_filterBar->setVisible(false);
-}
-
-void TFormRicercaAnnunci::setDefaultItem(common::SearchDefault item)
-{
-    m_menu.menu->setDefaultAction(item == common::SearchDefault::NewAppointment
-                                      ? m_menu.nuovoAppuntamento
-                                      : m_menu.vaiAllAnnuncio);
+    hidden.setFields(searches::fieldNames(table()), columns);
+    exportGrid(format, &hidden, quick);
 }
 
 bool TFormRicercaAnnunci::selectClient(int clientId)
@@ -362,9 +273,7 @@ void TFormRicercaAnnunci::showClient(int clientId)
     m_filterBar->clear();
     if (!selectClient(clientId)) {
         loadFilterLists();
-        platform::db::Transaction t(common::mainWindowServices().database(),
-                                    platform::db::TransactionMode::ReadOnly);
-        m_filterBar->chooseClient(clientId, desk::data::ClientText::read(t, clientId));
+        m_filterBar->chooseClient(clientId, clientText(clientId));
     }
     ButtonFiltraClick();
 }
@@ -386,21 +295,10 @@ void TFormRicercaAnnunci::requestSaved(int)
 
 // --- the current row -------------------------------------------------------------------
 
-int TFormRicercaAnnunci::currentId() const
-{
-    return m_table->isOpen() ? m_table->currentId() : 0;
-}
-
-QVariant TFormRicercaAnnunci::currentValue(const char *column) const
-{
-    const int row = m_table->isOpen() ? m_table->currentRecord() : -1;
-    return row < 0 ? QVariant() : m_table->value(row, QString::fromLatin1(column));
-}
-
 QString TFormRicercaAnnunci::currentDragText() const
 {
-    const int row = m_table->isOpen() ? m_table->currentRecord() : -1;
-    return row < 0 ? QString() : ListingDrag::text(*m_table, row);
+    const int row = currentRow();
+    return row < 0 ? QString() : ListingDrag::text(table(), row);
 }
 
 // --- commands --------------------------------------------------------------------------
@@ -416,48 +314,14 @@ void TFormRicercaAnnunci::newListing()
     common::openChildForm<TFormInsVarAnnunci>()->editListing(0);
 }
 
-void TFormRicercaAnnunci::openClient()
+void TFormRicercaAnnunci::handOverMatches(int row)
 {
-    if (currentId())
-        common::windowCommands().editClient(currentValue("ID_CLIENTE").toInt());
-}
-
-int TFormRicercaAnnunci::currentRowWithMatches()
-{
-    const int row = m_table->isOpen() ? m_table->currentRecord() : -1;
-    if (row < 0)
-        return -1;
-    if (currentValue("N_INCROCI").toInt() == 0) {
-        prompter().error(windowTitle(),
-                         QStringLiteral("Nessuna richiesta si incrocia con l'annuncio corrente"));
-        return -1;
-    }
-    return row;
-}
-
-void TFormRicercaAnnunci::showMatches()
-{
-    const int row = currentRowWithMatches();
-    if (row < 0)
-        return;
-    common::windowCommands().showMatchView(common::SearchKind::Requests, m_table->recordId(row),
-                                           m_table->matchIds(row),
-                                           QStringLiteral("Elenco Richieste incrociati su "
-                                                          "Annuncio ") +
-                                               currentValue("RIFERIMENTO").toString());
-}
-
-void TFormRicercaAnnunci::mailMatches()
-{
-    const int row = currentRowWithMatches();
-    if (row < 0)
-        return;
-    const int listingId = m_table->recordId(row);
+    const int listingId = table().recordId(row);
     // The sending window takes MemTableRichieste over; the request search closes itself, as
     // at every change of a listing.
     common::ListingSaveReceivers::notify(common::ListingSaveReceiver::Role::RequestSearch,
                                          listingId);
-    common::windowCommands().handOverListingMailing(listingId, m_table->matchIds(row));
+    common::windowCommands().handOverListingMailing(listingId, table().matchIds(row));
 }
 
 bool TFormRicercaAnnunci::closeEditorOf(int listingId)
@@ -488,7 +352,7 @@ void TFormRicercaAnnunci::deleteListing()
     if (!closeEditorOf(id))
         return;
     ListingDeletion::run(common::mainWindowServices().database(), id);
-    m_table->removeRecord(id);
+    table().removeRecord(id);
     refreshListingSearch();
     // The requests' match columns hold the listing: recomputed at their next opening.
     common::ListingSaveReceivers::notify(common::ListingSaveReceiver::Role::RequestSearch, id);
@@ -550,7 +414,7 @@ void TFormRicercaAnnunci::newAppointment()
 {
     const int id = currentId();
     if (id)
-        common::windowCommands().prepareAppointment(id, isFullList() ? 0 : m_matchRequest);
+        common::windowCommands().prepareAppointment(id, isFullList() ? 0 : matchRequest());
 }
 
 void TFormRicercaAnnunci::printSheets(int tag)
@@ -569,10 +433,7 @@ void TFormRicercaAnnunci::printSheets(int tag)
         return;
     }
     // The rows as filtered and sorted; the current row stays where it is.
-    QStringList ids;
-    for (int shown : m_table->visibleIds())
-        ids << QString::number(shown);
-    common::windowCommands().printListingSheets(itemText, kind, ids.join(QLatin1Char(',')));
+    common::windowCommands().printListingSheets(itemText, kind, shownIds());
 }
 
 // --- saved filter parameters -----------------------------------------------------------
@@ -618,21 +479,21 @@ void TFormRicercaAnnunci::askLoadParameters()
 
 bool TFormRicercaAnnunci::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid->viewport()) {
+    if (watched == grid()->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_dragStart = static_cast<QMouseEvent *>(event)->position().toPoint();
         } else if (event->type() == QEvent::MouseMove) {
             const auto *move = static_cast<QMouseEvent *>(event);
             const bool magazine = common::ListingSaveReceivers::isOpen(
                 common::ListingSaveReceiver::Role::MagazineSending);
-            if (ListingDrag::starts(move->buttons(), move->modifiers(), m_table->visibleCount(),
+            if (ListingDrag::starts(move->buttons(), move->modifiers(), table().visibleCount(),
                                     magazine, m_dragStart, move->position().toPoint())) {
                 common::runGuarded([this] { startDrag(); });
                 return true;
             }
         }
     }
-    return ChildForm::eventFilter(watched, event);
+    return MemTableSearchWindow::eventFilter(watched, event);
 }
 
 void TFormRicercaAnnunci::startDrag()
@@ -642,7 +503,7 @@ void TFormRicercaAnnunci::startDrag()
         return;
     auto *data = new QMimeData;
     data->setText(text);
-    QDrag drag(m_grid);
+    QDrag drag(grid());
     drag.setMimeData(data);
     const QString message = ListingDrag::endMessage(drag.exec(Qt::CopyAction));
     if (!message.isEmpty())

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "desk/common/ChildForm.h"
 #include "desk/common/ClientSaveReceiver.h"
 #include "desk/common/ClientSaveReceivers.h"
 #include "desk/common/ListingSaveReceiver.h"
@@ -9,23 +8,11 @@
 #include "desk/common/RequestSaveReceivers.h"
 #include "desk/common/WindowCommands.h"
 #include "desk/listings/ListingSearchMenu.h"
-#include "desk/searches/SearchBottomPanel.h"
+#include "desk/searches/MemTableSearchWindow.h"
 
 #include <QPoint>
 
 #include <memory>
-
-class QPushButton;
-
-namespace desk::data {
-class MemTable;
-}
-
-namespace desk::searches {
-class RecordNavigator;
-class SearchGrid;
-class SearchLockButton;
-} // namespace desk::searches
 
 namespace desk::listings {
 
@@ -46,7 +33,7 @@ class ListingFilterBar;
 // option, loads the filter lists, opens the table, applies the stored sort and moves to the
 // first row. The data module must exist. It follows listing saves (ListingSaveReceivers,
 // role ListingSearch) and client saves (ClientSaveReceivers) by reloading its filter lists.
-class TFormRicercaAnnunci : public common::ChildForm,
+class TFormRicercaAnnunci : public searches::MemTableSearchWindow,
                             public common::ListingSaveReceiver,
                             public common::ClientSaveReceiver,
                             public common::RequestSaveReceiver {
@@ -60,29 +47,15 @@ public:
     // Reloads the five filter lists (their choice is lost; the filter applied stays) and
     // updates the buttons.
     void refreshListingSearch();
-    // Row commands enabled exactly while the table, as filtered, shows a row; "Nuovo
-    // Annuncio" always.
-    void updateListingButtons();
     // Builds the filter from the bar and applies it to the table.
     void ButtonFiltraClick();
     // Empties the bar (status "Attivi") and applies it.
     void MenuAnnullaParametriClick();
     // A title click on `column` turns the sort; no column (-1) applies the current sort again.
     void DBGridAnnunciTitleClick(int column = -1);
-    // The export of the export grid (tag 0 Excel ... 3 XML); `quick` writes a temporary HTML
-    // file and opens it ("Stampe → Elenco Annunci").
-    void EsportaClick(int tag, bool quick = false);
-
-    // The mode: the full list (PanelTop shown), or the match view of one request (PanelTop
-    // hidden). A request not saved yet ("Trova Veloce", a new request's "Mostra Incroci") has
-    // the ID 0: the mode is its own state, never told by the ID.
-    void setFullList();
-    void setMatchView(int requestId);
-    bool isFullList() const { return !m_matchView; }
-    int matchRequest() const { return m_matchRequest; }
-    // The grid menu's default item: "Vai All'Annuncio", or "Nuovo Appuntamento" when the
-    // agenda opened the search.
-    void setDefaultItem(common::SearchDefault item);
+    // The request whose matches the match view shows (a request not saved yet, from "Trova
+    // Veloce" or a new request's "Mostra Incroci", has the ID 0).
+    int matchRequest() const { return matchRecord(); }
     // The client search: the client list's item of that client becomes the choice.
     bool selectClient(int clientId);
     // "Vai agli Annunci": the bar emptied, that client chosen (the lists read again when it
@@ -92,11 +65,6 @@ public:
     // --- commands ---
     void openListing();
     void newListing();
-    // "Mostra Incroci": the match view of the current row's matches; "Invia EMail/SMS": the
-    // sending window for them. Both say so when the row has no match.
-    void showMatches();
-    void mailMatches();
-    void openClient();
     void deleteListing();
     void duplicaAnnuncio();
     void anteprimaFoto();
@@ -118,53 +86,35 @@ public:
     // A request save makes the match columns out of date: the search closes.
     void requestSaved(int requestId) override;
 
-    searches::SearchGrid *grid() const { return m_grid; }
     ListingFilterBar *filterBar() const { return m_filterBar; }
     const ListingSearchMenu &menu() const { return m_menu; }
-    searches::RecordNavigator *navigator() const { return m_bottom->navigator(); }
-    searches::SearchLockButton *lockButton() const { return m_bottom->lock(); }
 
 protected:
-    void saveProperties(common::FormStorage &storage) override;
-    void restoreProperties(common::FormStorage &storage) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void loadAtFirstShowing() override;
+    void exportRows(platform::gridexport::ExportFormat format, bool quick) override;
+    void handOverMatches(int row) override;
 
 private:
     void buildGrid();
-    void buildBottom();
+    void addButtons();
     void connectMenu();
-    void firstShowing() override;
     void loadFilterLists(); // the filter bar's five lists, read afresh
     void askSaveParameters();
     void askLoadParameters();
     void startDrag();
-    int currentId() const;
-    // The current row when it has matches, else -1 (and said when it has none).
-    int currentRowWithMatches();
-    QVariant currentValue(const char *column) const;
     bool closeEditorOf(int listingId);
 
-    desk::data::MemTable *m_table = nullptr;
     common::ListingSaveReceivers::Registration m_listingSaves{
         common::ListingSaveReceiver::Role::ListingSearch, this};
     common::ClientSaveReceivers::Registration m_clientSaves{
         common::ClientSaveReceiver::Role::ListingSearch, this};
     common::RequestSaveReceivers::Registration m_requestSaves{
         common::RequestSaveReceiver::Role::ListingSearch, this};
-    bool m_matchView = false;
-    int m_matchRequest = 0;
     QPoint m_dragStart;
 
     ListingFilterBar *m_filterBar = nullptr;
-    searches::SearchGrid *m_grid = nullptr;
     ListingSearchMenu m_menu{this};
-    searches::SearchBottomPanel *m_bottom = nullptr;
-    QPushButton *m_buttonAnnuncio = nullptr;
-    QPushButton *m_buttonNuovoAnnuncio = nullptr;
-    QPushButton *m_buttonIncroci = nullptr;
-    QPushButton *m_buttonCliente = nullptr;
-    QPushButton *m_buttonInviaEMail = nullptr;
-    QPushButton *m_buttonAppuntamento = nullptr;
 };
 
 } // namespace desk::listings
