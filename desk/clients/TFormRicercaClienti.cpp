@@ -6,8 +6,8 @@
 #include "desk/clients/TFormInsVarClienti.h"
 
 #include "desk/searches/AutoFormOption.h"
+#include "desk/searches/FilterControls.h"
 #include "desk/searches/SearchGrid.h"
-#include "desk/searches/SearchLockButton.h"
 #include "desk/searches/SearchMenuItems.h"
 
 #include "desk/common/ExceptionBoundary.h"
@@ -17,25 +17,20 @@
 #include "desk/common/Prompter.h"
 #include "desk/common/StorableText.h"
 #include "desk/common/UpperCaseValidator.h"
-#include "desk/common/WindowLook.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
-#include "desk/searches/FilterControls.h"
 
 #include "platform/net/MailClientLauncher.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace desk::clients {
 
@@ -46,6 +41,7 @@ using common::MessageIcon;
 using common::prompter;
 using common::Reply;
 using searches::SearchGrid;
+using Needs = searches::SearchWindow::Needs;
 using searches::SortState;
 
 namespace {
@@ -76,31 +72,21 @@ QColor ownerColour(bool selected)
 } // namespace
 
 TFormRicercaClienti::TFormRicercaClienti(QWidget *parent)
-    : ChildForm(QStringLiteral("FormRicercaClienti"), Placement::SizeAndPosition, {}, parent)
+    : SearchWindow(QStringLiteral("FormRicercaClienti"), Placement::SizeAndPosition,
+                   QStringLiteral("Ricerca Clienti"), QStringLiteral("Clienti"), parent)
 {
-    setWindowTitle(QStringLiteral("Ricerca Clienti"));
-    common::applyWindowLook(this);
-    setMinimumSize(770, 300);
-    resize(1000, 540);
-
     m_model = new ClientSearchModel(this);
-    buildFilterBar();
+    QWidget *top = buildFilterBar();
     buildMenu();
-    buildGrid();
-    buildBottom();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(findChild<QWidget *>(QStringLiteral("PanelTop")));
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(m_bottom);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateClientButtons(); });
-    updateClientButtons();
+    setUpWindow(top, buildGrid(), m_menu, searches::AutoFormOption::kClientSearch);
+    addButtons();
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateButtons(); });
+    updateButtons();
 }
 
 TFormRicercaClienti::~TFormRicercaClienti() = default;
 
-void TFormRicercaClienti::buildFilterBar()
+QWidget *TFormRicercaClienti::buildFilterBar()
 {
     auto *top = new QWidget(this);
     top->setObjectName(QStringLiteral("PanelTop"));
@@ -163,21 +149,26 @@ void TFormRicercaClienti::buildFilterBar()
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(2, 2);
+    return top;
 }
 
 void TFormRicercaClienti::buildMenu()
 {
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("PopupMenuGriglia"));
-    m_itemCliente = addMenuItem(m_menu, "MenuVaiAlCliente", QStringLiteral("Vai al Cliente"));
-    m_itemNuovo = addMenuItem(m_menu, "MenuNuovoCliente", QStringLiteral("Nuovo Cliente"));
-    m_itemElimina = addMenuItem(m_menu, "MenuEliminaCliente", QStringLiteral("Elimina Cliente"));
+    QAction *cliente = addMenuItem(m_menu, "MenuVaiAlCliente", QStringLiteral("Vai al Cliente"));
+    onItem(cliente, [this] { openClient(); });
+    onItem(addMenuItem(m_menu, "MenuNuovoCliente", QStringLiteral("Nuovo Cliente")), Needs::Nothing,
+           [this] { newClient(); });
+    onItem(addMenuItem(m_menu, "MenuEliminaCliente", QStringLiteral("Elimina Cliente")),
+           [this] { deleteClient(); });
     m_menu->addSeparator();
-    m_itemAnnunci = addMenuItem(m_menu, "MenuVaiAgliAnnunci", QStringLiteral("Vai agli Annunci"));
-    m_itemRichieste =
-        addMenuItem(m_menu, "MenuVaiAlleRichieste", QStringLiteral("Vai alle Richieste"));
-    m_itemAppuntamenti =
-        addMenuItem(m_menu, "MenuVaiAgliAppuntamenti", QStringLiteral("Vai agli Appuntamenti"));
+    onItem(addMenuItem(m_menu, "MenuVaiAgliAnnunci", QStringLiteral("Vai agli Annunci")),
+           [this] { showClientListings(); });
+    onItem(addMenuItem(m_menu, "MenuVaiAlleRichieste", QStringLiteral("Vai alle Richieste")),
+           [this] { showClientRequests(); });
+    onItem(addMenuItem(m_menu, "MenuVaiAgliAppuntamenti", QStringLiteral("Vai agli Appuntamenti")),
+           [this] { showAppointments(); });
     m_menu->addSeparator();
     m_menuEmail = m_menu->addMenu(QStringLiteral("Invia EMail"));
     m_menuEmail->setObjectName(QStringLiteral("MenuInviaEMail"));
@@ -189,91 +180,64 @@ void TFormRicercaClienti::buildMenu()
               addMenuItem(menu, "MenuTuttiIClienti", QStringLiteral("Tutti i Clienti Visualizzati"),
                           all)}) {
             const int tag = a->data().toInt();
-            connect(a, &QAction::triggered, this,
-                    guarded([this, tag] { MenuInviaEMailSMSClick(tag); }));
+            onItem(a, Needs::Nothing, [this, tag] { MenuInviaEMailSMSClick(tag); });
         }
     };
     send(m_menuEmail, 10, 0);
     send(m_menuSms, 11, 1);
     m_menu->addSeparator();
     const QList<QAction *> exports = searches::addExportItems(m_menu);
-    for (QAction *a : exports) {
-        const int tag = a->data().toInt();
-        connect(a, &QAction::triggered, this, guarded([this, tag] { EsportaClick(tag); }));
-    }
-    m_itemHtml = exports[1];
-    m_menu->setDefaultAction(m_itemCliente);
-    connect(m_itemCliente, &QAction::triggered, this, guarded([this] { openClient(); }));
-    connect(m_itemNuovo, &QAction::triggered, this, guarded([this] { newClient(); }));
-    connect(m_itemElimina, &QAction::triggered, this, guarded([this] { deleteClient(); }));
-    connect(m_itemAnnunci, &QAction::triggered, this, guarded([this] { showClientListings(); }));
-    connect(m_itemRichieste, &QAction::triggered, this, guarded([this] { showClientRequests(); }));
-    connect(m_itemAppuntamenti, &QAction::triggered, this, guarded([this] { showAppointments(); }));
+    onExportItems(exports);
+    needRow({exports[1]}); // HTML, the one format offered
+    m_menu->setDefaultAction(cliente);
 }
 
-void TFormRicercaClienti::buildGrid()
+SearchGrid *TFormRicercaClienti::buildGrid()
 {
-    m_grid = new SearchGrid(QStringLiteral("DBGridClienti"), this);
-    m_grid->setModel(m_model);
-    m_grid->setFields(ClientSearchQuery::columns(), gridColumns());
-    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_grid->setSorter(
+    auto *grid = new SearchGrid(QStringLiteral("DBGridClienti"), this);
+    grid->setModel(m_model);
+    grid->setFields(ClientSearchQuery::columns(), gridColumns());
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->setSorter(
         [this](const QString &field, SortState state) { return sortRows(field, state); });
-    m_grid->setSortableField(&ClientSearchQuery::isSortable);
-    m_grid->setPopupMenu(m_menu);
+    grid->setSortableField(&ClientSearchQuery::isSortable);
     const int owner = m_model->columnOf(QStringLiteral("PROPRIETARIO"));
     const int note = m_model->columnOf(QStringLiteral("NOTE"));
-    m_grid->setRowTextColour([owner, note](const QModelIndex &cell, bool selected) {
+    grid->setRowTextColour([owner, note](const QModelIndex &cell, bool selected) {
         if (cell.column() == note ||
             cell.siblingAtColumn(owner).data(Qt::EditRole).toString() != QLatin1String("S"))
             return QColor();
         return ownerColour(selected);
     });
+    return grid;
 }
 
-void TFormRicercaClienti::buildBottom()
+void TFormRicercaClienti::addButtons()
 {
-    m_bottom =
-        new searches::SearchBottomPanel(m_grid, searches::AutoFormOption::kClientSearch, this);
-    const auto add = [this](const char *name, const QString &text, std::function<void()> click) {
-        return m_bottom->addButton(name, text, std::move(click));
-    };
     m_buttonCliente =
-        add("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { openClient(); });
+        addButton("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { openClient(); });
     m_buttonCliente->setProperty("Tag", 0);
-    m_buttonNuovo =
-        add("ButtonNuovoCliente", QStringLiteral("Nuovo Cliente"), [this] { newClient(); });
-    m_buttonElimina =
-        add("ButtonEliminaCliente", QStringLiteral("Elimina Cliente"), [this] { deleteClient(); });
-    m_buttonAnnunci =
-        add("ButtonAnnunci", QStringLiteral("Vai agli Annunci"), [this] { showClientListings(); });
-    m_buttonRichieste = add("ButtonRichieste", QStringLiteral("Vai alle Richieste"),
-                            [this] { showClientRequests(); });
-    m_buttonAppuntamenti = add("ButtonAppuntamenti", QStringLiteral("Mostra Appuntamenti"),
-                               [this] { showAppointments(); });
+    addButton("ButtonNuovoCliente", QStringLiteral("Nuovo Cliente"), Needs::Nothing,
+              [this] { newClient(); });
+    addButton("ButtonEliminaCliente", QStringLiteral("Elimina Cliente"),
+              [this] { deleteClient(); });
+    addButton("ButtonAnnunci", QStringLiteral("Vai agli Annunci"),
+              [this] { showClientListings(); });
+    addButton("ButtonRichieste", QStringLiteral("Vai alle Richieste"),
+              [this] { showClientRequests(); });
+    addButton("ButtonAppuntamenti", QStringLiteral("Mostra Appuntamenti"),
+              [this] { showAppointments(); });
 }
 
-// --- showing, storage ------------------------------------------------------------------
+// --- showing ---------------------------------------------------------------------------
 
-void TFormRicercaClienti::firstShowing()
+void TFormRicercaClienti::loadAtFirstShowing()
 {
-    m_bottom->lock()->loadFromOptions();
     m_options = ClientSearchOptions::read(common::mainWindowServices().database());
     // The stored sort, applied by the database.
-    m_grid->titleClick();
+    grid()->titleClick();
     if (m_model->rowCount() > 0)
-        m_grid->setCurrentIndex(m_model->index(0, m_model->columnOf(QStringLiteral("DESCR"))));
-    updateClientButtons();
-}
-
-void TFormRicercaClienti::saveProperties(common::FormStorage &storage)
-{
-    m_grid->saveState(storage);
-}
-
-void TFormRicercaClienti::restoreProperties(common::FormStorage &storage)
-{
-    m_grid->restoreState(storage);
+        grid()->setCurrentIndex(m_model->index(0, m_model->columnOf(QStringLiteral("DESCR"))));
 }
 
 // --- the rows ----------------------------------------------------------------------------
@@ -305,8 +269,8 @@ void TFormRicercaClienti::reloadClients()
     m_model->reload(common::mainWindowServices().database(), filterValues(), m_sortField,
                     m_sortState);
     if (!locateClient(id) && m_model->rowCount() > 0)
-        m_grid->setCurrentIndex(m_model->index(0, m_model->columnOf(QStringLiteral("DESCR"))));
-    updateClientButtons();
+        grid()->setCurrentIndex(m_model->index(0, m_model->columnOf(QStringLiteral("DESCR"))));
+    updateButtons();
 }
 
 void TFormRicercaClienti::EditChange()
@@ -316,7 +280,7 @@ void TFormRicercaClienti::EditChange()
 
 int TFormRicercaClienti::currentClientId() const
 {
-    const QModelIndex current = m_grid->currentIndex();
+    const QModelIndex current = grid()->currentIndex();
     return current.isValid() ? m_model->clientId(current.row()) : 0;
 }
 
@@ -325,40 +289,32 @@ bool TFormRicercaClienti::locateClient(int clientId)
     const int row = clientId ? m_model->rowOfClient(clientId) : -1;
     if (row < 0)
         return false;
-    m_grid->setCurrentIndex(m_model->index(row, m_model->columnOf(QStringLiteral("DESCR"))));
+    grid()->setCurrentIndex(m_model->index(row, m_model->columnOf(QStringLiteral("DESCR"))));
     return true;
 }
 
 QVariant TFormRicercaClienti::currentValue(const char *field) const
 {
-    const QModelIndex current = m_grid->currentIndex();
+    const QModelIndex current = grid()->currentIndex();
     return current.isValid() ? m_model->value(current.row(), QString::fromLatin1(field))
                              : QVariant();
 }
 
-void TFormRicercaClienti::updateClientButtons()
+bool TFormRicercaClienti::hasRows() const
 {
-    const bool rows = m_model->rowCount() > 0;
-    for (QPushButton *b : {m_buttonCliente, m_buttonElimina, m_buttonAnnunci, m_buttonRichieste,
-                           m_buttonAppuntamenti})
-        b->setEnabled(rows);
-    m_buttonNuovo->setEnabled(true);
-    m_itemHtml->setEnabled(rows);
-    m_itemAppuntamenti->setEnabled(m_buttonAppuntamenti->isEnabled());
-    m_itemRichieste->setEnabled(m_buttonRichieste->isEnabled());
-    m_itemAnnunci->setEnabled(m_buttonAnnunci->isEnabled());
-    m_itemElimina->setEnabled(rows);
-    m_itemCliente->setEnabled(rows);
-    m_itemNuovo->setEnabled(true);
+    return m_model->rowCount() > 0;
+}
+
+void TFormRicercaClienti::updateOwnButtons(bool rows)
+{
     m_menuEmail->menuAction()->setEnabled(rows && m_options.emailAllowed);
     m_menuSms->menuAction()->setEnabled(rows && m_options.smsAllowed);
 }
 
-void TFormRicercaClienti::EsportaClick(int tag, bool quick)
+void TFormRicercaClienti::exportRows(platform::gridexport::ExportFormat format, bool quick)
 {
     m_model->fetchAll();
-    common::mainWindowServices().exportGrid(platform::gridexport::ExportFormat(tag),
-                                            QStringLiteral("Clienti"), m_grid, quick);
+    SearchWindow::exportRows(format, quick);
 }
 
 void TFormRicercaClienti::startPicking(PickReceiver deliver)
@@ -383,7 +339,7 @@ void TFormRicercaClienti::clientSaved(const common::ClientSaveNotice &notice)
 {
     reloadClients();
     locateClient(notice.clientId);
-    updateClientButtons();
+    updateButtons();
 }
 
 void TFormRicercaClienti::listingSaved(int)
@@ -515,8 +471,8 @@ void TFormRicercaClienti::MenuInviaEMailSMSClick(int tag)
             m_model->fetchAll();
             for (int row = 0; row < m_model->rowCount(); ++row)
                 recipients.add(contactOf(row));
-        } else if (m_grid->currentIndex().isValid()) {
-            recipients.add(contactOf(m_grid->currentIndex().row()));
+        } else if (grid()->currentIndex().isValid()) {
+            recipients.add(contactOf(grid()->currentIndex().row()));
         }
     }
     if (recipients.isEmpty()) {

@@ -2,12 +2,12 @@
 
 #include "desk/clients/ClientSearchOptions.h"
 #include "desk/clients/ClientSearchQuery.h"
-#include "desk/common/ChildForm.h"
 #include "desk/common/ClientSaveReceiver.h"
 #include "desk/common/ClientSaveReceivers.h"
 #include "desk/common/ListingSaveReceiver.h"
 #include "desk/common/ListingSaveReceivers.h"
-#include "desk/searches/SearchBottomPanel.h"
+#include "desk/searches/SearchWindow.h"
+#include "desk/searches/SortCycle.h"
 
 #include <functional>
 
@@ -16,12 +16,6 @@ class QButtonGroup;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-
-namespace desk::searches {
-class RecordNavigator;
-class SearchGrid;
-class SearchLockButton;
-} // namespace desk::searches
 
 namespace desk::clients {
 
@@ -39,7 +33,7 @@ class ClientSearchModel;
 //
 // It follows client saves (ClientSaveReceivers, role ClientSearch) and listing saves
 // (ListingSaveReceivers, role ClientSearch) by reloading its rows.
-class TFormRicercaClienti : public common::ChildForm,
+class TFormRicercaClienti : public searches::SearchWindow,
                             public common::ClientSaveReceiver,
                             public common::ListingSaveReceiver {
     Q_OBJECT
@@ -56,9 +50,6 @@ public:
     void EditChange();
     // Reloads with the current sort on the same client.
     void reloadClients();
-    void updateClientButtons();
-    // The export of the grid as the user sees it; `quick` for "Stampe → Elenco Clienti".
-    void EsportaClick(int tag, bool quick = false);
     // Pick mode until the form closes: the pick calls `deliver` with the client's ID.
     void startPicking(PickReceiver deliver);
     bool isPickMode() const { return bool(m_pick); }
@@ -80,24 +71,23 @@ public:
     void clientSaved(const common::ClientSaveNotice &notice) override;
     void listingSaved(int listingId) override;
 
-    searches::SearchGrid *grid() const { return m_grid; }
     ClientSearchModel *model() const { return m_model; }
-    searches::SearchLockButton *lockButton() const { return m_bottom->lock(); }
     QMenu *popupMenu() const { return m_menu; }
     int currentClientId() const;
     // Makes the client's row current; false when the list does not show it.
     bool locateClient(int clientId);
 
 protected:
-    void saveProperties(common::FormStorage &storage) override;
-    void restoreProperties(common::FormStorage &storage) override;
+    bool hasRows() const override;
+    void updateOwnButtons(bool rows) override;
+    void loadAtFirstShowing() override;
+    void exportRows(platform::gridexport::ExportFormat format, bool quick) override;
 
 private:
-    void buildFilterBar();
-    void buildGrid();
+    QWidget *buildFilterBar();
+    searches::SearchGrid *buildGrid();
     void buildMenu();
-    void buildBottom();
-    void firstShowing() override;
+    void addButtons();
     bool sortRows(const QString &field, searches::SortState state);
     QVariant currentValue(const char *field) const;
     bool closeEditorOf(int clientId);
@@ -114,24 +104,10 @@ private:
     QList<QLineEdit *> m_edits; // descr, phone, e-mail, address, city, referent
     QButtonGroup *m_owners = nullptr;
     ClientSearchModel *m_model = nullptr;
-    searches::SearchGrid *m_grid = nullptr;
-    searches::SearchBottomPanel *m_bottom = nullptr;
     QMenu *m_menu = nullptr;
     QMenu *m_menuEmail = nullptr;
     QMenu *m_menuSms = nullptr;
-    QAction *m_itemCliente = nullptr;
-    QAction *m_itemNuovo = nullptr;
-    QAction *m_itemElimina = nullptr;
-    QAction *m_itemAnnunci = nullptr;
-    QAction *m_itemRichieste = nullptr;
-    QAction *m_itemAppuntamenti = nullptr;
-    QAction *m_itemHtml = nullptr;
     QPushButton *m_buttonCliente = nullptr;
-    QPushButton *m_buttonNuovo = nullptr;
-    QPushButton *m_buttonElimina = nullptr;
-    QPushButton *m_buttonAnnunci = nullptr;
-    QPushButton *m_buttonRichieste = nullptr;
-    QPushButton *m_buttonAppuntamenti = nullptr;
 };
 
 } // namespace desk::clients
