@@ -168,28 +168,20 @@ void TFormRicercaAnnunci::addButtons()
     addButton("ButtonAnnuncio", QStringLiteral("Vai all'Annuncio"), [this] { openListing(); });
     addButton("ButtonNuovoAnnuncio", QStringLiteral("Nuovo Annuncio"), Needs::Nothing,
               [this] { newListing(); });
-    addButton("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { showMatches(); });
-    addButton("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { openClient(); });
-    addButton("ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"), [this] { mailMatches(); });
-    addButton("ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"),
-              [this] { newAppointment(); });
+    addMatchButtons();
 }
 
 void TFormRicercaAnnunci::connectMenu()
 {
     const ListingSearchMenu &m = m_menu;
-    onItem(m.mostraIncroci, [this] { showMatches(); });
+    onRowItems({m.mostraIncroci, m.vaiAlCliente, m.inviaEmail, m.mostraInvii, m.mostraAppuntamenti,
+                m.nuovoAppuntamento});
     onItem(m.vaiAllAnnuncio, [this] { openListing(); });
     onItem(m.anteprimaFoto, [this] { anteprimaFoto(); });
     onItem(m.eliminaAnnuncio, [this] { deleteListing(); });
     onItem(m.duplicaAnnuncio, [this] { duplicaAnnuncio(); });
     onItem(m.nuovoAnnuncio, Needs::Nothing, [this] { newListing(); });
     onItem(m.nuovaRichiesta, [this] { newRequest(); });
-    onItem(m.vaiAlCliente, [this] { openClient(); });
-    onItem(m.inviaEmail, [this] { mailMatches(); });
-    onItem(m.mostraInvii, [this] { showSends(); });
-    onItem(m.mostraAppuntamenti, [this] { showAppointments(); });
-    onItem(m.nuovoAppuntamento, [this] { newAppointment(); });
     for (const ListingSearchMenu::Sheet &sheet : m.sheets) {
         needRow({sheet.menu->menuAction()});
         for (QAction *item : {sheet.current, sheet.allShown}) {

@@ -69,9 +69,9 @@ public:
     void duplicaAnnuncio();
     void anteprimaFoto();
     void newRequest();
-    void showSends();
-    void showAppointments();
-    void newAppointment();
+    void showSends() override;
+    void showAppointments() override;
+    void newAppointment() override;
     // A sheet sub-item: tag 1 to 3 the current listing, 11 to 13 all listings shown.
     void printSheets(int tag);
     // The saved filter parameters; loading applies the filter.

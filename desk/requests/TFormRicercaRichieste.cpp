@@ -113,25 +113,17 @@ void TFormRicercaRichieste::addButtons()
               [this] { newRequest(); });
     addButton("ButtonEliminaRichiesta", QStringLiteral("Elimina Richiesta"),
               [this] { deleteRequest(); });
-    addButton("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { showMatches(); });
-    addButton("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { openClient(); });
-    addButton("ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"), [this] { mailMatches(); });
-    addButton("ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"),
-              [this] { newAppointment(); });
+    addMatchButtons();
 }
 
 void TFormRicercaRichieste::connectMenu()
 {
     const RequestSearchMenu &m = m_menu;
-    onItem(m.mostraIncroci, [this] { showMatches(); });
+    onRowItems({m.mostraIncroci, m.vaiAlCliente, m.inviaEmail, m.mostraInvii, m.mostraAppuntamenti,
+                m.nuovoAppuntamento});
     onItem(m.vaiAllaRichiesta, [this] { openRequest(); });
     onItem(m.nuovaRichiesta, Needs::Nothing, [this] { newRequest(); });
     onItem(m.eliminaRichiesta, [this] { deleteRequest(); });
-    onItem(m.vaiAlCliente, [this] { openClient(); });
-    onItem(m.inviaEmail, [this] { mailMatches(); });
-    onItem(m.mostraInvii, [this] { showSends(); });
-    onItem(m.mostraAppuntamenti, [this] { showAppointments(); });
-    onItem(m.nuovoAppuntamento, [this] { newAppointment(); });
     onItem(m.richiestaCorrente, Needs::Nothing, [this] { printSheets(1); });
     onItem(m.tutteLeRichieste, Needs::Nothing, [this] { printSheets(11); });
     connect(m.stampaScheda, &QMenu::aboutToShow, this,

@@ -72,9 +72,9 @@ public:
     void openRequest();
     void newRequest();
     void deleteRequest();
-    void showSends();
-    void showAppointments();
-    void newAppointment();
+    void showSends() override;
+    void showAppointments() override;
+    void newAppointment() override;
     // "Cerca Cliente": the client search in pick mode, delivering to this search only.
     void ButtonCercaClienteClick();
     // The sheet sub-items: tag 1 the current request, 11 all requests shown.

@@ -64,6 +64,25 @@ void MemTableSearchWindow::setDefaultItem(common::SearchDefault item)
         item == common::SearchDefault::NewAppointment ? m_newAppointment : m_goToRecord);
 }
 
+void MemTableSearchWindow::onRowItems(const RowItems &items)
+{
+    onItem(items.matches, [this] { showMatches(); });
+    onItem(items.client, [this] { openClient(); });
+    onItem(items.mail, [this] { mailMatches(); });
+    onItem(items.sends, [this] { showSends(); });
+    onItem(items.appointments, [this] { showAppointments(); });
+    onItem(items.newAppointment, [this] { newAppointment(); });
+}
+
+void MemTableSearchWindow::addMatchButtons()
+{
+    addButton("ButtonIncroci", QStringLiteral("Mostra Incroci"), [this] { showMatches(); });
+    addButton("ButtonCliente", QStringLiteral("Vai al Cliente"), [this] { openClient(); });
+    addButton("ButtonInviaEMail", QStringLiteral("Invia EMail/SMS"), [this] { mailMatches(); });
+    addButton("ButtonAppuntamento", QStringLiteral("Nuovo Appuntamento"),
+              [this] { newAppointment(); });
+}
+
 // --- the rows ----------------------------------------------------------------------------
 
 bool MemTableSearchWindow::rowsReady() const

@@ -51,6 +51,10 @@ public:
     void mailMatches();
     // "Vai al Cliente": the editor of the current row's client.
     void openClient();
+    // "Mostra Invii", "Mostra Appuntamenti" and "Nuovo Appuntamento" of the current row.
+    virtual void showSends() = 0;
+    virtual void showAppointments() = 0;
+    virtual void newAppointment() = 0;
 
 protected:
     MemTableSearchWindow(const QString &formName, Placement placement, const QString &caption,
@@ -60,6 +64,19 @@ protected:
     // The grid `name` over the table with these columns.
     SearchGrid *createGrid(const QString &name, const QList<SearchGrid::Column> &columns);
     void setDefaultItems(QAction *goToRecord, QAction *newAppointment);
+    // The menu items both searches have, each on the current row.
+    struct RowItems {
+        QAction *matches = nullptr;        // "Mostra Incroci"
+        QAction *client = nullptr;         // "Vai al Cliente"
+        QAction *mail = nullptr;           // "Invia EMail/SMS"
+        QAction *sends = nullptr;          // "Mostra Invii"
+        QAction *appointments = nullptr;   // "Mostra Appuntamenti"
+        QAction *newAppointment = nullptr; // "Nuovo Appuntamento"
+    };
+    void onRowItems(const RowItems &items);
+    // The buttons both searches end their row with: "Mostra Incroci", "Vai al Cliente",
+    // "Invia EMail/SMS", "Nuovo Appuntamento".
+    void addMatchButtons();
 
     desk::data::MemTable &table() const { return *m_table; }
     int currentId() const;  // 0 when no row is current or the table is closed
