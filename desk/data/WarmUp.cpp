@@ -48,7 +48,7 @@ struct Shared {
             --running;
             throw;
         }
-        if (--running == 0 && !failed)
+        if (--running == 0 && !failed && !data.workers.stopping())
             handOver();
     }
 
