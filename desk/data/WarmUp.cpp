@@ -4,6 +4,7 @@
 #include "desk/data/TextDecoder.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -77,8 +78,12 @@ size_t count(Transaction &t, const QString &table)
 void WarmUp::start(MatchData &data, platform::db::Database &database)
 {
     const auto shared = std::make_shared<Shared>(data);
-    // Taken before either read's snapshot begins, as a fill takes it before its reads.
-    shared->read->since = RequestSnapshot::oldestActive(database);
+    try {
+        // Taken before either read's snapshot begins, as a fill takes it before its reads.
+        shared->read->since = RequestSnapshot::oldestActive(database);
+    } catch (const platform::db::DbError &) {
+        return; // no warm-up: the first fill reads everything
+    }
     data.warmPending = true;
     std::vector<LoadWorkers::Task> tasks;
     tasks.push_back([shared](Transaction &t) {

@@ -190,7 +190,9 @@ TEST_F(WarmUpFill, AFailedWarmUpOnlyMeansTheFirstFillReadsEverything)
         const char *name;
         int refused; // the attachment refused
     };
-    for (const Failure &failure : {Failure{"both readers", 0}, Failure{"one reader", 2}}) {
+    // The first refused: one of the warm-up's two reads fails, the other runs on the reader
+    // that attaches next (the same one or the other, as they come).
+    for (const Failure &failure : {Failure{"every attachment", 0}, Failure{"the first", 1}}) {
         SCOPED_TRACE(failure.name);
         runOn(m_db.db(), {QStringLiteral("delete from WARM_REFUSED"),
                           QStringLiteral("alter sequence WARM_ATTACHMENTS restart with 0"),
@@ -205,7 +207,7 @@ TEST_F(WarmUpFill, AFailedWarmUpOnlyMeansTheFirstFillReadsEverything)
         {
             Transaction t(m_db.db());
             EXPECT_EQ(platform::db::generatorValue(t, QStringLiteral("WARM_ATTACHMENTS"), 0), 2)
-                << "both readers tried to attach";
+                << "each of the warm-up's reads tried to attach";
             t.commit();
         }
         MemTable &annunci = module.memTableAnnunci();
