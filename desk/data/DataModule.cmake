@@ -35,6 +35,7 @@ set(ZELK_DATA_SOURCES
   SqlSemantics.cpp SqlSemantics.h
   TableStamp.cpp TableStamp.h
   TextDecoder.cpp TextDecoder.h
+  WarmUp.cpp WarmUp.h
   TDataModuleQueryComposte.cpp TDataModuleQueryComposte.h)
 list(TRANSFORM ZELK_DATA_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_library(zelk_data STATIC ${ZELK_DATA_SOURCES})

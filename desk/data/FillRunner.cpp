@@ -3,7 +3,6 @@
 #include "desk/data/MatchData.h"
 #include "desk/data/TextDecoder.h"
 
-#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 #include <QElapsedTimer>
@@ -14,7 +13,6 @@
 
 namespace desk::data {
 
-using platform::db::Query;
 using platform::db::Transaction;
 
 namespace {
@@ -118,28 +116,6 @@ void FillRunner::readWhole(const FillPlan &plan, std::vector<FillRead> &reads, F
                 into.lists[k] = MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts,
                                                           expected, &into.seen.lists[k]);
             }));
-}
-
-void FillRunner::warmUp(MatchData &data, const platform::db::ConnectionSettings &settings)
-{
-    // Each reader counts half of the tables: a count reads every page of its table.
-    const auto count = [](Transaction &t, const QString &table) {
-        Query q(t, QStringLiteral("select count(*) from ") + table);
-        q.execute();
-        return q.next() ? size_t(std::max<qint64>(0, q.asBigInt(0))) : size_t(0);
-    };
-    std::vector<LoadWorkers::Task> tasks;
-    tasks.push_back([&data, count](Transaction &t) {
-        data.countedListings = count(t, QStringLiteral("ANNUNCI_IMMOBILI"));
-        count(t, QStringLiteral("CLIENTI"));
-        count(t, QStringLiteral("RICHIESTE_EMAIL"));
-    });
-    tasks.push_back([&data, count](Transaction &t) {
-        data.countedRequests = count(t, QStringLiteral("RICHIESTE"));
-        for (int k = 0; k < 3; ++k)
-            data.countedListRows[k] = count(t, MatchDataLoader::tableName(kLists[k]));
-    });
-    data.workers.runInBackground(settings, std::move(tasks));
 }
 
 void FillRunner::alongside(const std::function<void()> &work,

@@ -30,12 +30,6 @@ public:
     // once all have ended, with the parts of the own rows merged.
     void read(const FillPlan &plan, std::vector<FillRead> own, const QList<int> *ids,
               FillReads &reads);
-    // At the start, before any fill, in the background: each reader attaches and counts the
-    // rows of the tables the first full fills read whole. The engine's page cache then holds
-    // them (a count reads every page), and the first fill makes room for as many rows as
-    // were counted instead of growing into fresh memory step by step. A fill started
-    // meanwhile runs after it.
-    static void warmUp(MatchData &data, const platform::db::ConnectionSettings &settings);
     // work on a worker while meanwhile runs on this thread.
     void alongside(const std::function<void()> &work, const std::function<void()> &meanwhile);
     // work(from, to) over count items in chunks, taken in turn by a worker and this thread

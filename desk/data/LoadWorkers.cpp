@@ -74,6 +74,12 @@ void LoadWorkers::settle()
     waitUntil(lock, [this] { return m_background == 0; });
 }
 
+bool LoadWorkers::stopping()
+{
+    std::lock_guard lock(m_mutex);
+    return m_stopping;
+}
+
 void LoadWorkers::share(std::vector<Work> work, const Work &meanwhile)
 {
     std::vector<Job> jobs(work.size());

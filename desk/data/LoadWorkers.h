@@ -49,6 +49,8 @@ public:
     // Returns once the background tasks queued so far have ended, letting timers and paint
     // events run meanwhile as run() does.
     void settle();
+    // The workers are being destroyed: a background task still running may end early.
+    bool stopping();
 
     // Work without the database: runs each on the next free worker while meanwhile, when
     // given, runs on the calling thread, and returns when all have ended. The first error

@@ -3,9 +3,12 @@
 #include "desk/data/LoadWorkers.h"
 #include "desk/data/MatchIndex.h"
 #include "desk/data/RequestSnapshot.h"
+#include "desk/data/WarmUp.h"
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
+#include <mutex>
 
 namespace desk::data {
 
@@ -22,12 +25,17 @@ struct MatchData {
     // The rows of each request list (towns, listing types, property types) at the last read
     // of all of them: room for as many is made at the next.
     size_t listRows[3] = {0, 0, 0};
-    // The rows the readers' warm-up counted before the first fill (FillRunner::warmUp), 0
-    // until it has: that fill makes room for as many, its index being still empty.
+    // The rows the readers' warm-up counted or read before the first fill (WarmUp), 0 until
+    // it has: that fill makes room for as many, its index being still empty.
     std::atomic<size_t> countedListings{0};
     std::atomic<size_t> countedRequests{0};
     std::atomic<size_t> countedListRows[3] = {0, 0, 0};
     RequestSnapshot snapshot;
+    // The warm-up's requests, set by the reader that ends it, until the first fill that loads
+    // the index takes them (WarmUp::adopt); pending while the warm-up is not yet taken.
+    std::mutex warmMutex;
+    std::unique_ptr<WarmRequests> warm;
+    bool warmPending = false; // GUI thread only
     // Last: the workers stop before what their tasks write is freed.
     LoadWorkers workers;
 

@@ -3,6 +3,7 @@
 #include "desk/data/FillRunner.h"
 #include "desk/data/HeapTuning.h"
 #include "desk/data/TextDecoder.h"
+#include "desk/data/WarmUp.h"
 
 #include "desk/common/ProgressScope.h"
 
@@ -58,8 +59,10 @@ void MatchTableSource::readAll(const FillPlan &plan, const QList<int> *ids, Fill
 {
     FillRunner runner(m_data, m_database.settings(), m_kind, m_phases);
     RequestSnapshot &snapshot = m_data.snapshot;
-    if (plan.index != FillPlan::Index::PutRows)
+    if (plan.index != FillPlan::Index::PutRows) {
+        WarmUp::adopt(m_data);
         snapshot.beginReads(m_database, plan.snapshot);
+    }
     runner.read(plan,
                 plan.own == FillPlan::Own::None ? std::vector<Read>() : rowReads(ids, reads.own),
                 ids, reads);
@@ -259,6 +262,7 @@ void MatchTableSource::ensureIndexLoaded()
     FillReads reads(columns());
     FillPhases phases;
     FillRunner runner(m_data, m_database.settings(), m_kind, phases);
+    WarmUp::adopt(m_data);
     m_data.snapshot.beginReads(m_database, plan.snapshot);
     runner.read(plan, {}, nullptr, reads);
     updateIndex(plan, reads);

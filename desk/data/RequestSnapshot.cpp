@@ -38,12 +38,19 @@ bool RequestSnapshot::Known::isSet() const
     return true;
 }
 
-void RequestSnapshot::beginReads(platform::db::Database &database, FillPlan::Snapshot use)
+qint64 RequestSnapshot::oldestActive(platform::db::Database &database)
 {
-    // Before any read of the fill begins: no later snapshot has an older one.
+    // No snapshot begun later has an older one.
     Transaction snapshot(database, platform::db::TransactionMode::Snapshot);
     const qint64 since = snapshot.oldestActive();
     snapshot.commit();
+    return since;
+}
+
+void RequestSnapshot::beginReads(platform::db::Database &database, FillPlan::Snapshot use)
+{
+    // Before any read of the fill begins.
+    const qint64 since = oldestActive(database);
     std::lock_guard lock(m_mutex);
     m_use = use;
     m_since = since;
@@ -138,6 +145,20 @@ void RequestSnapshot::record(const std::vector<RequestCriteria> &requests, const
             next.values[k].push_back({row.request, row.value, row.key});
     }
     m_known = std::move(next);
+}
+
+void RequestSnapshot::recordRead(qint64 since, const std::vector<RequestCriteria> &requests,
+                                 const SeenVersions &seen,
+                                 const MatchDataLoader::ListRows (&lists)[3])
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_use = FillPlan::Snapshot::Record;
+        m_since = since;
+        m_asked = false;
+        m_state = State::Stale;
+    }
+    record(requests, seen, false, lists);
 }
 
 void RequestSnapshot::forget()

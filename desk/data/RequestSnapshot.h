@@ -38,6 +38,9 @@ public:
         Stale,    // to be read whole
     };
 
+    // The oldest transaction active now, as seen on the given attachment: taken before reads
+    // begin, it tells the versions they saw apart.
+    static qint64 oldestActive(platform::db::Database &database);
     // Before the reads of a fill that reads whole tables: what it may be spared of them
     // (FillPlan::Snapshot), and the oldest transaction active now (the versions its whole
     // reads saw are told apart from it on).
@@ -62,6 +65,11 @@ public:
     // each in a snapshot of its own. The lists a fill kept (Same) stay as they were known.
     void record(const std::vector<RequestCriteria> &requests, const SeenVersions &seen, bool halves,
                 const MatchDataLoader::ListRows (&lists)[3]);
+    // The index was loaded with these requests and lists, read whole outside a fill (the
+    // readers' warm-up) by reads begun after since was taken: the next fill asks about them
+    // as about a fill's own.
+    void recordRead(qint64 since, const std::vector<RequestCriteria> &requests,
+                    const SeenVersions &seen, const MatchDataLoader::ListRows (&lists)[3]);
     // The index's requests are no longer what any recorded read saw.
     void forget();
 

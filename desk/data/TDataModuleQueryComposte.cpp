@@ -1,10 +1,10 @@
 #include "desk/data/TDataModuleQueryComposte.h"
 
-#include "desk/data/FillRunner.h"
 #include "desk/data/ListingTableSource.h"
 #include "desk/data/MatchData.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/RequestTableSource.h"
+#include "desk/data/WarmUp.h"
 
 #include "desk/common/Progress.h"
 
@@ -34,10 +34,10 @@ TDataModuleQueryComposte::TDataModuleQueryComposte(platform::db::Database &datab
     m_richieste = new MemTable(*m_requestSource, progressWindow, this);
     m_richieste->setObjectName(QStringLiteral("MemTableRichieste"));
     g_instance = this;
-    // The module is made as the program starts: the first fills' tables are read cold while
-    // the main window opens, not when the first search is opened.
+    // The module is made as the program starts: the first fills' tables are read while the
+    // main window opens, not when the first search is opened.
     if (database.isOpen())
-        FillRunner::warmUp(*m_matchData, database.settings());
+        WarmUp::start(*m_matchData, database);
 }
 
 TDataModuleQueryComposte::~TDataModuleQueryComposte()

@@ -41,8 +41,9 @@ class LoadWorkers;
 // The two tables share the matching (MatchData): an index over every listing and request,
 // loaded by each full fill on two more attachments of the database at once, kept current by
 // the refreshes, and used by the match views and the refreshes without reading the other
-// kind again. Those two readers attach as the module is made, and read the fills' tables once
-// in the background (FillRunner::warmUp), so that the first fill does not read them cold.
+// kind again. Those two readers attach as the module is made, and read the requests and count
+// the fills' other tables in the background (WarmUp), so that the first fill keeps the
+// requests when nothing changed since, and reads nothing cold.
 class TDataModuleQueryComposte : public QObject {
     Q_OBJECT
 

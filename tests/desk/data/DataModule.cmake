@@ -49,6 +49,8 @@ add_project_test(test_data_tables
   NEEDS_DATABASE)
 
 add_project_test(test_data_module
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/TDataModuleQueryComposteTest.cpp
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/TDataModuleQueryComposteTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WarmUpFillTest.cpp
   LIBS zelk_data zelk_test_match_records zelk_test_progress_windows zelk_widget_test_main
   NEEDS_DATABASE OWN_MAIN)
