@@ -36,6 +36,7 @@ void TFormAttesa::start(const QString &caption, int steps)
     setWindowTitle(caption);
     m_bar->setRange(0, steps < 0 ? 0 : steps);
     m_bar->setValue(0);
+    m_stepsPerPass = steps > 100 ? steps / 100 : 1;
     m_running = true;
     if (!isVisible()) {
         setWindowModality(Qt::ApplicationModal);
@@ -44,13 +45,17 @@ void TFormAttesa::start(const QString &caption, int steps)
     }
     raise();
     QCoreApplication::processEvents();
+    m_sincePass.start();
 }
 
 void TFormAttesa::step()
 {
     if (m_bar->value() < m_bar->maximum())
         m_bar->setValue(m_bar->value() + 1);
-    QCoreApplication::processEvents();
+    if (m_bar->value() % m_stepsPerPass == 0 || m_sincePass.elapsed() >= 50) {
+        QCoreApplication::processEvents();
+        m_sincePass.start();
+    }
 }
 
 void TFormAttesa::finish() noexcept

@@ -2,6 +2,7 @@
 
 #include "desk/common/Progress.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -25,7 +26,9 @@ public:
 
     // Sets the caption and the bar's maximum, shows the window and lets pending events run.
     void start(const QString &caption, int steps) override;
-    // Advances the bar by one (never past the maximum) and lets pending events run.
+    // Advances the bar by one (never past the maximum) and lets pending events run at every
+    // hundredth of the run and whenever 50 ms have passed since they last ran: a pass of the
+    // event loop per row would cost a fast loop over thousands of rows more than its rows.
     void step() override;
     // Ends the run and hides the window.
     void finish() noexcept override;
@@ -39,6 +42,8 @@ private:
     QLabel *m_label = nullptr;
     QProgressBar *m_bar = nullptr;
     bool m_running = false;
+    int m_stepsPerPass = 1;
+    QElapsedTimer m_sincePass;
 };
 
 } // namespace desk::common

@@ -60,6 +60,22 @@ TEST(TFormAttesaTest, StepLetsPendingEventsRun)
     form.finish();
 }
 
+// A loop over thousands of rows lets events run once a hundredth of the run, not once a row,
+// and the bar still counts every row.
+TEST(TFormAttesaTest, LongRunLetsPendingEventsRunEachHundredth)
+{
+    TFormAttesa form;
+    form.start(QStringLiteral("Calcolo Incroci su Richieste"), 3000);
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+    for (int i = 0; i < 30; ++i)
+        form.step();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(bar(form)->value(), 30);
+    form.finish();
+}
+
 // The window must not stay on screen, modal, after a loop that failed.
 TEST(TFormAttesaTest, ScopeFinishesRunOnError)
 {
