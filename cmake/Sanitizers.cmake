@@ -6,14 +6,18 @@
 # leak suppressions of cmake/sanitizers/lsan.supp, which name third-party libraries only, so
 # that a report in our own code still fails the step or the test that shows it; and an
 # UndefinedBehaviorSanitizer report that stops the process, which otherwise only prints it.
-# Empty in an ordinary build.
+# The sanitizer's tracking of thread-local blocks that libraries get through __tls_get_addr
+# is off: in a process that opened the embedded Firebird engine it can record a block with a
+# wrong address, and the leak check then crashes reading it ("Tracer caught signal 11", every
+# test of the request store). With it off, the leak check scans less memory, so it can only
+# report more, never hide a leak. Empty in an ordinary build.
 option(ZELK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 set(ZELK_SANITIZER_ENV "")
 if(ZELK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
   set(ZELK_SANITIZER_ENV
-    "ASAN_OPTIONS=detect_leaks=1"
+    "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0"
     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/sanitizers/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()

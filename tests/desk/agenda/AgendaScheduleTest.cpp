@@ -77,19 +77,22 @@ void execute(platform::db::Database &db, const QString &sql, const QVariantList 
     t.commit();
 }
 
+// Looks for the reminder dialog every 10 ms until it is up, then hands it over. Each look
+// queues the next with its own copy of the handler, so nothing holds itself alive.
+void handleDialogOnceUp(std::function<void(TFormScadenzaAppuntamento *)> handle)
+{
+    auto *dialog = qobject_cast<TFormScadenzaAppuntamento *>(QApplication::activeModalWidget());
+    if (!dialog) {
+        QTimer::singleShot(10, [handle] { handleDialogOnceUp(handle); });
+        return;
+    }
+    handle(dialog);
+}
+
 // Handles the next modal dialog once it is up.
 void whenDialogShows(std::function<void(TFormScadenzaAppuntamento *)> handle)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [handle, poll] {
-        auto *dialog = qobject_cast<TFormScadenzaAppuntamento *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(10, *poll);
-            return;
-        }
-        handle(dialog);
-    };
-    QTimer::singleShot(0, *poll);
+    QTimer::singleShot(0, [handle] { handleDialogOnceUp(handle); });
 }
 
 class AgendaScheduleTest : public ::testing::Test {

@@ -103,14 +103,16 @@ protected:
     }
     QStyleOptionHeader titleLook(int column)
     {
-        // What the title row paints for a section.
+        // What the title row paints for a section. The protected member is reached through a
+        // pointer to it named in a derived class, called on the header itself: casting the
+        // header to a class it is not would be undefined.
         struct Peek : SearchGridHeader {
             using SearchGridHeader::initStyleOptionForIndex;
         };
         QStyleOptionHeader option;
-        auto *header = static_cast<Peek *>(grid->titleRow());
+        SearchGridHeader *header = grid->titleRow();
         option.initFrom(header);
-        header->initStyleOptionForIndex(&option, column);
+        (header->*(&Peek::initStyleOptionForIndex))(&option, column);
         return option;
     }
 
