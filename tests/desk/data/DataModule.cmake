@@ -27,6 +27,8 @@ add_project_test(test_matching_tables
     ${CMAKE_CURRENT_LIST_DIR}/MatchOracleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MatchSymmetryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeptFillPropertyTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FilledRows.h
+    ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
   LIBS zelk_data zelk_test_match_records zelk_test_progress_windows zelk_widget_test_main
   NEEDS_DATABASE OWN_MAIN)
 
@@ -52,5 +54,7 @@ add_project_test(test_data_module
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TDataModuleQueryComposteTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WarmUpFillTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FilledRows.h
+    ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
   LIBS zelk_data zelk_test_match_records zelk_test_progress_windows zelk_widget_test_main
   NEEDS_DATABASE OWN_MAIN)

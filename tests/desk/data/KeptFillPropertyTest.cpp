@@ -5,7 +5,9 @@
 // the data module's next fills give every row the matches and the match count that tables
 // filled afresh give.
 #include "tests/desk/data/AwkwardAgency.h"
+#include "tests/desk/data/FilledRows.h"
 #include "tests/desk/data/ProgressWindows.h"
+#include "tests/desk/data/RecordingProgress.h"
 #include "tests/support/TestDatabase.h"
 
 #include "desk/data/ListingTableSource.h"
@@ -13,8 +15,6 @@
 #include "desk/data/MemTable.h"
 #include "desk/data/RequestTableSource.h"
 #include "desk/data/TDataModuleQueryComposte.h"
-
-#include "desk/common/Progress.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -30,22 +30,6 @@ using platform::db::Transaction;
 
 namespace {
 
-class NoProgress : public desk::common::Progress {
-public:
-    void start(const QString &, int) override {}
-    void step() override {}
-    void finish() noexcept override {}
-};
-
-// Every row's matches (in order) and match count, by record.
-QHash<int, QPair<QList<int>, int>> rowsOf(const MemTable &table)
-{
-    QHash<int, QPair<QList<int>, int>> out;
-    for (int row = 0; row < table.recordCount(); ++row)
-        out.insert(table.recordId(row),
-                   {table.matchIds(row), table.value(row, QStringLiteral("N_INCROCI")).toInt()});
-    return out;
-}
 
 QList<int> column(Transaction &t, const QString &sql)
 {
@@ -225,13 +209,13 @@ TEST_P(KeptFill, GivesTheMatchesAndCountsOfAFreshFill)
         desk::data::MatchData data;
         desk::data::ListingTableSource listings(db.db(), &data);
         desk::data::RequestTableSource requests(db.db(), &data);
-        const auto quiet = [] { return std::make_unique<NoProgress>(); };
+        const auto quiet = [] { return std::make_unique<tests::RecordingProgress>(); };
         MemTable freshListings(listings, quiet);
         MemTable freshRequests(requests, quiet);
         freshListings.open();
         freshRequests.open();
-        ASSERT_EQ(rowsOf(annunci), rowsOf(freshListings));
-        ASSERT_EQ(rowsOf(richieste), rowsOf(freshRequests));
+        ASSERT_EQ(tests::filledRows(annunci), tests::filledRows(freshListings));
+        ASSERT_EQ(tests::filledRows(richieste), tests::filledRows(freshRequests));
     }
     EXPECT_GT(kept, 10) << "the listing fills must keep or catch up the requests";
 }

@@ -3,7 +3,9 @@
 // changed meanwhile, keeps the warm-up's read only when the tables still hold it, and a
 // warm-up that failed or was cut short by the closing costs a whole read, never a row.
 #include "tests/desk/data/AwkwardAgency.h"
+#include "tests/desk/data/FilledRows.h"
 #include "tests/desk/data/ProgressWindows.h"
+#include "tests/desk/data/RecordingProgress.h"
 #include "tests/support/TestDatabase.h"
 
 #include "desk/data/ListingTableSource.h"
@@ -12,8 +14,6 @@
 #include "desk/data/MemTable.h"
 #include "desk/data/RequestTableSource.h"
 #include "desk/data/TDataModuleQueryComposte.h"
-
-#include "desk/common/Progress.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -27,26 +27,10 @@ using platform::db::Transaction;
 
 namespace {
 
-class NoProgress : public desk::common::Progress {
-public:
-    void start(const QString &, int) override {}
-    void step() override {}
-    void finish() noexcept override {}
-};
-
-// Every row's matches (in order) and match count, by record.
-QHash<int, QPair<QList<int>, int>> rowsOf(const MemTable &table)
-{
-    QHash<int, QPair<QList<int>, int>> out;
-    for (int row = 0; row < table.recordCount(); ++row)
-        out.insert(table.recordId(row),
-                   {table.matchIds(row), table.value(row, QStringLiteral("N_INCROCI")).toInt()});
-    return out;
-}
 
 // What tables filled without any warm-up, on match data of their own, show.
 struct FreshFills {
-    QHash<int, QPair<QList<int>, int>> listings, requests;
+    tests::FilledRows listings, requests;
 };
 
 FreshFills freshFills(platform::db::Database &db)
@@ -54,12 +38,12 @@ FreshFills freshFills(platform::db::Database &db)
     desk::data::MatchData data;
     desk::data::ListingTableSource listings(db, &data);
     desk::data::RequestTableSource requests(db, &data);
-    const auto quiet = [] { return std::make_unique<NoProgress>(); };
+    const auto quiet = [] { return std::make_unique<tests::RecordingProgress>(); };
     MemTable annunci(listings, quiet);
     MemTable richieste(requests, quiet);
     annunci.open();
     richieste.open();
-    return {rowsOf(annunci), rowsOf(richieste)};
+    return {tests::filledRows(annunci), tests::filledRows(richieste)};
 }
 
 void runOn(platform::db::Database &db, const QStringList &statements)
@@ -132,8 +116,8 @@ TEST_F(WarmUpFill, FirstPairGivesWhatFillsWithoutItGiveWhateverChangedMeanwhile)
         const desk::data::FillPhases phases = annunci.lastFillPhases();
         richieste.open();
         const FreshFills fresh = freshFills(m_db.db());
-        EXPECT_EQ(rowsOf(annunci), fresh.listings);
-        EXPECT_EQ(rowsOf(richieste), fresh.requests);
+        EXPECT_EQ(tests::filledRows(annunci), fresh.listings);
+        EXPECT_EQ(tests::filledRows(richieste), fresh.requests);
         if (change.statements.isEmpty()) {
             EXPECT_TRUE(phases.requestsKept) << "the warm-up's read is kept as it is";
             EXPECT_EQ(phases.requestsCaughtUp, -1);
@@ -170,8 +154,8 @@ TEST_F(WarmUpFill, ChangesCommittedWhileItReadsAreSeenByTheFirstPair)
     annunci.open();
     richieste.open();
     const FreshFills fresh = freshFills(m_db.db());
-    EXPECT_EQ(rowsOf(annunci), fresh.listings);
-    EXPECT_EQ(rowsOf(richieste), fresh.requests);
+    EXPECT_EQ(tests::filledRows(annunci), fresh.listings);
+    EXPECT_EQ(tests::filledRows(richieste), fresh.requests);
 }
 
 TEST_F(WarmUpFill, AFailedWarmUpOnlyMeansTheFirstFillReadsEverything)
@@ -216,8 +200,8 @@ TEST_F(WarmUpFill, AFailedWarmUpOnlyMeansTheFirstFillReadsEverything)
         EXPECT_FALSE(annunci.lastFillPhases().requestsKept) << "nothing was left to keep";
         richieste.open();
         const FreshFills fresh = freshFills(m_db.db());
-        EXPECT_EQ(rowsOf(annunci), fresh.listings);
-        EXPECT_EQ(rowsOf(richieste), fresh.requests);
+        EXPECT_EQ(tests::filledRows(annunci), fresh.listings);
+        EXPECT_EQ(tests::filledRows(richieste), fresh.requests);
     }
 }
 
@@ -230,6 +214,6 @@ TEST_F(WarmUpFill, ClosingBeforeItEndsStopsItCleanly)
     module.memTableAnnunci().open();
     module.memTableRichieste().open();
     const FreshFills fresh = freshFills(m_db.db());
-    EXPECT_EQ(rowsOf(module.memTableAnnunci()), fresh.listings);
-    EXPECT_EQ(rowsOf(module.memTableRichieste()), fresh.requests);
+    EXPECT_EQ(tests::filledRows(module.memTableAnnunci()), fresh.listings);
+    EXPECT_EQ(tests::filledRows(module.memTableRichieste()), fresh.requests);
 }
