@@ -14,6 +14,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/scheduler/ScheduleManager.h"
 #include "tests/desk/agenda/AgendaRecords.h"
+#include "tests/desk/shell/MainWindowFixture.h"
 #include "tests/desk/shell/ProgramFolder.h"
 #include "tools/screenshots/Shot.h"
 
@@ -62,15 +63,7 @@ int main(int argc, char **argv)
 
     tests::ProgramFolder program;
     program.installDatabase();
-    desk::shell::StartResult start;
-    start.database = std::make_unique<platform::db::Database>();
-    start.database->open({program.file(QStringLiteral("Zelk.fdb")), QStringLiteral("SYSDBA"),
-                          QStringLiteral("masterkey")});
-    start.programFolder = program.path();
-    start.dataFolder = program.dataFolder();
-    start.photoFolder = program.file(QStringLiteral("Foto"));
-    QDir().mkpath(start.dataFolder);
-    QDir().mkpath(start.photoFolder);
+    desk::shell::StartResult start = tests::startedIn(program);
     platform::db::Database &database = *start.database;
 
     tests::AgendaRecords records(database);

@@ -2,10 +2,10 @@
 // and a menu update check against the fake exchange server, and saves it as a PNG file into the
 // folder given as the only argument (docs/screenshots):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/exchange_screenshots docs/screenshots
-#include "desk/common/StoredPassword.h"
 #include "desk/shell/MainMenu.h"
 #include "desk/shell/TFormMain.h"
 #include "desk/updates/ExchangeServices.h"
+#include "tests/desk/shell/MainWindowFixture.h"
 #include "tests/desk/shell/ProgramFolder.h"
 #include "tests/platform/exchange/ExchangePeer.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -39,22 +39,10 @@ int main(int argc, char **argv)
     tests::ExchangePeer peer(tests::ExchangeScript()
                                  .reply(QStringLiteral("VersioneCorrente"), {"0|1.0.0.0"})
                                  .reply(QStringLiteral("LeggiAggiornamentiDB"), {"0|0"}));
-    folder.writeSetupIni("[DB]\r\nStringaDiConnessione=Zelk.fdb\r\nNomeUtente=SYSDBA\r\n"
-                         "Password=" +
-                         desk::common::toStoredPassword(QStringLiteral("masterkey")).toUtf8() +
-                         "\r\n" + peer.setupIniSection());
+    folder.writeSetupIniWith(peer.setupIniSection());
     tests::ScriptedPrompter prompter;
 
-    desk::shell::StartResult start;
-    start.database = std::make_unique<platform::db::Database>();
-    start.database->open({folder.file(QStringLiteral("Zelk.fdb")), QStringLiteral("SYSDBA"),
-                          QStringLiteral("masterkey")});
-    start.programFolder = folder.path();
-    start.dataFolder = folder.dataFolder();
-    start.photoFolder = folder.file(QStringLiteral("Foto"));
-    QDir().mkpath(start.dataFolder);
-    QDir().mkpath(start.photoFolder);
-    desk::shell::TFormMain window(std::move(start));
+    desk::shell::TFormMain window(tests::startedIn(folder));
     window.createDataModule();
     window.resize(1024, 740);
     window.show();

@@ -8,6 +8,7 @@
 #include "desk/options/TFormSQL.h"
 #include "desk/shell/TFormMain.h"
 #include "platform/db/Database.h"
+#include "tests/desk/shell/MainWindowFixture.h"
 #include "tests/desk/shell/ProgramFolder.h"
 #include "tools/screenshots/Shot.h"
 
@@ -85,14 +86,7 @@ int main(int argc, char **argv)
     for (const auto &[column, value] : options)
         program.setOption(QString::fromLatin1(column), value);
 
-    desk::shell::StartResult start;
-    start.database = std::make_unique<platform::db::Database>();
-    start.database->open({program.file(QStringLiteral("Zelk.fdb")), QStringLiteral("SYSDBA"),
-                          QStringLiteral("masterkey")});
-    start.programFolder = program.path();
-    start.dataFolder = program.dataFolder();
-    start.photoFolder = photos;
-    QDir().mkpath(start.dataFolder);
+    desk::shell::StartResult start = tests::startedIn(program);
     platform::db::Database &database = *start.database;
     desk::shell::TFormMain window(std::move(start));
     window.createDataModule();

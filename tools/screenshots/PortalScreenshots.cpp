@@ -8,10 +8,8 @@
 #include "outbound/support/TFormRichiestaAssistenza.h"
 
 #include "desk/common/OpenChildForm.h"
-#include "desk/common/StoredPassword.h"
 #include "desk/shell/TFormMain.h"
-#include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "tests/desk/shell/MainWindowFixture.h"
 #include "tests/desk/shell/ProgramFolder.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tools/screenshots/Shot.h"
@@ -46,30 +44,12 @@ int main(int argc, char **argv)
 
     tests::ProgramFolder folder;
     folder.installDatabase();
-    folder.writeSetupIni("[DB]\r\nStringaDiConnessione=Zelk.fdb\r\nNomeUtente=SYSDBA\r\n"
-                         "Password=" +
-                         desk::common::toStoredPassword(QStringLiteral("masterkey")).toUtf8() +
-                         "\r\n");
+    folder.writeSetupIniWith({});
+    // The support request needs the agency's name.
+    folder.setOption(QStringLiteral("AZ_RAGSOC"), QStringLiteral("Agenzia Rossi"));
     tests::ScriptedPrompter prompter;
 
-    desk::shell::StartResult start;
-    start.database = std::make_unique<platform::db::Database>();
-    start.database->open({folder.file(QStringLiteral("Zelk.fdb")), QStringLiteral("SYSDBA"),
-                          QStringLiteral("masterkey")});
-    {
-        // The support request needs the agency's name.
-        platform::db::Transaction t(*start.database);
-        platform::db::executeStatement(t,
-                                       QStringLiteral("update OPZIONI set AZ_RAGSOC=? where ID=0"),
-                                       {QStringLiteral("Agenzia Rossi")});
-        t.commit();
-    }
-    start.programFolder = folder.path();
-    start.dataFolder = folder.dataFolder();
-    start.photoFolder = folder.file(QStringLiteral("Foto"));
-    QDir().mkpath(start.dataFolder);
-    QDir().mkpath(start.photoFolder);
-    desk::shell::TFormMain window(std::move(start));
+    desk::shell::TFormMain window(tests::startedIn(folder));
     window.createDataModule();
     window.resize(1024, 740);
     window.show();

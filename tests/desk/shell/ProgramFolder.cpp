@@ -35,12 +35,18 @@ QString ProgramFolder::installDatabase(const QString &name) const
     if (!QFile::copy(TestDatabase::shippedDatabasePath(), target))
         throw std::runtime_error("cannot copy the shipped database");
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    writeSetupIni(
-        "[DB]\r\nStringaDiConnessione=" + name.toUtf8() + "\r\nNomeUtente=SYSDBA\r\nPassword=" +
-        desk::common::toStoredPassword(QStringLiteral("masterkey")).toUtf8() +
-        "\r\n[Connessione]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(m_exchangePort.port()) +
-        "\r\n");
+    writeSetupIniWith("[Connessione]\r\nHost=127.0.0.1\r\nPort=" +
+                          QByteArray::number(m_exchangePort.port()) + "\r\n",
+                      name);
     return target;
+}
+
+void ProgramFolder::writeSetupIniWith(const QByteArray &connection, const QString &name) const
+{
+    writeSetupIni("[DB]\r\nStringaDiConnessione=" + name.toUtf8() +
+                  "\r\nNomeUtente=SYSDBA\r\nPassword=" +
+                  desk::common::toStoredPassword(QStringLiteral("masterkey")).toUtf8() + "\r\n" +
+                  connection);
 }
 
 void ProgramFolder::setOption(const QString &column, const QVariant &value) const

@@ -29,6 +29,11 @@ public:
     // 127.0.0.1 that refuses connections (the update check at the first showing of the main
     // window then fails at once). Returns the database's full path.
     QString installDatabase(const QString &name = QStringLiteral("Zelk.fdb")) const;
+    // Writes Setup.ini again, naming the database `name` as installDatabase() does, followed
+    // by `connection`: a fake exchange server's [Connessione] section, or nothing for no
+    // server at all.
+    void writeSetupIniWith(const QByteArray &connection,
+                           const QString &name = QStringLiteral("Zelk.fdb")) const;
     // Sets a column of the options row in the installed database.
     void setOption(const QString &column, const QVariant &value) const;
 
