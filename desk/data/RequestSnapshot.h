@@ -74,10 +74,11 @@ public:
     void forget();
 
     // The most requests the catch-up reads again of the given number known; above it, every
-    // request is read whole at once. Reading requests again by ID costs about 0.06 ms each
-    // (0.1 with an old seat open), reading all 30,000 of the large agency about 1 s: a quarter
-    // keeps a bulk change cheaper than a full read (measured: FILLS.md).
-    static int catchUpLimit(qint64 requests) { return int(std::max<qint64>(500, requests / 4)); }
+    // request is read whole at once. On a quiet machine a pair of fills that catches up a
+    // sixth of the large agency's requests costs what a pair that reads them whole does, and
+    // a quarter costs more (measured: FILLS.md), so a bulk change never costs more than a
+    // full read.
+    static int catchUpLimit(qint64 requests) { return int(std::max<qint64>(500, requests / 6)); }
 
 private:
     struct ListValue {

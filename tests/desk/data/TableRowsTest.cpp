@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using desk::data::ListingCriteria;
 using desk::data::MemTable;
 using desk::data::MemTableView;
@@ -531,6 +533,48 @@ TEST_F(TableRows, ListingFillKeepsTheRequestsOnlyWhileNoneChanged)
     EXPECT_EQ(cell(m_richieste, added, "COMUNI").toString(),
               nameOf(towns[2]) + QStringLiteral(", ") + nameOf(m_town));
     EXPECT_EQ(m_richieste.matchIds(m_richieste.findRecord(added)), QList<int>{listingId});
+}
+
+// A bulk change (the SQL console, a repair script) touches more requests than the catch-up
+// reads again at most: the listing fill then reads them all whole, and its matches are those
+// of the change either way.
+TEST_F(TableRows, ABulkChangeAboveTheCatchUpLimitIsReadWhole)
+{
+    const int listingId = m_records.listing(listing());
+    constexpr int kRequests = 520;
+    QList<int> ids;
+    for (int i = 0; i < kRequests; ++i)
+        ids.append(m_records.request(request()));
+    commit();
+    std::sort(ids.begin(), ids.end());
+    const int limit = desk::data::RequestSnapshot::catchUpLimit(kRequests);
+    ASSERT_LT(limit, kRequests);
+    m_annunci.open();
+    ASSERT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), ids);
+
+    struct Step {
+        const char *what;
+        int saved;    // the first requests saved, each with this price bound
+        int priceMax; // below the listing's price, or no bound (0)
+        int readAgain;
+        QList<int> expected;
+    };
+    const Step steps[] = {
+        {"as many as the limit: caught up", limit, 1000, limit, ids.mid(limit)},
+        {"one more than the limit: read whole", limit + 1, 0, -1, ids},
+        {"every request: read whole", kRequests, 1000, -1, {}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        executeStatement(m_t,
+                         QStringLiteral("update RICHIESTE set PREZZO_MAX=? where ID_RICHIESTA<=?"),
+                         {step.priceMax, ids[step.saved - 1]});
+        commit();
+        const desk::data::FillPhases phases = reopen(m_annunci);
+        EXPECT_EQ(phases.requestsCaughtUp, step.readAgain);
+        EXPECT_EQ(phases.requestsKept, step.readAgain >= 0);
+        EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), step.expected);
+    }
 }
 
 // A save that was under way while the requests were read, committed afterwards without
