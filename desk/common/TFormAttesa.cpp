@@ -36,6 +36,7 @@ void TFormAttesa::start(const QString &caption, int steps)
     setWindowTitle(caption);
     m_bar->setRange(0, steps < 0 ? 0 : steps);
     m_bar->setValue(0);
+    m_done = 0;
     m_stepsPerPass = steps > 100 ? steps / 100 : 1;
     m_running = true;
     if (!isVisible()) {
@@ -50,9 +51,12 @@ void TFormAttesa::start(const QString &caption, int steps)
 
 void TFormAttesa::step()
 {
-    if (m_bar->value() < m_bar->maximum())
-        m_bar->setValue(m_bar->value() + 1);
-    if (m_bar->value() % m_stepsPerPass == 0 || m_sincePass.elapsed() >= 50) {
+    if (m_done < m_bar->maximum())
+        ++m_done;
+    if (m_done % m_stepsPerPass == 0 || m_sincePass.elapsed() >= 50) {
+        // The bar is moved at a pass only: each move of a visible bar costs more than a fast
+        // loop's row.
+        m_bar->setValue(m_done);
         QCoreApplication::processEvents();
         m_sincePass.start();
     }

@@ -26,9 +26,10 @@ public:
 
     // Sets the caption and the bar's maximum, shows the window and lets pending events run.
     void start(const QString &caption, int steps) override;
-    // Advances the bar by one (never past the maximum) and lets pending events run at every
-    // hundredth of the run and whenever 50 ms have passed since they last ran: a pass of the
-    // event loop per row would cost a fast loop over thousands of rows more than its rows.
+    // Counts one step (never past the maximum); at every hundredth of the run, and whenever
+    // 50 ms have passed since the last one, moves the bar to it and lets pending events run:
+    // a pass of the event loop, or a move of the bar, per row would cost a fast loop over
+    // thousands of rows more than its rows.
     void step() override;
     // Ends the run and hides the window.
     void finish() noexcept override;
@@ -42,6 +43,7 @@ private:
     QLabel *m_label = nullptr;
     QProgressBar *m_bar = nullptr;
     bool m_running = false;
+    int m_done = 0; // steps counted; the bar shows them at each pass
     int m_stepsPerPass = 1;
     QElapsedTimer m_sincePass;
 };

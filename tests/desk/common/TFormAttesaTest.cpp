@@ -76,6 +76,22 @@ TEST(TFormAttesaTest, LongRunLetsPendingEventsRunEachHundredth)
     form.finish();
 }
 
+// A fast loop over thousands of rows moves the bar at each pass of the event loop, not at
+// every row: each move of a visible bar costs it more than a row's work.
+TEST(TFormAttesaTest, LongRunMovesTheBarOnlyAtItsPasses)
+{
+    TFormAttesa form;
+    form.start(QStringLiteral("Calcolo Incroci su Annunci"), 20000);
+    int moves = 0;
+    QObject::connect(bar(form), &QProgressBar::valueChanged, [&moves] { ++moves; });
+    for (int i = 0; i < 20000; ++i)
+        form.step();
+    EXPECT_EQ(bar(form)->value(), 20000);
+    // A hundred passes, and one more whenever 50 ms went by on a slow machine.
+    EXPECT_LE(moves, 150);
+    form.finish();
+}
+
 // The window must not stay on screen, modal, after a loop that failed.
 TEST(TFormAttesaTest, ScopeFinishesRunOnError)
 {
