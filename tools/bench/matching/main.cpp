@@ -26,6 +26,7 @@
 
 #include "desk/common/Progress.h"
 #include "desk/common/TFormAttesa.h"
+#include "desk/common/WindowPlacement.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -38,6 +39,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -282,12 +284,20 @@ struct FirstPair {
 
 FirstPair timeFirstPair(platform::db::Database &db)
 {
-    // The module is made as the program starts; the first search is opened once the readers'
-    // warm-up of the start has ended (it takes a fraction of the time the main window takes to
-    // appear and be used).
+    // The module is made as the program starts, and then the main window is shown (a stand-in
+    // of its size here: the progress windows are centred on it, and find the widgets' style
+    // ready as in the program). The first search is opened once the readers' warm-up of the
+    // start has ended (it takes a fraction of the time the main window takes to appear and be
+    // used).
     QElapsedTimer warming;
     warming.start();
     desk::data::TDataModuleQueryComposte module(db, progressWindow);
+    QWidget mainWindow;
+    mainWindow.resize(1024, 740);
+    desk::common::setMainWindow(&mainWindow);
+    const auto noMainWindow = qScopeGuard([] { desk::common::setMainWindow(nullptr); });
+    mainWindow.show();
+    QCoreApplication::processEvents();
     module.readers().settle();
     FirstPair f;
     f.warmUp = msSince(warming);
@@ -349,7 +359,8 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats, b
                     first.listings, first.requests, first.cpu);
         printPhases(first.listingPhases);
         printPhases(first.requestPhases);
-        std::printf("    before them: the data module made and its readers warmed up in %.0f ms; "
+        std::printf("    before them: the data module made, the main window shown and the readers "
+                    "warmed up in %.0f ms; "
                     "during them %ld page faults (%.0f MB touched for the first time)\n",
                     first.warmUp, first.faults, double(first.faults) * 4.0 / 1024.0);
     }
@@ -529,10 +540,13 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats, b
         }
     }
     {
-        desk::data::TDataModuleQueryComposte module(db, progressWindow);
-        print("both full fills with the progress window stepping per row",
-              timeOpen(module.memTableAnnunci(), MemTableView::fullList()) +
-                  timeOpen(module.memTableRichieste(), MemTableView::fullList()));
+        // A second module's first pair in the same process: the first pair's steps, with what
+        // the process has warmed by now; the warm-up is waited for as in the first pair.
+        const FirstPair again = timeFirstPair(db);
+        print("first pair of a second data module, with its progress window", again.wall);
+        std::printf("    processor time %.0f ms; before it, the module made, the main window "
+                    "shown and the readers warmed up in %.0f ms\n",
+                    again.cpu, again.warmUp);
     }
     print("resident memory of the process", double(residentKb()) / 1024.0, "MB");
     db.close();
