@@ -15,7 +15,7 @@ namespace desk::common {
 // passes it as the Progress of the loop and deletes it afterwards.
 //
 // While a run is on, the window is application-modal and refuses to close: the loop lets
-// pending events run after each step, and neither the user nor a second click on the same
+// pending events run as it steps (step()), and neither the user nor a second click on the same
 // command may re-enter the program meanwhile. No close box; hourglass cursor; client area
 // 428 × 102, centred on the main window.
 class TFormAttesa : public QWidget, public Progress {
@@ -26,8 +26,9 @@ public:
 
     // Sets the caption and the bar's maximum, shows the window and lets pending events run.
     void start(const QString &caption, int steps) override;
-    // Counts one step (never past the maximum); at every hundredth of the run, and whenever
-    // 50 ms have passed since the last one, moves the bar to it and lets pending events run:
+    // Counts one step (never past the maximum); at every hundredth of the run, at its last
+    // step and whenever 50 ms have passed since the last pass, moves the bar to the steps
+    // counted and lets pending events run:
     // a pass of the event loop, or a move of the bar, per row would cost a fast loop over
     // thousands of rows more than its rows.
     void step() override;

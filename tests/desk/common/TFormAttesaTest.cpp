@@ -3,6 +3,7 @@
 #include "desk/common/ProgressScope.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -61,7 +62,7 @@ TEST(TFormAttesaTest, StepLetsPendingEventsRun)
 }
 
 // A loop over thousands of rows lets events run once a hundredth of the run, not once a row,
-// and the bar still counts every row.
+// and the bar shows the rows done at that pass.
 TEST(TFormAttesaTest, LongRunLetsPendingEventsRunEachHundredth)
 {
     TFormAttesa form;
@@ -77,18 +78,44 @@ TEST(TFormAttesaTest, LongRunLetsPendingEventsRunEachHundredth)
 }
 
 // A fast loop over thousands of rows moves the bar at each pass of the event loop, not at
-// every row: each move of a visible bar costs it more than a row's work.
+// every row: each move of a visible bar costs it more than a row's work. Its last step is
+// shown, whatever the length of the run.
 TEST(TFormAttesaTest, LongRunMovesTheBarOnlyAtItsPasses)
 {
+    for (const int steps : {20000, 20099}) {
+        SCOPED_TRACE(steps);
+        TFormAttesa form;
+        QElapsedTimer took;
+        took.start();
+        form.start(QStringLiteral("Calcolo Incroci su Annunci"), steps);
+        int moves = 0;
+        QObject::connect(bar(form), &QProgressBar::valueChanged, [&moves] { ++moves; });
+        for (int i = 0; i < steps; ++i)
+            form.step();
+        EXPECT_EQ(bar(form)->value(), steps);
+        // A hundred passes and the last step, and one more whenever 50 ms went by.
+        EXPECT_LE(moves, 101 + took.elapsed() / 50);
+        form.finish();
+    }
+}
+
+// A run started again begins its count anew, also after a busy bar (a fill shows one while
+// it reads, then counts its rows).
+TEST(TFormAttesaTest, ARunStartedAgainCountsFromNothing)
+{
     TFormAttesa form;
-    form.start(QStringLiteral("Calcolo Incroci su Annunci"), 20000);
-    int moves = 0;
-    QObject::connect(bar(form), &QProgressBar::valueChanged, [&moves] { ++moves; });
-    for (int i = 0; i < 20000; ++i)
+    form.start(QStringLiteral("Calcolo Incroci su Annunci"), -1);
+    for (int i = 0; i < 5; ++i)
         form.step();
-    EXPECT_EQ(bar(form)->value(), 20000);
-    // A hundred passes, and one more whenever 50 ms went by on a slow machine.
-    EXPECT_LE(moves, 150);
+    EXPECT_EQ(bar(form)->maximum(), 0);
+    form.start(QStringLiteral("Calcolo Incroci su Annunci"), 20000);
+    for (int i = 0; i < 150; ++i)
+        form.step();
+    form.start(QStringLiteral("Calcolo Incroci su Richieste"), 300);
+    for (int i = 0; i < 30; ++i)
+        form.step();
+    EXPECT_EQ(bar(form)->maximum(), 300);
+    EXPECT_EQ(bar(form)->value(), 30);
     form.finish();
 }
 
