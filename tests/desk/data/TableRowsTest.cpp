@@ -7,6 +7,7 @@
 #include "desk/data/ListingTableSource.h"
 #include "desk/data/MatchData.h"
 #include "desk/data/MemTable.h"
+#include "desk/data/RequestSnapshot.h"
 #include "desk/data/RequestTableSource.h"
 
 #include "platform/db/Query.h"

@@ -264,10 +264,11 @@ public:
     void finish() noexcept override {}
 };
 
-// The progress window the main window gives the data module.
+// The progress window the main window gives the data module: its own child, when one is
+// shown.
 std::unique_ptr<desk::common::Progress> progressWindow()
 {
-    return std::make_unique<desk::common::TFormAttesa>(nullptr);
+    return std::make_unique<desk::common::TFormAttesa>(desk::common::mainWindow());
 }
 
 // The pair a user waits for when opening the first search after the program starts: the
