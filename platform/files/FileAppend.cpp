@@ -36,6 +36,14 @@ bool appendToFile(const QString &fileName, const QByteArray &bytes, QString *err
     if (written && !S_ISREG(status.st_mode)) {
         *error = QStringLiteral("il nome non è di un file ordinario");
         written = false;
+    } else if (written && status.st_nlink > 1) {
+        // A hard link is another name of some other file: appending would write to that file.
+        *error = QStringLiteral("il file ha più di un nome (un collegamento fisico), attraverso "
+                                "il quale non si scrive");
+        written = false;
+    } else if (written && status.st_uid != ::geteuid()) {
+        *error = QStringLiteral("il file è di un altro utente, e non vi si scrive");
+        written = false;
     } else if (!written) {
         *error = systemReason(errno);
     }

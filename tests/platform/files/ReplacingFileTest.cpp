@@ -148,4 +148,44 @@ TEST(FileAppend, AppendsToAPlainFileAndCreatesAMissingOne)
     EXPECT_EQ(readFile(path), QByteArray("uno\ndue\n"));
 }
 
+// Regression: a log name that was a hard link to another file, or a file of another user,
+// made the program append to that file.
+TEST(FileAppend, AFileWithAnotherLinkOrOfAnotherOwnerIsRefusedAndKeptAsItWas)
+{
+    const struct {
+        const char *name;
+        const char *reason; // a word of the Italian refusal
+        std::function<bool(const QString &log, const QString &other)> plant;
+    } cases[] = {
+        {"hard link to another file", "collegamento",
+         [](const QString &log, const QString &other) {
+             return ::link(QFile::encodeName(other).constData(),
+                           QFile::encodeName(log).constData()) == 0;
+         }},
+        {"another owner", "utente",
+         [](const QString &log, const QString &) {
+             writeFile(log, "del proprietario");
+             // Only root can give a file away; as another user the case has nothing to plant.
+             return ::chown(QFile::encodeName(log).constData(), ::geteuid() + 1, gid_t(-1)) == 0;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::TempDir dir;
+        const QString other = dir.file(QStringLiteral("passwd"));
+        writeFile(other, "del proprietario");
+        const QString log = dir.file(QStringLiteral("AggiornamentiDatabase.log"));
+        if (!c.plant(log, other)) {
+            ASSERT_NE(::geteuid(), 0u) << "root plants every case";
+            continue;
+        }
+
+        QString error;
+        EXPECT_FALSE(appendToFile(log, "riga di log\n", &error));
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.reason))) << qPrintable(error);
+        EXPECT_EQ(readFile(log), QByteArray("del proprietario"));
+        EXPECT_EQ(readFile(other), QByteArray("del proprietario"));
+    }
+}
+
 } // namespace
