@@ -23,10 +23,10 @@ QString systemReason(int error)
 
 // The refusal of a name that is no plain file; empty when the name is free or a plain file,
 // whose permission bits then go to *mode.
-QString refusalOf(const QByteArray &name, std::optional<int> *mode)
+QString refusalOf(int folder, const QByteArray &name, std::optional<int> *mode)
 {
     struct stat status {};
-    if (::lstat(name.constData(), &status) != 0)
+    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? QString() : systemReason(errno);
     if (S_ISLNK(status.st_mode))
         return QStringLiteral("il nome è un collegamento simbolico, attraverso il quale non "
@@ -40,13 +40,32 @@ QString refusalOf(const QByteArray &name, std::optional<int> *mode)
 } // namespace
 
 ReplacingFile::ReplacingFile(QString fileName, std::optional<FileAccess> access)
-    : m_fileName(std::move(fileName)), m_access(std::move(access))
+    : m_fileName(std::move(fileName)), m_access(std::move(access)),
+      m_name(QFile::encodeName(m_fileName))
 {
+    const QFileInfo info(m_fileName);
+    m_temporaryStem =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName());
+}
+
+ReplacingFile::ReplacingFile(const FolderHandle &folder, const QString &name,
+                             std::optional<FileAccess> access)
+    : m_fileName(folder.path() + QLatin1Char('/') + name), m_access(std::move(access)),
+      m_name(QFile::encodeName(name)), m_temporaryStem("." + m_name)
+{
+    if (!FolderHandle::isSingleName(name))
+        m_folderError = QStringLiteral("«%1» non è il nome di un file").arg(name);
+    else if (!folder.isOpen())
+        m_folderError = QStringLiteral("la cartella non è aperta");
+    else if ((m_folder = ::fcntl(folder.descriptor(), F_DUPFD_CLOEXEC, 0)) < 0)
+        m_folderError = systemReason(errno);
 }
 
 ReplacingFile::~ReplacingFile()
 {
     discard();
+    if (m_folder != AT_FDCWD && m_folder >= 0)
+        ::close(m_folder);
 }
 
 void ReplacingFile::fail(const QString &reason)
@@ -61,7 +80,7 @@ void ReplacingFile::discard()
         ::close(m_fd);
     m_fd = -1;
     if (!m_temporary.isEmpty())
-        ::unlink(m_temporary.constData());
+        ::unlinkat(m_folder, m_temporary.constData(), 0);
     m_temporary.clear();
 }
 
@@ -70,9 +89,12 @@ bool ReplacingFile::open()
     discard();
     m_failed = false;
     m_error.clear();
-    const QByteArray name = QFile::encodeName(m_fileName);
+    if (!m_folderError.isEmpty()) {
+        fail(m_folderError);
+        return false;
+    }
     std::optional<int> existingMode;
-    if (const QString refusal = refusalOf(name, &existingMode); !refusal.isEmpty()) {
+    if (const QString refusal = refusalOf(m_folder, m_name, &existingMode); !refusal.isEmpty()) {
         fail(refusal);
         return false;
     }
@@ -83,16 +105,13 @@ bool ReplacingFile::open()
     const int chosenMode = m_access ? m_access->mode : existingMode.value_or(0600);
     const bool withGroup = m_access && m_access->groupId;
     const gid_t group = withGroup ? gid_t(*m_access->groupId) : gid_t(-1);
-    const QFileInfo info(m_fileName);
-    const QByteArray stem =
-        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName());
     int error = 0;
     for (int attempt = 0; attempt < kNameAttempts && m_fd < 0; ++attempt) {
-        const QByteArray candidate =
-            stem + ".nuovo-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        m_fd = ::open(candidate.constData(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                      chosen ? 0600 : 0666);
+        const QByteArray candidate = m_temporaryStem + ".nuovo-" +
+                                     QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        m_fd = ::openat(m_folder, candidate.constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                        chosen ? 0600 : 0666);
         if (m_fd >= 0)
             m_temporary = candidate;
         else if ((error = errno) != EEXIST)
@@ -153,7 +172,7 @@ bool ReplacingFile::commit()
     m_fd = -1;
     // rename() replaces the name itself: a link planted there since open() is replaced, not
     // followed.
-    if (::rename(m_temporary.constData(), QFile::encodeName(m_fileName).constData()) != 0) {
+    if (::renameat(m_folder, m_temporary.constData(), m_folder, m_name.constData()) != 0) {
         fail(systemReason(errno));
         discard();
         return false;
