@@ -335,7 +335,7 @@ bool ListingMediaPage::bringIntoFolder(QString &storedPath)
         return true;
     const QString folder = m_paths.listingFolder(m_listingId);
     const MediaFileCopy::Result result =
-        MediaFileCopy::intoFolder(m_paths.resolve(storedPath), folder);
+        MediaFileCopy::intoFolder(m_paths.resolve(storedPath), m_paths.photoFolder(), m_listingId);
     switch (result.outcome) {
     case MediaFileCopy::Outcome::Copied:
     case MediaFileCopy::Outcome::Present:

@@ -13,7 +13,9 @@ namespace desk::media {
 //    name "casa_1.jpg", "casa_2.jpg" ...;
 //  - the copy is written to a temporary file in the target folder and renamed into place
 //    only when complete, so an interrupted copy never leaves a half-written photo under a
-//    real name, and the rename itself never replaces a file that appeared meanwhile.
+//    real name, and the rename itself never replaces a file that appeared meanwhile;
+//  - both are made inside the listing's folder as opened (by descriptor), whatever is planted
+//    along its path meanwhile.
 // Nothing is deleted but the temporary file of a failed copy. Plain file work: no window,
 // no database.
 class MediaFileCopy {
@@ -31,21 +33,16 @@ public:
         QString error;
     };
 
-    // `targetFolder` ends with "/" and is made (with its parents) when missing. A target path
-    // longer than maxPathLength characters is not used (the stored column holds 255).
-    static Result intoFolder(const QString &source, const QString &targetFolder,
+    // Copies into the media folder of `listingId` under `photoFolder` (ListingMediaFolder:
+    // made when missing, never reached through a link planted in its place). A target path
+    // longer than maxPathLength characters is not used (the stored column holds 255), nor a
+    // name that starts with "." (ListingMediaFolder::isMediaName).
+    static Result intoFolder(const QString &source, const QString &photoFolder, qint64 listingId,
                              int maxPathLength = 255);
 
     // The name the n-th free candidate for `fileName` takes: n = 0 is the name itself,
     // then "casa_1.jpg", "casa_2.jpg" (before the last dot; a name without one gets "_n").
     static QString candidateName(const QString &fileName, int n);
-
-    // Whether two paths name the same file or the same folder (device and inode), however
-    // they are spelled. False when either is missing.
-    static bool sameFile(const QString &a, const QString &b);
-
-    // Whether two files hold the same bytes.
-    static bool sameContent(const QString &a, const QString &b);
 };
 
 } // namespace desk::media

@@ -20,7 +20,14 @@ namespace {
 class MediaFileCopyTest : public ::testing::Test {
 protected:
     tests::TempDir m_dir;
+    QString m_photos = m_dir.file(QStringLiteral("Foto"));
     QString m_target = m_dir.file(QStringLiteral("Foto/00000042/"));
+
+    MediaFileCopy::Result copy(const QString &source, qint64 listing = 42,
+                               int maxPathLength = 255) const
+    {
+        return MediaFileCopy::intoFolder(source, m_photos, listing, maxPathLength);
+    }
 
     QStringList targetEntries() const
     {
@@ -48,7 +55,7 @@ TEST_F(MediaFileCopyTest, CopiesAFileFromElsewhereUnderItsOwnName)
 {
     const QString source =
         tests::writeJpeg(m_dir.file(QStringLiteral("scelte/casa.jpg")), QSize(64, 48), Qt::red);
-    const auto result = MediaFileCopy::intoFolder(source, m_target);
+    const auto result = copy(source);
     ASSERT_EQ(result.outcome, Outcome::Copied) << result.error.toStdString();
     EXPECT_EQ(result.path, m_target + QStringLiteral("casa.jpg"));
     EXPECT_EQ(tests::readBytes(result.path), tests::readBytes(source));
@@ -67,9 +74,9 @@ TEST_F(MediaFileCopyTest, ADifferentFileOfTheSameNameGetsAFreeNameAndBothSurvive
         tests::writeJpeg(m_dir.file(QStringLiteral("b/casa.jpg")), QSize(80, 60), Qt::blue);
     const QString third =
         tests::writeJpeg(m_dir.file(QStringLiteral("c/casa.jpg")), QSize(90, 60), Qt::green);
-    const auto r1 = MediaFileCopy::intoFolder(first, m_target);
-    const auto r2 = MediaFileCopy::intoFolder(second, m_target);
-    const auto r3 = MediaFileCopy::intoFolder(third, m_target);
+    const auto r1 = copy(first);
+    const auto r2 = copy(second);
+    const auto r3 = copy(third);
     EXPECT_EQ(r1.path, m_target + QStringLiteral("casa.jpg"));
     EXPECT_EQ(r2.path, m_target + QStringLiteral("casa_1.jpg"));
     EXPECT_EQ(r3.path, m_target + QStringLiteral("casa_2.jpg"));
@@ -83,8 +90,8 @@ TEST_F(MediaFileCopyTest, TheSameBytesChosenAgainAreNotCopiedTwice)
 {
     const QString source =
         tests::writeJpeg(m_dir.file(QStringLiteral("a/casa.jpg")), QSize(64, 48), Qt::red);
-    MediaFileCopy::intoFolder(source, m_target);
-    const auto again = MediaFileCopy::intoFolder(source, m_target);
+    copy(source);
+    const auto again = copy(source);
     EXPECT_EQ(again.outcome, Outcome::Present);
     EXPECT_EQ(again.path, m_target + QStringLiteral("casa.jpg"));
     EXPECT_EQ(targetEntries(), QStringList{QStringLiteral("casa.jpg")});
@@ -103,7 +110,7 @@ TEST_F(MediaFileCopyTest, AFileAlreadyInTheFolderStaysWhereItIs)
         m_dir.file(QStringLiteral("collegamento/00000042/casa.jpg")),
     };
     for (const QString &spelling : spellings) {
-        const auto result = MediaFileCopy::intoFolder(spelling, m_target);
+        const auto result = copy(spelling);
         EXPECT_EQ(result.outcome, Outcome::InFolder) << spelling.toStdString();
         EXPECT_EQ(result.path, spelling);
     }
@@ -121,7 +128,7 @@ TEST_F(MediaFileCopyTest, TheSameFileUnderAnotherSpellingIsNotCopiedOntoItself)
     QDir().mkpath(m_dir.file(QStringLiteral("altrove")));
     ASSERT_EQ(
         ::link(QFile::encodeName(inside).constData(), QFile::encodeName(elsewhere).constData()), 0);
-    const auto result = MediaFileCopy::intoFolder(elsewhere, m_target);
+    const auto result = copy(elsewhere);
     EXPECT_EQ(result.outcome, Outcome::Present);
     EXPECT_EQ(result.path, inside);
     EXPECT_EQ(tests::readBytes(inside), before);
@@ -135,16 +142,19 @@ TEST_F(MediaFileCopyTest, AFailedCopySaysWhyAndLeavesNothingBehind)
         tests::writeJpeg(m_dir.file(QStringLiteral("a/casa.jpg")), QSize(64, 48), Qt::red);
     // A file where the listing's folder should be: the folder cannot be made.
     tests::writeBytes(m_dir.file(QStringLiteral("Bloccata/00000042")), "x");
+    // A name the folder keeps for itself.
+    const QString hidden = tests::writeBytes(m_dir.file(QStringLiteral("a/.casa.jpg")), "x");
     const struct {
         QString source;
-        QString target;
+        QString photoFolder;
     } cases[] = {
-        {m_dir.file(QStringLiteral("a/mancante.jpg")), m_target},
-        {m_dir.file(QStringLiteral("a")), m_target},
-        {source, m_dir.file(QStringLiteral("Bloccata/00000042/"))},
+        {m_dir.file(QStringLiteral("a/mancante.jpg")), m_photos},
+        {m_dir.file(QStringLiteral("a")), m_photos},
+        {source, m_dir.file(QStringLiteral("Bloccata"))},
+        {hidden, m_photos},
     };
     for (const auto &c : cases) {
-        const auto result = MediaFileCopy::intoFolder(c.source, c.target);
+        const auto result = MediaFileCopy::intoFolder(c.source, c.photoFolder, 42);
         EXPECT_EQ(result.outcome, Outcome::Failed) << c.source.toStdString();
         EXPECT_FALSE(result.error.isEmpty());
         EXPECT_TRUE(result.path.isEmpty());
@@ -157,8 +167,33 @@ TEST_F(MediaFileCopyTest, APathTooLongForTheColumnIsRefusedBeforeAnythingIsLeft)
     const QString name = QString(40, QLatin1Char('x')) + QStringLiteral(".jpg");
     const QString source =
         tests::writeJpeg(m_dir.file(QStringLiteral("a/") + name), QSize(16, 16), Qt::red);
-    const auto result = MediaFileCopy::intoFolder(source, m_target, int(m_target.size()) + 20);
+    const auto result = copy(source, 42, int(m_target.size()) + 20);
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_TRUE(result.error.contains(QStringLiteral("caratteri")));
     EXPECT_TRUE(targetEntries().isEmpty());
+}
+
+// Regression: a link planted in place of a listing's folder made the copy land wherever it
+// pointed (another user's folder). A link at the photo folder itself is followed.
+TEST_F(MediaFileCopyTest, ALinkInPlaceOfTheListingsFolderIsNotFollowed)
+{
+    const QString source =
+        tests::writeJpeg(m_dir.file(QStringLiteral("scelte/casa.jpg")), QSize(64, 48), Qt::red);
+    tests::TempDir otherDisk;
+    ASSERT_TRUE(QFile::link(otherDisk.path(), m_dir.file(QStringLiteral("Foto"))));
+    tests::TempDir victim;
+    ASSERT_TRUE(QFile::link(victim.path(), otherDisk.path() + QStringLiteral("/00000042")));
+
+    const auto refused = copy(source);
+    EXPECT_EQ(refused.outcome, Outcome::Failed);
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("collegamento")))
+        << qPrintable(refused.error);
+    EXPECT_TRUE(
+        QDir(victim.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    const auto copied = copy(source, 43);
+    ASSERT_EQ(copied.outcome, Outcome::Copied) << qPrintable(copied.error);
+    EXPECT_EQ(copied.path, m_dir.file(QStringLiteral("Foto/00000043/casa.jpg")));
+    EXPECT_EQ(tests::readBytes(otherDisk.path() + QStringLiteral("/00000043/casa.jpg")),
+              tests::readBytes(source));
 }
