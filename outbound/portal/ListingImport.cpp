@@ -16,6 +16,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace outbound::portal {
 
 using desk::common::MessageIcon;
@@ -60,10 +62,13 @@ QString fittedMediaPath(const QString &folder, const QString &name, int maxLengt
 }
 
 ListingImport::ListingImport(platform::db::Transaction &transaction, qint64 agencyId, QString title,
-                             QString photoFolder)
+                             const QString &photoFolder)
     : m_transaction(transaction), m_rows(transaction), m_agencyId(agencyId),
-      m_title(std::move(title)), m_photoFolder(std::move(photoFolder))
+      m_title(std::move(title))
 {
+    // A photo folder that cannot be opened fails each photo like a transfer that failed.
+    QString error;
+    m_photoFolder = desk::media::ListingMediaFolder::openPhotoFolder(photoFolder, &error);
 }
 
 bool ListingImport::askToGoOn(const QString &text)
@@ -98,6 +103,8 @@ ListingImport::Result ListingImport::importRow(ImportRow row)
                          .toInt();
     m_clearPhotos = false;
     m_clearVideos = false;
+    m_photoLimitTold = false;
+    m_videoLimitTold = false;
     while (row.state < ImportRow::Complete) {
         Step step = Step::Again;
         switch (row.state) {
@@ -233,20 +240,54 @@ QString ListingImport::downloadMedia(const QString &serverFile, qint32 localId,
                                      const QString &failure, bool *stop)
 {
     *stop = false;
+    const std::optional<qint64> freeBytes = m_photoFolder.freeBytes();
+    if (const auto verdict = m_budget.nextFile(freeBytes);
+        verdict != ImportMediaBudget::Verdict::Allowed) {
+        desk::common::prompter().error(m_title, m_budget.refusal(verdict, freeBytes));
+        *stop = true;
+        return QString();
+    }
+    const desk::media::ListingMediaFolder folder =
+        desk::media::ListingMediaFolder::open(m_photoFolder, localId);
     const QString name = platform::exchange::safeLeafName(serverFile);
-    const QString local =
-        name.isEmpty() ? QString()
-                       : fittedMediaPath(desk::media::listingMediaFolder(m_photoFolder, localId),
-                                         name, kMaxMediaPathLength);
-    // A name that is no plain file name (a path that climbs out, a control character) never
-    // chooses where a file goes: the photo is refused like one that cannot be transferred.
-    if (local.isEmpty() || !PortalExchange::receive(serverFile, local, kMaxMediaFileBytes)) {
+    const QString local = name.isEmpty() || !folder.isOpen()
+                              ? QString()
+                              : fittedMediaPath(folder.path(), name, kMaxMediaPathLength);
+    const QString leaf = local.mid(folder.path().size());
+    // A name that is no plain file name (a path that climbs out, a control character, a hidden
+    // name) never chooses where a file goes, nor does a link in place of the listing's folder:
+    // the photo is refused like one that cannot be transferred.
+    bool stored = false;
+    if (!local.isEmpty() && desk::media::ListingMediaFolder::isMediaName(leaf)) {
+        const PortalTempFile download(QStringLiteral(".media"));
+        if (PortalExchange::receive(serverFile, download.path(), kMaxMediaFileBytes)) {
+            QString error;
+            const qint64 bytes = QFileInfo(download.path()).size();
+            stored = folder.storeCopy(download.path(), leaf, &error);
+            if (stored)
+                m_budget.spend(bytes);
+        }
+    }
+    if (!stored) {
         failed();
         if (!askToGoOn(failure))
             *stop = true;
         return QString();
     }
     return local;
+}
+
+bool ListingImport::acceptLimit(const ImportRow &row, int count, int limit, const QString &text)
+{
+    if (count <= limit)
+        return true;
+    // One pass: a reference with "%" in it stays as it is.
+    if (!askToGoOn(
+            text.arg(idText(row), row.reference, QString::number(count), QString::number(limit)) +
+            QStringLiteral("\r\rContinuare?")))
+        return false;
+    m_skips += count - limit;
+    return true;
 }
 
 ListingImport::Step ListingImport::photoStep(ImportRow &row, qint32 localId)
@@ -260,7 +301,16 @@ ListingImport::Step ListingImport::photoStep(ImportRow &row, qint32 localId)
             m_transaction.commitRetaining();
             m_clearPhotos = false;
         }
-        for (int n = row.photosDone + 1; n <= row.photos; ++n) {
+        if (!m_photoLimitTold) {
+            if (!acceptLimit(row, row.photos, kMaxPhotosPerListing,
+                             QStringLiteral("Le foto dell'annuncio (id=%1 rif=%2) sono %3, oltre "
+                                            "il massimo di %4 per annuncio: quelle dopo la n. %4 "
+                                            "non sono importate.")))
+                return Step::Stop;
+            m_photoLimitTold = true;
+        }
+        const int last = std::min(row.photos, kMaxPhotosPerListing);
+        for (int n = row.photosDone + 1; n <= last; ++n) {
             const auto reply =
                 PortalExchange::send(PortalCommand::importaFoto(m_agencyId, row.portalId, n));
             if (!reply.succeeded()) {
@@ -331,7 +381,16 @@ ListingImport::Step ListingImport::videoStep(ImportRow &row, qint32 localId)
             m_transaction.commitRetaining();
             m_clearVideos = false;
         }
-        for (int n = row.videosDone + 1; n <= row.videos; ++n) {
+        if (!m_videoLimitTold) {
+            if (!acceptLimit(row, row.videos, kMaxVideosPerListing,
+                             QStringLiteral("I video dell'annuncio (id=%1 rif=%2) sono %3, oltre "
+                                            "il massimo di %4 per annuncio: quelli dopo il n. %4 "
+                                            "non sono importati.")))
+                return Step::Stop;
+            m_videoLimitTold = true;
+        }
+        const int last = std::min(row.videos, kMaxVideosPerListing);
+        for (int n = row.videosDone + 1; n <= last; ++n) {
             const auto reply =
                 PortalExchange::send(PortalCommand::importaVideo(m_agencyId, row.portalId, n));
             if (!reply.succeeded()) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "outbound/portal/ImportListStore.h"
+#include "outbound/portal/ImportMediaBudget.h"
+
+#include "platform/files/FolderHandle.h"
 
 #include <QString>
 
@@ -19,8 +22,13 @@ namespace outbound::portal {
 // A listing that already exists here (by the portal's id or by its reference) is replaced,
 // after the overwrite question when it was never published; the answer "per tutti" holds for
 // the rest of the run. A listing that is not written keeps its row at 0 and gets no photos or
-// videos. Photo and video names from the server are used only when they are plain file names,
-// cut to fit the path's column; photos are stored in the listing's folder of the photo folder.
+// videos. Photo and video names from the server are used only when they are plain file names
+// not starting with ".", cut to fit the path's column. Photos and previews are downloaded to
+// the user's private temporary folder and stored from there into the listing's folder of the
+// photo folder, opened without following a link planted in its place (ListingMediaFolder).
+// A listing's photos and videos beyond the per-listing limits are left out after a question;
+// the run's byte budget and the disk's free-space floor (ImportMediaBudget) are checked before
+// each file, and the run stops at the first refusal, resumable like any other stop.
 //
 // Every question and message goes through the prompter under `title`. Failures the user chose
 // to go on after, and listings left out, are counted.
@@ -29,7 +37,7 @@ public:
     enum class Result { Next, Stop };
 
     ListingImport(platform::db::Transaction &transaction, qint64 agencyId, QString title,
-                  QString photoFolder);
+                  const QString &photoFolder);
 
     // Finds the client "IMPORTAZIONE ANNUNCI" that takes the listings whose owner is not among
     // the clients, or makes it (committed).
@@ -55,6 +63,9 @@ private:
     // the user chose to go past (`stop` set after a No).
     QString downloadMedia(const QString &serverFile, qint32 localId, const QString &failure,
                           bool *stop);
+    // When the server counts more than `limit` photos or videos for the row: asks whether to go
+    // on without the rest (counted as left out); false after a No.
+    bool acceptLimit(const ImportRow &row, int count, int limit, const QString &text);
 
     bool askToGoOn(const QString &text);
     void failed() { ++m_failures; }
@@ -63,12 +74,17 @@ private:
     ImportListStore m_rows;
     qint64 m_agencyId = 0;
     QString m_title;
-    QString m_photoFolder;
+    // Opened once for the run; a listing's folder is opened inside it.
+    platform::files::FolderHandle m_photoFolder;
+    ImportMediaBudget m_budget;
     qint32 m_catchAll = 0;
     Overwrite m_answer = Overwrite::Yes;
     // The listing was replaced in this pass: its earlier photos and videos go first.
     bool m_clearPhotos = false;
     bool m_clearVideos = false;
+    // The row's photos or videos beyond the limits were told of (once a row).
+    bool m_photoLimitTold = false;
+    bool m_videoLimitTold = false;
     int m_failures = 0;
     int m_skips = 0;
 };

@@ -14,4 +14,13 @@ inline constexpr qint64 kMaxMediaFileBytes = qint64(64) << 20;   // one photo or
 // The longest path the photo and video rows hold (PATH_IMAGE).
 inline constexpr int kMaxMediaPathLength = 255;
 
+// How much of the photo folder one import may fill. Listings portals take some tens of photos
+// and a few videos a listing: what the server counts beyond these is left out (and said). A
+// run writes at most kMaxMediaBytesPerImport of photos and previews and leaves at least
+// kMinFreePhotoFolderBytes free on the photo folder's disk; past either it stops, resumable.
+inline constexpr int kMaxPhotosPerListing = 100;
+inline constexpr int kMaxVideosPerListing = 10;
+inline constexpr qint64 kMaxMediaBytesPerImport = qint64(4) << 30;
+inline constexpr qint64 kMinFreePhotoFolderBytes = qint64(1) << 30;
+
 } // namespace outbound::portal

@@ -449,4 +449,147 @@ TEST_F(ImportTest, AListingThatCannotBeWrittenStaysAtItsStartWithoutMedia)
     EXPECT_FALSE(flagSent());
 }
 
+// Regression: a link planted in place of a listing's photo folder made the import write the
+// server's files wherever it pointed (another user's folder). A link at the photo folder
+// itself, which may rightly lie on another disk, is followed.
+TEST_F(ImportTest, ALinkInPlaceOfAListingsPhotoFolderIsNotFollowed)
+{
+    QJsonObject p = portal(2);
+    QJsonArray listings = p["listings"].toArray();
+    QJsonObject second = listings[1].toObject();
+    second["NFOTO"] = 1;
+    listings[1] = second;
+    p["listings"] = listings;
+    QJsonObject photos = p["photos"].toObject();
+    photos["7002"] = QJsonArray{QJsonObject{{"server", "foto\\7002\\b1.jpg"},
+                                            {"file", writeJpeg(QStringLiteral("b1.jpg"), 8, 8)},
+                                            {"main", "S"}}};
+    p["photos"] = photos;
+    startPeer(tests::ExchangeScript().portal(p));
+
+    tests::TempDir otherDisk;
+    ASSERT_TRUE(QFile::link(otherDisk.path(), m_services->photoFolder()));
+    const int next =
+        value(QStringLiteral("select gen_id(GEN_ANNUNCI_IMMOBILI_ID, 0) + 1 from RDB$DATABASE"))
+            .toInt();
+    const auto folderOf = [](const QString &root, int id) {
+        return root + QStringLiteral("/%1").arg(id, 8, 10, QLatin1Char('0'));
+    };
+    tests::TempDir victim;
+    tests::writeFile(victim.file(QStringLiteral("esistente")), "del collega");
+    ASSERT_TRUE(QFile::link(victim.path(), folderOf(otherDisk.path(), next)));
+
+    // Two photos and the video's preview of 7001 refused, then No to the flag.
+    import({Reply::Yes, Reply::Yes, Reply::Yes, Reply::No}, false, false, true);
+
+    ASSERT_EQ(localListing(7001), next);
+    const auto &prompts = m_prompter->prompts();
+    ASSERT_GE(prompts.size(), 4u);
+    EXPECT_EQ(prompts[1].text, kPhotoTransfer);
+    EXPECT_EQ(prompts[2].text, kPhotoTransfer);
+    EXPECT_EQ(prompts[3].text,
+              QStringLiteral("Impossibile trasferire i Video di un Annuncio dal Server di "
+                             "Zelk\r\rContinuare?"));
+    EXPECT_EQ(QDir(victim.path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                            QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("esistente")});
+    EXPECT_EQ(tests::readFile(victim.file(QStringLiteral("esistente"))),
+              QByteArray("del collega"));
+    EXPECT_EQ(QFileInfo(folderOf(otherDisk.path(), next)).symLinkTarget(), victim.path());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from PHOTOGALLERY where "
+                                   "ID_ANNUNCIO_IMMOBILE=?"),
+                    {next}),
+              0);
+
+    const int other = localListing(7002);
+    const QString stored = value(QStringLiteral("select PATH_IMAGE from PHOTOGALLERY where "
+                                                "ID_ANNUNCIO_IMMOBILE=?"),
+                                 {other})
+                               .toString();
+    EXPECT_EQ(stored, folderOf(m_services->photoFolder(), other) + QStringLiteral("/b1.jpg"));
+    EXPECT_TRUE(QFileInfo(folderOf(otherDisk.path(), other) + QStringLiteral("/b1.jpg")).isFile())
+        << "through the link at the photo folder";
+}
+
+// Regression: a photo name starting with "." was stored as a hidden file of the listing's
+// folder (".desktop", a dot-file read by some program, or a name of the import's own).
+TEST_F(ImportTest, AMediaNameStartingWithADotIsRefused)
+{
+    startPeer(tests::ExchangeScript().portal(portal(
+        3, {QStringLiteral("foto\\7001\\.casa.jpg"), QStringLiteral("foto\\7001\\.desktop")})));
+
+    // The two refused photos, then No to the flag.
+    import({Reply::Yes, Reply::Yes, Reply::No}, false, false, true);
+
+    const auto &prompts = m_prompter->prompts();
+    ASSERT_GE(prompts.size(), 3u);
+    EXPECT_EQ(prompts[1].text, kPhotoTransfer);
+    EXPECT_EQ(prompts[2].text, kPhotoTransfer);
+    const int listing = localListing(7001);
+    const QString folder =
+        m_services->photoFolder() + QStringLiteral("/%1/").arg(listing, 8, 10, QLatin1Char('0'));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                     QDir::Name),
+              (QStringList{QStringLiteral("a3.jpg"), QStringLiteral("v1.jpg")}));
+    EXPECT_EQ(value(QStringLiteral("select list(PATH_IMAGE) from PHOTOGALLERY where "
+                                   "ID_ANNUNCIO_IMMOBILE=?"),
+                    {listing})
+                  .toString(),
+              folder + QStringLiteral("a3.jpg"));
+}
+
+// Regression: the photos and videos of one listing were as many as the server said (each up
+// to 64 MiB); beyond 100 photos and 10 videos the rest is left out, and the user told.
+TEST_F(ImportTest, PhotosAndVideosBeyondTheLimitOfAListingAreLeftOut)
+{
+    QJsonObject p = portal(101);
+    QJsonArray listings = p["listings"].toArray();
+    QJsonObject first = listings[0].toObject();
+    first["NVIDEO"] = 11;
+    listings[0] = first;
+    p["listings"] = listings;
+    QJsonArray videos;
+    for (int n = 1; n <= 11; ++n) {
+        videos.append(QJsonObject{{"server", QStringLiteral("video\\7001\\v%1.jpg").arg(n)},
+                                  {"file", writeJpeg(QStringLiteral("v%1.jpg").arg(n), 16, 9)},
+                                  {"title", QStringLiteral("Tour %1").arg(n)}});
+    }
+    QJsonObject allVideos = p["videos"].toObject();
+    allVideos["7001"] = videos;
+    p["videos"] = allVideos;
+    startPeer(tests::ExchangeScript().portal(p));
+
+    // Go on after each of the two limits, then No to the flag.
+    import({Reply::Yes, Reply::Yes, Reply::No}, false, false, true);
+
+    const auto &prompts = m_prompter->prompts();
+    ASSERT_GE(prompts.size(), 4u);
+    EXPECT_EQ(prompts[1].text,
+              QStringLiteral("Le foto dell'annuncio (id=7001 rif=P-1) sono 101, oltre il massimo "
+                             "di 100 per annuncio: quelle dopo la n. 100 non sono importate."
+                             "\r\rContinuare?"));
+    EXPECT_EQ(prompts[2].text,
+              QStringLiteral("I video dell'annuncio (id=7001 rif=P-1) sono 11, oltre il massimo "
+                             "di 10 per annuncio: quelli dopo il n. 10 non sono importati."
+                             "\r\rContinuare?"));
+    EXPECT_TRUE(prompts[3].text.startsWith(QStringLiteral(
+        "L'importazione non è stata completa: 0 errori, 2 elementi non importati.")))
+        << qPrintable(prompts[3].text);
+    EXPECT_EQ(photoCommands().size(), 100);
+    EXPECT_EQ(photoCommands().constLast(), QStringLiteral("ImportaFoto|42§7001§100§|"));
+    const int listing = localListing(7001);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from PHOTOGALLERY where "
+                                   "ID_ANNUNCIO_IMMOBILE=?"),
+                    {listing}),
+              100);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from VIDEOGALLERY where "
+                                   "ID_ANNUNCIO_IMMOBILE=?"),
+                    {listing}),
+              10);
+    EXPECT_EQ(value(QStringLiteral("select STATO from IMPORTAZIONE_ANNUNCI where "
+                                   "ID_ANNUNCIO_IMMOBILE=7001"))
+                  .toInt(),
+              3);
+}
+
 } // namespace
