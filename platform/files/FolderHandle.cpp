@@ -59,7 +59,8 @@ FolderHandle FolderHandle::open(const QString &path, QString *error)
 
 FolderHandle FolderHandle::subfolder(const QString &name, QString *error) const
 {
-    const QString path = m_path + QLatin1Char('/') + name;
+    const QString path =
+        m_path.endsWith(QLatin1Char('/')) ? m_path + name : m_path + QLatin1Char('/') + name;
     if (m_fd < 0 || !isSingleName(name)) {
         *error = QStringLiteral("«%1» non è il nome di una cartella").arg(path);
         return {};
