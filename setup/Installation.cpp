@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -80,7 +81,7 @@ int Installation::run()
 
     const QString setupIniName = QString::fromLatin1(desk::common::kSetupIniFileName);
     if (!m_settings.templatesFolder.isEmpty() &&
-        !placeTemplate(m_programFolder, setupIniName, paths.setupIni))
+        !placeTemplate(setupIniName, m_programFolder, setupIniName, paths.setupIni))
         failed = true;
     std::vector<RightsFailure> refused;
     const auto settings = readSetupIni(paths, refused);
@@ -147,11 +148,11 @@ Installation::readSetupIni(const InstallationPaths &paths, std::vector<RightsFai
     return SetupSettings::readFile(m_setupIni.descriptorPath(), paths.programFolderInTarget);
 }
 
-bool Installation::placeTemplate(const HeldObject &folder, const QString &name,
-                                 const QString &shownPath)
+bool Installation::placeTemplate(const QString &templateName, const HeldObject &folder,
+                                 const QString &name, const QString &shownPath)
 {
     const QString source =
-        QDir(within(m_settings.targetRoot, m_settings.templatesFolder)).filePath(name);
+        QDir(within(m_settings.targetRoot, m_settings.templatesFolder)).filePath(templateName);
     QString error;
     if (folder.placeCopy(name, source, 0600, &error) != Placement::Failed)
         return true;
@@ -171,14 +172,19 @@ bool Installation::placeDatabase(const InstallationPaths &paths)
         parent.isEmpty() ? HeldObject() : base.openBelow(parent, ObjectKind::Folder);
     const HeldObject &into = parent.isEmpty() ? base : folder;
     if (!into.isOpen()) {
+        const QString reason =
+            into.error() == ENOENT
+                ? QStringLiteral("la cartella «%1» non esiste").arg(QFileInfo(database.path).path())
+                : into.failure();
         m_reporter.error(
             QStringLiteral("Il database indicato da Setup.ini, %1, non è stato creato: %2. Se è "
                            "su un disco non montato, montarlo; altrimenti creare la sua "
                            "cartella e ripetere \"dpkg-reconfigure zelk\".")
-                .arg(database.path, into.failure()));
+                .arg(database.path, reason));
         return false;
     }
-    return placeTemplate(into, name, database.path);
+    return placeTemplate(QString::fromLatin1(desk::common::kDatabaseFileName), into, name,
+                         database.path);
 }
 
 bool Installation::reportOutside(const InstallationPaths &paths) const

@@ -63,10 +63,10 @@ private:
     // reason in `refused`. m_setupIni holds it when it was read.
     std::optional<desk::common::SetupSettings> readSetupIni(const InstallationPaths &paths,
                                                             std::vector<RightsFailure> &refused);
-    // Puts the template `name` in place beneath `folder` when nothing has that name; false
-    // (reported) when it could not.
-    bool placeTemplate(const platform::files::HeldObject &folder, const QString &name,
-                       const QString &shownPath);
+    // Puts a copy of the template `templateName` beneath `folder` as `name` when nothing has
+    // that name; false (reported) when it could not.
+    bool placeTemplate(const QString &templateName, const platform::files::HeldObject &folder,
+                       const QString &name, const QString &shownPath);
     bool placeDatabase(const InstallationPaths &paths);
     // Says what Setup.ini names outside the installation; false when a missing database
     // there was to be put in place.

@@ -468,6 +468,34 @@ TEST(Allestor, WhatAGroupMemberPlantsInTheProgramFolderOpensNothingOutsideTheIns
     }
 }
 
+// Regression: the firewall step read whatever Setup.ini lay in the program folder, so a member
+// could have the database port opened to the local subnets by naming this computer there.
+TEST(Allestor, ASetupIniOfAMembersOwnOpensNoFirewallPort)
+{
+    AllestorRun allestor;
+    allestor.setFirebirdServerInstalled(false);
+    allestor.openScratchToOthers();
+    ASSERT_EQ(allestor.run().exitCode, 0);
+    allestor.firewall().forgetCalls();
+    const QDir folder(allestor.programFolder());
+    ASSERT_TRUE(SeatProcess(QStringLiteral("users"))
+                    .run({SeatProcess::write(folder.filePath(QStringLiteral("mio.ini")),
+                                             "[DB]\r\nStringaDiConnessione=localhost/3050:"
+                                             "/srv/Zelk.fdb\r\n"),
+                          SeatProcess::rename(folder.filePath(QStringLiteral("mio.ini")),
+                                              folder.filePath(QStringLiteral("Setup.ini")))}));
+
+    const auto result = allestor.run();
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(allestor.firewall().calls().empty());
+    EXPECT_TRUE(result.output.contains(QStringLiteral("motore incorporato")))
+        << result.output.toStdString();
+    EXPECT_TRUE(result.errorOutput.contains(QStringLiteral("Setup.ini: appartiene all'utente "
+                                                           "nobody")))
+        << result.errorOutput.toStdString();
+}
+
 // What each path of the installation gets. Regression: the data folder and the photo folder
 // kept other::r-x, also as their default entry.
 TEST(Allestor, EachPathGetsTheGroupsRightsAndOthersOnlyWhatTheyNeed)
