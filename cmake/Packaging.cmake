@@ -1,15 +1,19 @@
-# The Debian package (make package, CPack's DEB generator): the four programs in /opt/zelk,
-# the shipped database and Setup.ini as templates in /opt/zelk/share (the maintainer scripts
-# put the agency's own copies beside the programs, only when missing, and run Allestor), the
-# desktop entry, the icon and /usr/bin/zelk. Installing runs nothing of the build: the package
-# takes the programs and files as they were built (make build first).
+# The Debian package (make package, CPack's DEB generator): the main program and the updater in
+# /opt/zelk, the agency group's folder, where seats install updates; what root runs or reads
+# at installation, Allestor, AllestorMessage and the templates of the database and Setup.ini,
+# in /usr/lib/zelk, which only root writes (postinst runs Allestor from there, which puts the
+# agency's own copies in /opt/zelk, only when missing); the desktop entry, the icon and
+# /usr/bin/zelk. Installing runs nothing of the build: the package takes the programs and
+# files as they were built (make build first).
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(ZELK_PACKAGE_FOLDER opt/zelk)
-install(TARGETS Zelk Update Allestor AllestorMessage RUNTIME DESTINATION ${ZELK_PACKAGE_FOLDER})
-install(FILES ${ZELK_TEMPLATE_DIR}/Zelk.fdb DESTINATION ${ZELK_PACKAGE_FOLDER}/share)
+set(ZELK_PACKAGE_SETUP_FOLDER usr/lib/zelk)
+install(TARGETS Zelk Update RUNTIME DESTINATION ${ZELK_PACKAGE_FOLDER})
+install(TARGETS Allestor AllestorMessage RUNTIME DESTINATION ${ZELK_PACKAGE_SETUP_FOLDER})
+install(FILES ${ZELK_TEMPLATE_DIR}/Zelk.fdb DESTINATION ${ZELK_PACKAGE_SETUP_FOLDER}/templates)
 # It holds the database password, scrambled: root's alone, as its live copy is before Allestor.
-install(FILES ${ZELK_TEMPLATE_DIR}/Setup.ini DESTINATION ${ZELK_PACKAGE_FOLDER}/share
+install(FILES ${ZELK_TEMPLATE_DIR}/Setup.ini DESTINATION ${ZELK_PACKAGE_SETUP_FOLDER}/templates
   PERMISSIONS OWNER_READ OWNER_WRITE)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/zelk DESTINATION usr/bin)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/zelk.desktop DESTINATION usr/share/applications)

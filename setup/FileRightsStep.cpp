@@ -3,6 +3,7 @@
 #include "platform/filesecurity/FileSecurity.h"
 #include "platform/filesecurity/SecurityCodes.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace setup {
@@ -24,14 +25,24 @@ QString reasonOf(const Outcome &outcome)
         .arg(outcome.location);
 }
 
+// The index of the others' entry, which every access list read holds; -1 when none was read.
+int othersIndex(const FileSecurity &security)
+{
+    const auto &trustees = security.trustees();
+    const auto found = std::find_if(trustees.begin(), trustees.end(), [](const auto &item) {
+        return item.kind == TrusteeKind::Others;
+    });
+    return found == trustees.end() ? -1 : static_cast<int>(found - trustees.begin());
+}
+
 } // namespace
 
-FileRightsStep::FileRightsStep(QString computerName, QString group)
+FileRightsStep::FileRightsStep(QString computerName, Account group)
     : m_computerName(std::move(computerName)), m_group(std::move(group))
 {
 }
 
-std::vector<RightsFailure> FileRightsStep::apply(const QStringList &paths, FileRights rights) const
+std::vector<RightsFailure> FileRightsStep::apply(const std::vector<RightsTarget> &targets) const
 {
     std::vector<RightsFailure> failures;
     FileSecurity security(m_computerName);
@@ -45,21 +56,40 @@ std::vector<RightsFailure> FileRightsStep::apply(const QStringList &paths, FileR
         if (error != kNoError)
             writeFailure = Outcome{error, at};
     });
-    for (const QString &path : paths) {
+    for (const RightsTarget &target : targets) {
         readFailure.reset();
         writeFailure.reset();
-        security.setFileName(path);
-        const int index = security.addTrustee(m_computerName, m_group, TrusteeKind::Group);
-        security.setDirectoryRights(index, rights);
-        security.setFileRights(index, rights);
+        security.setFileDescriptor(target.descriptor);
+        const int index = security.addTrustee(TrusteeKind::Group, m_group.id, m_group.name);
+        security.setDirectoryRights(index, target.groupRights);
+        security.setFileRights(index, target.groupRights);
+        if (const int others = othersIndex(security); target.othersNothing && others >= 0) {
+            security.setDirectoryRights(others, {});
+            security.setFileRights(others, {});
+        }
         security.setSecurity();
         // The read's error says more than the refusal to write after it.
         if (readFailure)
-            failures.push_back({path, reasonOf(*readFailure)});
+            failures.push_back({target.path, reasonOf(*readFailure)});
         else if (writeFailure)
-            failures.push_back({path, reasonOf(*writeFailure)});
+            failures.push_back({target.path, reasonOf(*writeFailure)});
     }
     return failures;
+}
+
+bool FileRightsStep::groupHasEntry(int descriptor) const
+{
+    FileSecurity security(m_computerName);
+    bool read = false;
+    security.setOnGetSecurity(
+        [&read](const FileSecurity &, quint32 error, quint32) { read = error == kNoError; });
+    security.setFileDescriptor(descriptor);
+    const auto &trustees = security.trustees();
+    const bool folder = security.isFolder();
+    return read && std::any_of(trustees.begin(), trustees.end(), [&](const auto &item) {
+               return item.kind == TrusteeKind::Group && item.id == m_group.id &&
+                      (folder ? item.directoryRights : item.fileRights).has_value();
+           });
 }
 
 } // namespace setup

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/filesecurity/Accounts.h"
 #include "platform/filesecurity/FileRights.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
@@ -15,26 +15,34 @@ struct RightsFailure {
     QString reason;
 };
 
-// Gives the agency group its rights on each path (full control unless told otherwise): on a
-// folder for the folder itself and for what is created inside it (its default ACL), on a file
-// for the file. The entries already there are kept; a path that already has them is left
-// untouched.
+// An object to give rights on, held open by the caller (platform::files::HeldObject).
+struct RightsTarget {
+    QString path;        // for messages
+    int descriptor = -1; // the held object's descriptor
+    platform::filesecurity::FileRights groupRights;
+    bool othersNothing = false; // others get nothing (on a folder also for what it will hold)
+};
+
+// Gives the agency group its rights on each object: on a folder for the folder itself and for
+// what is created inside it (its default ACL), on a file for the file. The entries already there
+// are kept, but for the others' entry when othersNothing asks; an object that already has them
+// is left untouched. Every object is reached through its descriptor, never by its name.
 class FileRightsStep {
 public:
-    // computerName: this computer's name as getSystemPath(6) gives it; group: the agency
-    // group's name.
-    FileRightsStep(QString computerName, QString group);
+    // computerName: this computer's name as getSystemPath(6) gives it; group: the agency group,
+    // found in the accounts of the system being installed.
+    FileRightsStep(QString computerName, platform::filesecurity::Account group);
 
-    // Does every path, in order, and returns those that failed. Throws
-    // platform::filesecurity::FileSecurityError when the group cannot be looked up, since no
-    // path could get its rights then.
-    std::vector<RightsFailure> apply(const QStringList &paths,
-                                     platform::filesecurity::FileRights rights =
-                                         platform::filesecurity::FileRight::FullControl) const;
+    // Does every target, in order, and returns those that failed.
+    std::vector<RightsFailure> apply(const std::vector<RightsTarget> &targets) const;
+
+    // True when the held object's own access list has an entry for the group; false also when
+    // it cannot be read.
+    bool groupHasEntry(int descriptor) const;
 
 private:
     QString m_computerName;
-    QString m_group;
+    platform::filesecurity::Account m_group;
 };
 
 } // namespace setup

@@ -9,38 +9,71 @@
 
 namespace setup {
 
-InstallationPaths InstallationPaths::find(const QString &mainProgramPath, const QString &dataFolder)
+namespace {
+
+QString within(const QString &root, const QString &path)
+{
+    return root.isEmpty() ? QDir::cleanPath(path) : QDir::cleanPath(root + QLatin1Char('/') + path);
+}
+
+} // namespace
+
+std::optional<PlacedPath> placeBeneath(const QString &path, const QString &programFolder,
+                                       const QString &dataFolder)
+{
+    const QString clean = QDir::cleanPath(path);
+    for (const auto &[base, folder] :
+         {std::pair{Base::ProgramFolder, programFolder}, std::pair{Base::DataFolder, dataFolder}}) {
+        const QString prefix = QDir::cleanPath(folder) + QLatin1Char('/');
+        if (!folder.isEmpty() && clean.startsWith(prefix) && clean.size() > prefix.size())
+            return PlacedPath{clean, base, clean.mid(prefix.size())};
+    }
+    return std::nullopt;
+}
+
+InstallationPaths InstallationPaths::find(const QString &mainProgram, const QString &targetRoot,
+                                          const QString &dataFolder)
 {
     InstallationPaths paths;
-    const QFileInfo program(mainProgramPath);
-    // The main program takes its folder from its own executable, which the system gives
-    // with symbolic links resolved; a link elsewhere must not open that other folder.
-    const QString canonical = program.canonicalFilePath();
-    paths.mainProgram = canonical.isEmpty() ? program.absoluteFilePath() : canonical;
-    paths.programFolder = QFileInfo(paths.mainProgram).absolutePath();
-    paths.dataFolder = dataFolder;
-    paths.updater =
-        QDir(paths.programFolder).filePath(QString::fromLatin1(desk::common::kUpdaterFileName));
-    paths.setupIni =
-        QDir(paths.programFolder).filePath(QString::fromLatin1(desk::common::kSetupIniFileName));
-
-    const auto settings = desk::common::SetupSettings::read(paths.programFolder);
-    if (QDir::isAbsolutePath(settings.databaseName))
-        paths.database = settings.databaseName;
-    else
-        paths.databaseOnServer = settings.databaseName;
-    paths.photoFolder =
-        desk::common::photoFolderFor(settings.databaseName, settings.photoFolder, dataFolder);
+    paths.targetRoot = targetRoot;
+    const QString inTarget = QDir::cleanPath(QFileInfo(mainProgram).absoluteFilePath());
+    paths.programFolderInTarget = QFileInfo(inTarget).path();
+    paths.mainProgram = within(targetRoot, inTarget);
+    paths.programFolder = QFileInfo(paths.mainProgram).path();
+    paths.dataFolder = QDir::cleanPath(dataFolder);
+    const QDir folder(paths.programFolder);
+    paths.updater = folder.filePath(QString::fromLatin1(desk::common::kUpdaterFileName));
+    paths.setupIni = folder.filePath(QString::fromLatin1(desk::common::kSetupIniFileName));
     return paths;
 }
 
-QStringList InstallationPaths::rightsTargets() const
+void InstallationPaths::takeSettings(const desk::common::SetupSettings &settings)
 {
-    QStringList targets{dataFolder, programFolder};
-    if (!database.isEmpty())
-        targets << database;
-    targets << photoFolder << updater << mainProgram;
-    return targets;
+    databaseOnServer.clear();
+    database.reset();
+    photoFolder.reset();
+    outside.clear();
+
+    QString databaseFile;
+    if (QDir::isAbsolutePath(settings.databaseName)) {
+        databaseFile = within(targetRoot, settings.databaseName);
+        database = placeBeneath(databaseFile, programFolder, dataFolder);
+        if (!database)
+            outside.push_back({true, databaseFile});
+    } else {
+        databaseOnServer = settings.databaseName;
+    }
+    const QString configured =
+        settings.photoFolder.isEmpty() ? QString() : within(targetRoot, settings.photoFolder);
+    const QString photos = desk::common::photoFolderFor(databaseFile, configured, dataFolder);
+    photoFolder = placeBeneath(photos, programFolder, dataFolder);
+    if (!photoFolder)
+        outside.push_back({false, QDir::cleanPath(photos)});
+}
+
+QString InstallationPaths::mainProgramName() const
+{
+    return QFileInfo(mainProgram).fileName();
 }
 
 } // namespace setup

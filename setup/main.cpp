@@ -1,13 +1,18 @@
-// Allestor <full path of the installed main program>: run once at installation (as root), it
+// Allestor <full path of the installed main program>: run at installation (as root), it
 // prepares the computer for the main program. See setup/Installation.h.
+//
+// The environment: ZELK_AGENCY_GROUP (the agency group, else the build's), ZELK_DATA_DIR (the
+// data folder, else /var/lib/zelk), and what the package's installation sets: DPKG_ROOT (the
+// root of the system being installed, see InstallationSettings::targetRoot),
+// ZELK_SETUP_TEMPLATES (the templates' folder) and ZELK_SETUP_UPGRADE=1 (configured before).
 #include "BuildSettings.h"
+#include "desk/common/ProgramFolders.h"
 #include "desk/common/SystemPaths.h"
 #include "setup/Installation.h"
 #include "setup/SetupReporter.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
 
@@ -19,12 +24,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Uso: Allestor <percorso completo del programma Zelk>\n");
         return 2;
     }
-    const QString mainProgram = arguments.at(1);
-    if (!QFileInfo(mainProgram).isFile()) {
-        std::fprintf(stderr, "Allestor: il programma indicato non esiste: %s\n",
-                     mainProgram.toLocal8Bit().constData());
-        return 2;
-    }
 
     setup::InstallationSettings settings;
     settings.agencyGroup = qEnvironmentVariable("ZELK_AGENCY_GROUP");
@@ -32,8 +31,16 @@ int main(int argc, char **argv)
         settings.agencyGroup = QString::fromUtf8(build::agencyGroup);
     settings.databasePort = build::databaseServerPort;
     settings.computerName = desk::common::getSystemPath(6);
+    settings.targetRoot = qEnvironmentVariable("DPKG_ROOT");
+    if (settings.targetRoot == QLatin1String("/"))
+        settings.targetRoot.clear();
+    settings.dataFolder = desk::common::installationDataFolder();
+    if (qEnvironmentVariableIsEmpty("ZELK_DATA_DIR") && !settings.targetRoot.isEmpty())
+        settings.dataFolder = QDir::cleanPath(settings.targetRoot + settings.dataFolder);
+    settings.templatesFolder = qEnvironmentVariable("ZELK_SETUP_TEMPLATES");
+    settings.upgrade = qEnvironmentVariable("ZELK_SETUP_UPGRADE") == QLatin1String("1");
 
     const setup::SetupReporter reporter(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("AllestorMessage")));
-    return setup::Installation(mainProgram, settings, reporter).run();
+    return setup::Installation(arguments.at(1), settings, reporter).run();
 }

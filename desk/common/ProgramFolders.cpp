@@ -30,6 +30,12 @@ QString programFolder()
     return QCoreApplication::applicationDirPath();
 }
 
+QString installationDataFolder()
+{
+    const QString forced = withoutTrailingSlash(qEnvironmentVariable("ZELK_DATA_DIR"));
+    return forced.isEmpty() ? QStringLiteral("/var/lib/zelk") : forced;
+}
+
 QString prepareDataFolder(bool *made)
 {
     const auto result = [made](const QString &path, bool ok) {
@@ -37,11 +43,9 @@ QString prepareDataFolder(bool *made)
             *made = ok;
         return path;
     };
-    const QString forced = withoutTrailingSlash(qEnvironmentVariable("ZELK_DATA_DIR"));
-    if (!forced.isEmpty())
-        return result(forced, makeFolder(forced));
-
-    const QString shared = QStringLiteral("/var/lib/zelk");
+    const QString shared = installationDataFolder();
+    if (!qEnvironmentVariableIsEmpty("ZELK_DATA_DIR"))
+        return result(shared, makeFolder(shared));
     if (makeFolder(shared))
         return result(shared, true);
 

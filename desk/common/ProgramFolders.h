@@ -10,6 +10,9 @@ namespace desk::common {
 // programs lie there.
 QString programFolder();
 
+// The data folder an installation prepares: $ZELK_DATA_DIR when set, else /var/lib/zelk.
+QString installationDataFolder();
+
 // The data folder, made when missing (with its parents): $ZELK_DATA_DIR when set; else
 // /var/lib/zelk when it exists or can be made; else the user's data folder + "/Zelk"
 // ($XDG_DATA_HOME/Zelk, ~/.local/share/Zelk). *made tells whether the folder exists

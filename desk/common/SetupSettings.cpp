@@ -25,9 +25,14 @@ QString resolveDatabaseName(const QString &name, const QString &programFolder)
 
 SetupSettings SetupSettings::read(const QString &programFolder)
 {
+    return readFile(QDir(programFolder).filePath(QString::fromLatin1(kSetupIniFileName)),
+                    programFolder);
+}
+
+SetupSettings SetupSettings::readFile(const QString &iniFile, const QString &programFolder)
+{
     using platform::text::IniFile;
-    const IniFile ini =
-        IniFile::load(QDir(programFolder).filePath(QString::fromLatin1(kSetupIniFileName)));
+    const IniFile ini = iniFile.isEmpty() ? IniFile() : IniFile::load(iniFile);
     const QString db = QStringLiteral("DB");
     const QString connection = QStringLiteral("Connessione");
 

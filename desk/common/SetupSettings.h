@@ -21,6 +21,10 @@ class SetupSettings {
 public:
     // Reads programFolder/Setup.ini. Never fails.
     static SetupSettings read(const QString &programFolder);
+    // Reads the set-up file `iniFile` (for one held open, its "/proc/self/fd/N" path) as
+    // programFolder's own: relative names are taken relative to programFolder; an empty name
+    // gives the defaults of a missing file. Never fails.
+    static SetupSettings readFile(const QString &iniFile, const QString &programFolder);
 
     // The database name as the connection takes it. A name that is neither absolute nor
     // "host:path" is taken relative to the program folder, where the shipped database lies.

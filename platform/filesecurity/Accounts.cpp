@@ -1,5 +1,7 @@
 #include "platform/filesecurity/Accounts.h"
 
+#include <QFile>
+
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -73,6 +75,30 @@ Account findGroup(const QString &name)
             return getgrnam_r(key.constData(), record, buffer, size, result);
         },
         groupFields);
+}
+
+Account findGroupInFile(const QString &groupFile, const QString &name)
+{
+    Account account;
+    QFile file(groupFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        account.error = file.error() == QFileDevice::OpenError && !file.exists() ? ENOENT : EACCES;
+        return account;
+    }
+    const QByteArray wanted = name.toLocal8Bit();
+    // Group files are small; a line longer than this is no group of ours.
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine(64 * 1024).trimmed().split(':');
+        bool number = false;
+        const unsigned id = fields.size() >= 3 ? fields.at(2).toUInt(&number) : 0;
+        if (fields.size() >= 3 && fields.at(0) == wanted && number) {
+            account.found = true;
+            account.id = id;
+            account.name = name;
+            return account;
+        }
+    }
+    return account;
 }
 
 Account userById(unsigned uid)

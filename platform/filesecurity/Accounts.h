@@ -16,6 +16,10 @@ struct Account {
 
 Account findUser(const QString &name);
 Account findGroup(const QString &name);
+// A group of a group file in /etc/group's form ("name:password:number:members" a line), such
+// as another root's (a system being installed from outside); error is an errno when the file
+// cannot be read.
+Account findGroupInFile(const QString &groupFile, const QString &name);
 Account userById(unsigned uid);
 Account groupById(unsigned gid);
 

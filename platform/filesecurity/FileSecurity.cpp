@@ -112,9 +112,10 @@ void FileSecurity::clearList()
 
 void FileSecurity::setFileName(const QString &path)
 {
-    if (path == m_path)
+    if (path == m_path && m_descriptor < 0)
         return;
     clearList();
+    m_descriptor = -1;
     m_isFile = false;
     m_isFolder = false;
     struct stat info {};
@@ -123,6 +124,21 @@ void FileSecurity::setFileName(const QString &path)
         m_isFile = !m_isFolder;
     }
     m_path = path;
+    getSecurity();
+}
+
+void FileSecurity::setFileDescriptor(int descriptor)
+{
+    clearList();
+    m_isFile = false;
+    m_isFolder = false;
+    m_descriptor = descriptor;
+    m_path = QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+    struct stat info {};
+    if (descriptor >= 0 && ::fstat(descriptor, &info) == 0) {
+        m_isFolder = S_ISDIR(info.st_mode);
+        m_isFile = !m_isFolder;
+    }
     getSecurity();
 }
 
@@ -138,6 +154,7 @@ void FileSecurity::getSecurity()
     AclOutcome outcome = readAcl(m_path, AclType::Access, access);
     if (outcome.error == ENOTSUP) {
         m_path.clear();
+        m_descriptor = -1;
         m_isFile = false;
         m_isFolder = false;
         fire(m_onGetSecurity, kNoAccessLists, kLocationSelection);
@@ -153,7 +170,8 @@ void FileSecurity::getSecurity()
     }
     // The object may have changed between the selection and now; the ACL read is what counts.
     struct stat info {};
-    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0) {
+    if ((m_descriptor >= 0 ? ::fstat(m_descriptor, &info)
+                           : ::stat(QFile::encodeName(m_path).constData(), &info)) != 0) {
         fire(m_onGetSecurity, static_cast<quint32>(errno), kLocationReadAccess);
         return;
     }
@@ -248,16 +266,23 @@ int FileSecurity::addTrustee(const QString &systemName, const QString &accountNa
             (user ? QStringLiteral("L'utente \"%1\" non esiste su questo computer.")
                   : QStringLiteral("Il gruppo \"%1\" non esiste su questo computer."))
                 .arg(accountName));
+    return addTrustee(kind, account.id, account.name);
+}
 
+int FileSecurity::addTrustee(TrusteeKind kind, unsigned id, const QString &name)
+{
+    if (!isNamed(kind))
+        throw FileSecurityError(
+            QStringLiteral("Si possono aggiungere solo utenti e gruppi indicati per nome."));
     for (size_t i = 0; i < m_trustees.size(); ++i) {
-        if (m_trustees[i].kind == kind && m_trustees[i].id == account.id)
+        if (m_trustees[i].kind == kind && m_trustees[i].id == id)
             return static_cast<int>(i);
     }
     SecurityListItem item;
-    item.name = account.name;
+    item.name = name;
     item.systemName = m_localSystemName;
     item.kind = kind;
-    item.id = account.id;
+    item.id = id;
     m_trustees.push_back(item);
     m_touched.emplace_back();
     return static_cast<int>(m_trustees.size() - 1);

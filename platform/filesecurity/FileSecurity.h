@@ -46,6 +46,12 @@ public:
     // its ACLs (getSecurity()). On a file system without ACLs the trustee list is emptied, the
     // current path cleared and the read reports kNoAccessLists.
     void setFileName(const QString &path);
+    // Selects the object an open descriptor holds (an O_PATH one will do), always anew: its type
+    // comes from fstat and its ACLs are read and written through "/proc/self/fd/N", so they
+    // are the held object's whatever its name now leads to. fileName() is that path. The
+    // descriptor stays the caller's and must stay open until the next selection. This is the
+    // form for objects in folders that others may write.
+    void setFileDescriptor(int descriptor);
     // The current path: empty when none is selected.
     const QString &fileName() const { return m_path; }
     bool isFile() const { return m_isFile; }
@@ -60,6 +66,9 @@ public:
     // rights appended at the end. Throws FileSecurityError when systemName (when not empty)
     // names another computer, when there is no such account or the lookup fails.
     int addTrustee(const QString &systemName, const QString &accountName, TrusteeKind kind);
+    // The same for an account already found (kind User or Group, its number and name), for
+    // accounts that this computer's name service does not hold (those of another root).
+    int addTrustee(TrusteeKind kind, unsigned id, const QString &name);
 
     // Set the rights of the trustee at `index`. Throw FileSecurityError with the text
     // "Index [index] is out of bounds." for an index outside the list.
@@ -91,6 +100,7 @@ private:
 
     QString m_localSystemName;
     QString m_path;
+    int m_descriptor = -1; // the object's descriptor when selected by one, else -1
     bool m_isFile = false;
     bool m_isFolder = false;
     bool m_readComplete = false;

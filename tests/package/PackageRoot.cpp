@@ -53,7 +53,7 @@ void PackageRoot::extract() const
     }
 }
 
-ProgramRun PackageRoot::runScript(const QString &script, const QString &argument) const
+ProgramRun PackageRoot::runScript(const QString &script, const QStringList &arguments) const
 {
     QProcessEnvironment environment = m_firewall.environment();
     // The stand-ins first, then the system's tools the script uses.
@@ -64,13 +64,26 @@ ProgramRun PackageRoot::runScript(const QString &script, const QString &argument
     environment.insert(QStringLiteral("DPKG_ROOT"), m_root);
     environment.insert(QStringLiteral("ZELK_AGENCY_GROUP"), group());
     environment.insert(QStringLiteral("ZELK_DATA_DIR"), dataFolder());
-    return runProgram(QDir(m_controlFolder).filePath(script), {argument}, environment);
+    return runProgram(QDir(m_controlFolder).filePath(script), arguments, environment);
 }
 
-ProgramRun PackageRoot::install() const
+ProgramRun PackageRoot::install(const QString &previousVersion) const
 {
     extract();
-    return runScript(QStringLiteral("postinst"), QStringLiteral("configure"));
+    QStringList arguments{QStringLiteral("configure")};
+    if (!previousVersion.isEmpty())
+        arguments << previousVersion;
+    return runScript(QStringLiteral("postinst"), arguments);
+}
+
+QString PackageRoot::groupEntry() const
+{
+    for (const QByteArray &line : readFile(path(QStringLiteral("/etc/group"))).split('\n')) {
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.size() >= 3 && fields.at(0) == group().toUtf8())
+            return QStringLiteral("group:") + QString::fromUtf8(fields.at(2));
+    }
+    return QString();
 }
 
 QProcessEnvironment PackageRoot::programEnvironment() const

@@ -26,24 +26,29 @@ runProgram(const QString &program, const QStringList &arguments,
 QString packageFile();
 
 // A scratch root the package is extracted into and installed in by its own maintainer
-// scripts, run with DPKG_ROOT set as dpkg sets it, "users" as the agency group, a data
-// folder of its own and the stand-in firewall first on the PATH.
+// scripts, run with DPKG_ROOT set as dpkg sets it, an agency group that this computer does not
+// have (postinst makes it in the root), a data folder of its own and the stand-in firewall
+// first on the PATH.
 class PackageRoot {
 public:
     PackageRoot();
 
     // dpkg-deb's extraction of the files and the maintainer scripts, over what is there.
     void extract() const;
-    // The maintainer script `script` ("postinst", "postrm") with `argument`.
-    ProgramRun runScript(const QString &script, const QString &argument) const;
-    // Extracts and runs postinst configure, as dpkg installs the package.
-    ProgramRun install() const;
+    // The maintainer script `script` ("postinst", "postrm") with `arguments`.
+    ProgramRun runScript(const QString &script, const QStringList &arguments) const;
+    // Extracts and runs postinst configure, as dpkg installs the package; with the version
+    // configured before, as dpkg upgrades it.
+    ProgramRun install(const QString &previousVersion = QString()) const;
 
     QString path(const QString &inRoot) const { return m_root + inRoot; } // "/opt/zelk/…"
     QString programFolder() const { return path(QStringLiteral("/opt/zelk")); }
     QString dataFolder() const { return m_dir.file(QStringLiteral("dati")); }
     QString scratch(const QString &relative) const { return m_dir.file(relative); }
-    QString group() const { return QStringLiteral("users"); }
+    QString group() const { return QStringLiteral("zelkprova"); }
+    // The group's ACL entry as numeric getfacl shows it ("group:999"), from the root's
+    // /etc/group; empty before postinst made the group.
+    QString groupEntry() const;
     FakeFirewall &firewall() { return m_firewall; }
 
     // The environment of the extracted Zelk started offscreen by a seat's user: no lock

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <grp.h>
 #include <unistd.h>
 
 using tests::packageFile;
@@ -28,6 +29,8 @@ using tests::writeFile;
 namespace {
 
 const QList<int> kIconSizes{16, 22, 24, 32, 48, 64, 128, 256};
+const QString kDatabaseTemplate = QStringLiteral("/usr/lib/zelk/templates/Zelk.fdb");
+const QString kSetupIniTemplate = QStringLiteral("/usr/lib/zelk/templates/Setup.ini");
 
 // dpkg-deb's listing: the path (without "./") of every entry with its mode and owner text.
 struct Entry {
@@ -66,10 +69,10 @@ TEST(Package, HoldsTheProgramsTheTemplatesTheDesktopEntryTheIconsAndTheLauncherO
 
     QSet<QString> expected{QStringLiteral("opt/zelk/Zelk"),
                            QStringLiteral("opt/zelk/Update"),
-                           QStringLiteral("opt/zelk/Allestor"),
-                           QStringLiteral("opt/zelk/AllestorMessage"),
-                           QStringLiteral("opt/zelk/share/Zelk.fdb"),
-                           QStringLiteral("opt/zelk/share/Setup.ini"),
+                           QStringLiteral("usr/lib/zelk/Allestor"),
+                           QStringLiteral("usr/lib/zelk/AllestorMessage"),
+                           QStringLiteral("usr/lib/zelk/templates/Zelk.fdb"),
+                           QStringLiteral("usr/lib/zelk/templates/Setup.ini"),
                            QStringLiteral("usr/bin/zelk"),
                            QStringLiteral("usr/share/applications/zelk.desktop"),
                            QStringLiteral("usr/share/doc/zelk/copyright"),
@@ -81,11 +84,11 @@ TEST(Package, HoldsTheProgramsTheTemplatesTheDesktopEntryTheIconsAndTheLauncherO
 
     for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry)
         EXPECT_EQ(entry->owner, QStringLiteral("root/root")) << entry.key().toStdString();
-    for (const char *program : {"Zelk", "Update", "Allestor", "AllestorMessage"})
-        EXPECT_EQ(entries.value(QStringLiteral("opt/zelk/%1").arg(QLatin1String(program))).mode,
-                  QStringLiteral("-rwxr-xr-x"))
+    for (const char *program : {"opt/zelk/Zelk", "opt/zelk/Update", "usr/lib/zelk/Allestor",
+                                "usr/lib/zelk/AllestorMessage"})
+        EXPECT_EQ(entries.value(QLatin1String(program)).mode, QStringLiteral("-rwxr-xr-x"))
             << program;
-    EXPECT_EQ(entries.value(QStringLiteral("opt/zelk/share/Setup.ini")).mode,
+    EXPECT_EQ(entries.value(QStringLiteral("usr/lib/zelk/templates/Setup.ini")).mode,
               QStringLiteral("-rw-------"));
     EXPECT_EQ(entries.value(QStringLiteral("usr/bin/zelk")).linkTarget,
               QStringLiteral("/opt/zelk/Zelk"));
@@ -104,6 +107,44 @@ TEST(Package, HoldsTheProgramsTheTemplatesTheDesktopEntryTheIconsAndTheLauncherO
         EXPECT_TRUE(depends.contains(QRegularExpression(
             QStringLiteral("(^|, )%1( |,|$)").arg(QRegularExpression::escape(package)))))
             << package << " not in " << depends.toStdString();
+    }
+}
+
+// True when the agency group, or every user, may write `path` (its mode bits or an ACL entry).
+bool groupMayWrite(const QString &path, const QString &groupEntry)
+{
+    for (const QString &entry : tests::getfacl(path, true)) {
+        const QString permissions = entry.section(QLatin1Char(':'), -1);
+        const bool forTheGroup = entry.startsWith(groupEntry + QLatin1Char(':')) ||
+                                 entry.startsWith(QLatin1String("other::"));
+        if (forTheGroup && permissions.contains(QLatin1Char('w')))
+            return true;
+    }
+    return false;
+}
+
+// Regression: Allestor, AllestorMessage and the templates lay in /opt/zelk, the agency group's
+// folder, and postinst ran them as root at every upgrade: a member could replace them.
+TEST(Package, WhatRootRunsOrReadsLiesWhereTheGroupCannotWrite)
+{
+    PackageRoot root;
+    ASSERT_EQ(root.install().exitCode, 0);
+    const QString group = root.groupEntry();
+    ASSERT_FALSE(group.isEmpty());
+    ASSERT_TRUE(groupMayWrite(root.programFolder(), group)) << "the group's own folder";
+
+    // Everything but what the seats run and replace lies outside the program folder.
+    const auto entries = packageContents();
+    for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
+        const QString &file = entry.key();
+        if (file == QLatin1String("opt/zelk/Zelk") || file == QLatin1String("opt/zelk/Update"))
+            continue;
+        if (!entry->linkTarget.isEmpty())
+            continue; // the launcher, a link the seats start
+        SCOPED_TRACE(file.toStdString());
+        for (QString path = root.path(QLatin1Char('/') + file); path != root.path(QString());
+             path = QFileInfo(path).path())
+            EXPECT_FALSE(groupMayWrite(path, group)) << path.toStdString();
     }
 }
 
@@ -215,21 +256,19 @@ TEST(Package, InstalledInAScratchRootTheSetUpRunsAndTheProgramShowsItsMainWindow
         << lines.first().toStdString();
     EXPECT_EQ(lines.last(),
               QStringLiteral("Zelk: per far usare il programma a un utente, aggiungerlo al "
-                             "gruppo \"users\" con \"usermod -aG users NOMEUTENTE\" (vale dal "
-                             "suo accesso successivo)."));
-    EXPECT_TRUE(readFile(root.path(QStringLiteral("/etc/group"))).startsWith("users:x:"));
+                             "gruppo \"zelkprova\" con \"usermod -aG zelkprova NOMEUTENTE\" "
+                             "(vale dal suo accesso successivo)."));
+    EXPECT_TRUE(readFile(root.path(QStringLiteral("/etc/group"))).startsWith("zelkprova:x:"));
     // The live files are the templates' copies, beside the programs.
     const QString database = root.path(QStringLiteral("/opt/zelk/Zelk.fdb"));
     const QString setupIni = root.path(QStringLiteral("/opt/zelk/Setup.ini"));
-    EXPECT_EQ(readFile(database), readFile(root.path(QStringLiteral("/opt/zelk/share/Zelk.fdb"))));
-    EXPECT_EQ(readFile(setupIni), readFile(root.path(QStringLiteral("/opt/zelk/share/Setup.ini"))));
-    // Allestor's work: the group's rights, the photo folder, the data folder, the firewall.
+    EXPECT_EQ(readFile(database), readFile(root.path(kDatabaseTemplate)));
+    EXPECT_EQ(readFile(setupIni), readFile(root.path(kSetupIniTemplate)));
+    // Allestor's work: the group's rights, the photo folder, the data folder.
     for (const QString &path : {database, root.programFolder(), root.dataFolder(),
                                 root.path(QStringLiteral("/opt/zelk/Foto"))})
-        EXPECT_TRUE(tests::getfacl(path).contains(QStringLiteral("group:users:rwx")))
+        EXPECT_TRUE(tests::getfacl(path, true).contains(root.groupEntry() + QStringLiteral(":rwx")))
             << path.toStdString();
-    const auto calls = root.firewall().calls();
-    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), tests::FakeFirewall::isAddition));
 
     // Started through the launcher's target, as a seat's user with no engine lock folder.
     QProcess zelk;
@@ -246,6 +285,57 @@ TEST(Package, InstalledInAScratchRootTheSetUpRunsAndTheProgramShowsItsMainWindow
     EXPECT_FALSE(QDir(lockFolder).isEmpty()) << lockFolder.toStdString();
     zelk.terminate();
     EXPECT_TRUE(zelk.waitForFinished(60000));
+}
+
+// Regression: Allestor looked the agency group up on the computer running dpkg, not in the
+// root being installed, and opened that computer's firewall for it.
+TEST(Package, InAScratchRootTheRightsNameTheRootsOwnGroupAndTheHostsFirewallIsLeftAlone)
+{
+    PackageRoot root;
+    ASSERT_EQ(::getgrnam(root.group().toLocal8Bit().constData()), nullptr)
+        << "this computer must not have the group";
+
+    const auto install = root.install();
+
+    EXPECT_EQ(install.exitCode, 0);
+    EXPECT_TRUE(install.errorOutput.isEmpty()) << install.errorOutput.toStdString();
+    const QString entry = root.groupEntry() + QStringLiteral(":rwx");
+    for (const QString &path : {root.programFolder(), root.path(QStringLiteral("/opt/zelk/Zelk"))})
+        EXPECT_TRUE(tests::getfacl(path, true).contains(entry)) << path.toStdString();
+    EXPECT_TRUE(root.firewall().calls().empty());
+    EXPECT_TRUE(install.output.contains(QStringLiteral("firewall: non configurato, perché il "
+                                                       "sistema installato è in ")))
+        << install.output.toStdString();
+}
+
+// Regression: every installation of the package gave the group back its rights on a program
+// folder, main program and updater the administrator had closed to it.
+TEST(Package, AnAdministratorsClosedProgramFolderStaysClosedWhenThePackageIsInstalledAgain)
+{
+    PackageRoot root;
+    ASSERT_EQ(root.install().exitCode, 0);
+    // The lines of docs/installation.md, with the group's number: this computer has no name
+    // for the root's group.
+    const QString group = root.groupEntry().section(QLatin1Char(':'), 1);
+    tests::setfacl(
+        {QStringLiteral("-x"), QStringLiteral("g:%1,d:g:%1").arg(group), root.programFolder()});
+    const QStringList programs{root.path(QStringLiteral("/opt/zelk/Zelk")),
+                               root.path(QStringLiteral("/opt/zelk/Update"))};
+    tests::setfacl(QStringList{QStringLiteral("-x"), QStringLiteral("g:%1").arg(group)} + programs);
+    const QByteArray folderBefore = tests::getfaclRaw(root.programFolder());
+
+    const auto again = root.install(QStringLiteral(ZELK_TEST_PACKAGE_VERSION));
+
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_TRUE(again.errorOutput.isEmpty()) << again.errorOutput.toStdString();
+    EXPECT_EQ(tests::getfaclRaw(root.programFolder()), folderBefore);
+    for (const QString &path : QStringList{root.programFolder()} + programs)
+        EXPECT_TRUE(tests::getfacl(path, true).filter(root.groupEntry()).isEmpty())
+            << path.toStdString();
+    EXPECT_TRUE(again.output.contains(QStringLiteral("è chiusa al gruppo")));
+    // The agency's database stays the group's.
+    EXPECT_TRUE(tests::getfacl(root.path(QStringLiteral("/opt/zelk/Zelk.fdb")), true)
+                    .contains(root.groupEntry() + QStringLiteral(":rwx")));
 }
 
 const QString kAgencyName = QStringLiteral("AGENZIA CASA NOSTRA");
@@ -284,63 +374,111 @@ TEST(Package, InstallingAgainKeepsTheDatabaseAndSetupIniChangedInBetween)
         QVariant(kAgencyName));
     transaction.commit();
     // The group was there already: not added twice.
-    EXPECT_EQ(readFile(root.path(QStringLiteral("/etc/group"))).count("users:"), 1);
+    EXPECT_EQ(readFile(root.path(QStringLiteral("/etc/group"))).count("zelkprova:"), 1);
 }
 
 // Where the agency's own Setup.ini, there before the installation, puts the database.
-TEST(Package, TheDatabaseGoesWhereAnExistingSetupIniNamesItOrNowhereForAServer)
+// Regression: postinst made a database, and the folders above it, wherever that Setup.ini
+// named one, so an upgrade run while the agency's disk was not mounted put an empty database on
+// the mount point, and a member's Setup.ini had root write anywhere.
+TEST(Package, TheDatabaseIsPutOnlyBeneathTheInstallationsFoldersAndNoFolderIsMadeForIt)
 {
     struct Case {
+        const char *name;
         QByteArray connectionString;
+        QString folder;   // made in the root before the installation
         QString database; // in the root; empty: none is put in place
+        QString said;     // what the installation says, when it makes none
     };
     const std::vector<Case> cases{
-        {"archivio/Agenzia.fdb", QStringLiteral("/opt/zelk/archivio/Agenzia.fdb")},
-        {"\"/srv/zelk/Agenzia.fdb\"", QStringLiteral("/srv/zelk/Agenzia.fdb")},
-        {"", QStringLiteral("/opt/zelk/Zelk.fdb")},
-        {"server/3050:/srv/zelk/Zelk.fdb", QString()},
+        {"beneath the program folder", "archivio/Agenzia.fdb", QStringLiteral("/opt/zelk/archivio"),
+         QStringLiteral("/opt/zelk/archivio/Agenzia.fdb"), QString()},
+        {"beneath, in a folder that is not there", "archivio/Agenzia.fdb", QString(), QString(),
+         QStringLiteral("/opt/zelk/archivio/Agenzia.fdb, non è stato creato: la cartella «")},
+        {"elsewhere", "\"/srv/zelk/Agenzia.fdb\"", QStringLiteral("/srv/zelk"), QString(),
+         QStringLiteral("/srv/zelk/Agenzia.fdb, non esiste e non viene creato")},
+        {"the default", "", QString(), QStringLiteral("/opt/zelk/Zelk.fdb"), QString()},
+        {"on a server", "server/3050:/srv/zelk/Zelk.fdb", QString(), QString(), QString()},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.connectionString.toStdString());
+        SCOPED_TRACE(c.name);
         PackageRoot root;
         writeFile(root.path(QStringLiteral("/opt/zelk/Setup.ini")),
                   "[Connessione]\r\nStringaDiConnessione=altro.fdb\r\n[db]\r\n "
                   "stringadiconnessione = " +
                       c.connectionString + "\r\n");
+        if (!c.folder.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(root.path(c.folder)));
+        }
 
         const auto install = root.install();
 
         EXPECT_EQ(install.exitCode, 0) << install.errorOutput.toStdString();
         if (!c.database.isEmpty()) {
-            EXPECT_EQ(readFile(root.path(c.database)),
-                      readFile(root.path(QStringLiteral("/opt/zelk/share/Zelk.fdb"))));
+            EXPECT_EQ(readFile(root.path(c.database)), readFile(root.path(kDatabaseTemplate)));
         }
         if (c.database != QStringLiteral("/opt/zelk/Zelk.fdb")) {
             EXPECT_FALSE(QFileInfo::exists(root.path(QStringLiteral("/opt/zelk/Zelk.fdb"))));
         }
         EXPECT_FALSE(QFileInfo::exists(root.path(QStringLiteral("/opt/zelk/altro.fdb"))));
+        EXPECT_FALSE(QFileInfo::exists(root.path(QStringLiteral("/srv/zelk/Agenzia.fdb"))));
+        if (c.folder.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(root.path(QStringLiteral("/opt/zelk/archivio"))));
+        }
+        if (!c.said.isEmpty()) {
+            EXPECT_TRUE(install.errorOutput.contains(c.said)) << install.errorOutput.toStdString();
+            EXPECT_TRUE(install.errorOutput.contains(
+                QStringLiteral("Zelk: correggere quanto elencato sopra e ripetere "
+                               "\"dpkg-reconfigure zelk\" come amministratore.")));
+        }
     }
+}
+
+// Regression: postinst copied the template to the database's name through whatever link a
+// member had put there.
+TEST(Package, ALinkAtTheDatabasesNameIsNeitherFollowedNorReplaced)
+{
+    PackageRoot root;
+    const QString target = root.path(QStringLiteral("/etc/zelk-prova.fdb"));
+    const QString database = root.path(QStringLiteral("/opt/zelk/Zelk.fdb"));
+    ASSERT_TRUE(QDir().mkpath(root.programFolder()));
+    ASSERT_TRUE(QFile::link(target, database));
+
+    const auto install = root.install();
+
+    EXPECT_EQ(install.exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QFileInfo(database).isSymLink());
+    EXPECT_TRUE(install.errorOutput.contains(database + QStringLiteral(": è un collegamento "
+                                                                       "simbolico")))
+        << install.errorOutput.toStdString();
 }
 
 TEST(Package, AFailingSetUpIsReportedAndTheInstallationStillSucceeds)
 {
     PackageRoot root;
-    root.firewall().setRunning(false);
+    // A data folder that cannot be made: a file has its name.
+    writeFile(root.dataFolder(), "non una cartella");
 
     const auto install = root.install();
 
     EXPECT_EQ(install.exitCode, 0);
     EXPECT_TRUE(install.errorOutput.contains(QStringLiteral("Installazione di ZELK")))
         << install.errorOutput.toStdString();
-    EXPECT_TRUE(install.errorOutput.contains(
-        QStringLiteral("Zelk: correggere quanto elencato sopra e ripetere \"/opt/zelk/Allestor "
-                       "/opt/zelk/Zelk\" come amministratore.")))
+    EXPECT_TRUE(install.errorOutput.contains(root.dataFolder() + QStringLiteral(": non è una "
+                                                                                "cartella")))
         << install.errorOutput.toStdString();
-    EXPECT_TRUE(install.output.contains(QStringLiteral("usermod -aG users")));
+    EXPECT_TRUE(install.errorOutput.contains(
+        QStringLiteral("Zelk: correggere quanto elencato sopra e ripetere \"dpkg-reconfigure "
+                       "zelk\" come amministratore.")))
+        << install.errorOutput.toStdString();
+    EXPECT_TRUE(install.output.contains(QStringLiteral("usermod -aG zelkprova")));
     EXPECT_TRUE(QFileInfo::exists(root.path(QStringLiteral("/opt/zelk/Zelk.fdb"))));
 }
 
-TEST(Package, RemovalAndPurgeLeaveTheAgencysFilesAndSaySo)
+// Regression: a purge printed the message twice (postrm runs for the removal and again for the
+// purge), and it did not say that the group, its rights and the firewall rule stay.
+TEST(Package, RemovalAndPurgeLeaveTheAgencysFilesAndSaySoOnce)
 {
     PackageRoot root;
     ASSERT_EQ(root.install().exitCode, 0);
@@ -348,12 +486,16 @@ TEST(Package, RemovalAndPurgeLeaveTheAgencysFilesAndSaySo)
                            root.path(QStringLiteral("/opt/zelk/Setup.ini")),
                            root.path(QStringLiteral("/opt/zelk/Foto")), root.dataFolder()};
 
+    QString said;
     for (const QString &action : {QStringLiteral("remove"), QStringLiteral("purge")}) {
-        const auto run = root.runScript(QStringLiteral("postrm"), action);
+        const auto run = root.runScript(QStringLiteral("postrm"), {action});
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_TRUE(run.output.contains(QStringLiteral("restano dove sono")))
-            << run.output.toStdString();
+        said += run.output + run.errorOutput;
     }
+    EXPECT_EQ(said.count(QStringLiteral("restano dove sono")), 1) << said.toStdString();
+    for (const char *part :
+         {"il gruppo dell'agenzia", "i diritti che Allestor gli ha dato", "la regola del firewall"})
+        EXPECT_TRUE(said.contains(QString::fromUtf8(part))) << part;
     for (const QString &path : kept)
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }

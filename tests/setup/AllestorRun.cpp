@@ -65,6 +65,15 @@ void AllestorRun::writeSetupIni(const QByteArray &bytes) const
               bytes, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 }
 
+void AllestorRun::openScratchToOthers() const
+{
+    if (!QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ExeOwner | QFile::ReadGroup |
+                                                 QFile::ExeGroup | QFile::ReadOther |
+                                                 QFile::ExeOther))
+        ADD_FAILURE() << "cannot open " << m_dir.path().toStdString();
+}
+
 AllestorRun::Result AllestorRun::run(const QStringList &arguments) const
 {
     QProcessEnvironment environment = m_firewall.environment();
@@ -72,6 +81,8 @@ AllestorRun::Result AllestorRun::run(const QStringList &arguments) const
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("ZELK_DATA_DIR"), dataFolder());
     environment.insert(QStringLiteral("ZELK_AGENCY_GROUP"), m_group);
+    for (auto variable = m_environment.cbegin(); variable != m_environment.cend(); ++variable)
+        environment.insert(variable.key(), variable.value());
     if (m_serverInstalled)
         environment.insert(QStringLiteral("PATH"), environment.value(QStringLiteral("PATH")) +
                                                        QLatin1Char(':') + m_serverFolder);

@@ -3,6 +3,7 @@
 #include "tests/platform/firewall/FakeFirewall.h"
 #include "tests/support/TempDir.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,11 @@ public:
     // told otherwise).
     void setFirebirdServerInstalled(bool installed) { m_serverInstalled = installed; }
     void writeSetupIni(const QByteArray &bytes) const;
+    // A variable of Allestor's environment (ZELK_SETUP_UPGRADE, ...).
+    void setEnvironment(const QString &name, const QString &value) { m_environment[name] = value; }
+    // Lets every local user reach the program folder and the data folder, as an installed
+    // /opt/zelk and /var/lib/zelk are reached (the scratch folder is its owner's alone).
+    void openScratchToOthers() const;
     FakeFirewall &firewall() { return m_firewall; }
 
 private:
@@ -43,6 +49,7 @@ private:
     QString m_group = QStringLiteral("users");
     QString m_serverFolder;
     bool m_serverInstalled = true;
+    QHash<QString, QString> m_environment;
     FakeFirewall m_firewall;
 };
 

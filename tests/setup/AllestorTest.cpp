@@ -3,6 +3,8 @@
 
 #include "tests/platform/filesecurity/AclTool.h"
 #include "tests/setup/AllestorRun.h"
+#include "tests/setup/SeatProcess.h"
+#include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,16 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <grp.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using tests::AllestorRun;
 using tests::FakeFirewall;
 using tests::getfacl;
 using tests::getfaclRaw;
+using tests::SeatProcess;
 using tests::setfacl;
 
 namespace {
@@ -169,22 +168,59 @@ TEST(Allestor, WithoutAFirewallManagerThereIsNothingToConfigure)
     expectGroupRights(allestor.rightsTargets());
 }
 
-TEST(Allestor, FindsTheDatabaseAndThePhotoFolderThroughSetupIni)
+// Regression: a database and a photo folder anywhere Setup.ini named got the group's rights,
+// so a Setup.ini naming /etc/shadow and /etc/sudoers.d opened those to the group.
+TEST(Allestor, TheDatabaseAndThePhotoFolderCountOnlyBeneathTheInstallationsOwnFolders)
 {
-    AllestorRun allestor;
-    QDir().mkpath(allestor.file(QStringLiteral("archivio")));
-    const QString database = allestor.file(QStringLiteral("archivio/Agenzia.fdb"));
-    QFile(database).open(QIODevice::WriteOnly);
-    const QString photos = allestor.file(QStringLiteral("immagini/annunci"));
-    allestor.writeSetupIni("[DB]\r\nStringaDiConnessione=" + database.toUtf8() +
-                           "\r\n[Percorsi]\r\nPercorso Foto=" + photos.toUtf8() + "\r\n");
+    const struct {
+        const char *name;
+        QString database; // as Setup.ini names it; <scratch> stands for the scratch folder
+        QString photos;   // likewise
+        bool inside;      // both beneath the program folder or the data folder
+    } cases[] = {
+        {"beneath the program folder and the data folder", QStringLiteral("archivio/Agenzia.fdb"),
+         QStringLiteral("<scratch>/dati/immagini/annunci"), true},
+        {"elsewhere", QStringLiteral("<scratch>/fuori/Agenzia.fdb"),
+         QStringLiteral("<scratch>/fuori/immagini"), false},
+        {"elsewhere through \"..\"", QStringLiteral("../fuori/Agenzia.fdb"),
+         QStringLiteral("archivio/../../fuori/immagini"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AllestorRun allestor;
+        const QString scratch = QFileInfo(allestor.programFolder()).path();
+        const auto inScratch = [&](QString name) {
+            return name.replace(QStringLiteral("<scratch>"), scratch);
+        };
+        const QString database = c.inside ? allestor.file(QStringLiteral("Programma Zelk/archivio/"
+                                                                         "Agenzia.fdb"))
+                                          : allestor.file(QStringLiteral("fuori/Agenzia.fdb"));
+        const QString photos = c.inside ? allestor.file(QStringLiteral("dati/immagini/annunci"))
+                                        : allestor.file(QStringLiteral("fuori/immagini"));
+        tests::writeFile(database, "database");
+        const QByteArray databaseBefore = getfaclRaw(database);
+        allestor.writeSetupIni("[DB]\r\nStringaDiConnessione=" + inScratch(c.database).toUtf8() +
+                               "\r\n[Percorsi]\r\nPercorso Foto=" + inScratch(c.photos).toUtf8() +
+                               "\r\n");
 
-    const auto result = allestor.run();
+        const auto result = allestor.run();
 
-    EXPECT_EQ(result.exitCode, 0) << result.errorOutput.toStdString();
-    expectGroupRights({database, photos});
-    // The shipped file of the default name is not the database any more.
-    EXPECT_FALSE(getfacl(allestor.rightsTargets().at(2)).contains("group:users:rwx"));
+        EXPECT_EQ(result.exitCode, 0) << result.errorOutput.toStdString();
+        if (c.inside) {
+            expectGroupRights({database, photos});
+            EXPECT_TRUE(result.errorOutput.isEmpty()) << result.errorOutput.toStdString();
+        } else {
+            EXPECT_EQ(getfaclRaw(database), databaseBefore);
+            EXPECT_FALSE(QFileInfo::exists(photos)) << "nothing is made elsewhere";
+            for (const QString &path : {database, photos})
+                EXPECT_TRUE(result.errorOutput.contains(path + QStringLiteral(", è fuori dalle "
+                                                                              "cartelle")))
+                    << result.errorOutput.toStdString();
+        }
+        // The shipped file of the default name is not the database any more.
+        EXPECT_FALSE(getfacl(allestor.rightsTargets().at(2)).contains("group:users:rwx"));
+        expectGroupRights({allestor.dataFolder(), allestor.programFolder()});
+    }
 }
 
 TEST(Allestor, DatabaseOnAServerKeepsItsRightsAndIsMentioned)
@@ -216,8 +252,9 @@ TEST(Allestor, ExistingPhotoFolderStaysAsItWasAndIsOpenedUp)
     EXPECT_EQ(getfaclRaw(photo), photoBefore);
 }
 
-// A link to the program must open the program's real folder, never the link's folder.
-TEST(Allestor, LinkToTheMainProgramOpensTheRealProgramFolderOnly)
+// A link to the program (such as the launcher /usr/bin/zelk) names no program folder: the
+// link's folder would be opened to the group, and where it leads is not read.
+TEST(Allestor, ALinkToTheMainProgramIsRefusedAndNoFolderChanges)
 {
     AllestorRun allestor;
     const QString links = allestor.file(QStringLiteral("collegamenti"));
@@ -225,11 +262,17 @@ TEST(Allestor, LinkToTheMainProgramOpensTheRealProgramFolderOnly)
     const QString link = links + QStringLiteral("/Zelk");
     ASSERT_TRUE(QFile::link(allestor.mainProgram(), link));
     const QByteArray linksBefore = getfaclRaw(links);
+    const QByteArray folderBefore = getfaclRaw(allestor.programFolder());
 
-    EXPECT_EQ(allestor.run({link}).exitCode, 0);
+    const auto result = allestor.run({link});
 
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.errorOutput.contains(link + QStringLiteral(", non viene usato: è un "
+                                                                  "collegamento simbolico")))
+        << result.errorOutput.toStdString();
     EXPECT_EQ(getfaclRaw(links), linksBefore);
-    expectGroupRights(allestor.rightsTargets());
+    EXPECT_EQ(getfaclRaw(allestor.programFolder()), folderBefore);
+    EXPECT_FALSE(QFileInfo::exists(allestor.dataFolder()));
 }
 
 TEST(Allestor, WrongCommandLineChangesNothing)
@@ -246,38 +289,6 @@ TEST(Allestor, WrongCommandLineChangesNothing)
     EXPECT_TRUE(allestor.firewall().calls().empty());
 }
 
-// True when a process of the unprivileged user "nobody", with `group` as its only
-// supplementary group (none when empty), can open `path` for reading.
-bool nobodyReads(const QString &path, const QString &group)
-{
-    const QByteArray name = QFile::encodeName(path);
-    gid_t groups[1] = {0};
-    int groupCount = 0;
-    if (!group.isEmpty()) {
-        const struct group *found = ::getgrnam(group.toLocal8Bit().constData());
-        if (!found) {
-            ADD_FAILURE() << "no group " << group.toStdString();
-            return false;
-        }
-        groups[0] = found->gr_gid;
-        groupCount = 1;
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(size_t(groupCount), groups) != 0 || ::setgid(65534) != 0 ||
-            ::setuid(65534) != 0)
-            ::_exit(2);
-        ::_exit(::open(name.constData(), O_RDONLY) >= 0 ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) == 2) {
-        ADD_FAILURE() << "the check as nobody did not run";
-        return false;
-    }
-    return WEXITSTATUS(status) == 0;
-}
-
 // Regression: Setup.ini stayed readable by its owner only, so a seat of the agency's group
 // could not read its database settings (or, as packaged 0644, everybody could).
 TEST(Allestor, SetupIniIsReadByTheGroupsSeatsAndByNobodyElse)
@@ -289,11 +300,7 @@ TEST(Allestor, SetupIniIsReadByTheGroupsSeatsAndByNobodyElse)
         AllestorRun allestor;
         // Others must reach the program folder for the check below; it is the installer's
         // folder, traversable by all.
-        ASSERT_EQ(
-            ::chmod(
-                QFile::encodeName(QFileInfo(allestor.programFolder()).absolutePath()).constData(),
-                0755),
-            0);
+        allestor.openScratchToOthers();
         allestor.writeSetupIni("[DB]\r\nNomeUtente=AGENZIA\r\n");
         const QString ini = QDir(allestor.programFolder()).filePath(QStringLiteral("Setup.ini"));
         ASSERT_TRUE(QFile::setPermissions(ini, mode));
@@ -306,8 +313,8 @@ TEST(Allestor, SetupIniIsReadByTheGroupsSeatsAndByNobodyElse)
         EXPECT_TRUE(acl.contains(QStringLiteral("group:users:r--")));
         EXPECT_TRUE(acl.contains(QStringLiteral("other::---")));
         EXPECT_TRUE(acl.contains(QStringLiteral("user::rw-")));
-        EXPECT_TRUE(nobodyReads(ini, QStringLiteral("users"))) << "a seat of the group";
-        EXPECT_FALSE(nobodyReads(ini, QString())) << "a user outside the group";
+        EXPECT_TRUE(SeatProcess(QStringLiteral("users")).canRead(ini)) << "a seat of the group";
+        EXPECT_FALSE(SeatProcess(QString()).canRead(ini)) << "a user outside the group";
     }
 }
 
@@ -366,6 +373,242 @@ TEST(Allestor, WithoutAFirewallManagerTheTerminalSaysSo)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.output.contains(QStringLiteral("né firewalld né ufw")))
         << result.output.toStdString();
+}
+
+// Regression: Allestor, run as root, took the program folder from where a link at the main
+// program led, read any Setup.ini and followed every link in the program folder, which the
+// group may write: a member could have the group given rights on any file or folder.
+TEST(Allestor, WhatAGroupMemberPlantsInTheProgramFolderOpensNothingOutsideTheInstallation)
+{
+    enum class Plant { SetupIni, Update, Database, Photos, MainProgram, SecondName };
+    const struct {
+        const char *name;
+        std::vector<Plant> plants;
+        int exitCode;
+    } cases[] = {
+        {"its own Setup.ini and a link at Update", {Plant::SetupIni, Plant::Update}, 1},
+        {"links at Zelk.fdb and Foto", {Plant::Database, Plant::Photos}, 1},
+        {"a link at Zelk", {Plant::MainProgram}, 2},
+        {"Update a second name of an outside file", {Plant::SecondName}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AllestorRun allestor;
+        ASSERT_EQ(allestor.run().exitCode, 0); // the installation as the member found it
+        allestor.openScratchToOthers();
+        const QString shadow = allestor.file(QStringLiteral("fuori/shadow"));
+        const QString sudoers = allestor.file(QStringLiteral("fuori/sudoers.d"));
+        const QString passwd = allestor.file(QStringLiteral("fuori/etc/passwd"));
+        tests::writeFile(shadow, "root:*:19000::::::\n");
+        tests::writeFile(passwd, "root:x:0:0::/root:/bin/sh\n");
+        ASSERT_TRUE(QDir().mkpath(sudoers));
+        const QStringList outside{shadow, sudoers, passwd, QFileInfo(passwd).path(),
+                                  QFileInfo(shadow).path()};
+
+        const QDir folder(allestor.programFolder());
+        const QString updater = folder.filePath(QStringLiteral("Update"));
+        const QString database = folder.filePath(QStringLiteral("Zelk.fdb"));
+        const QString photos = folder.filePath(QStringLiteral("Foto"));
+        const QString setupIni = folder.filePath(QStringLiteral("Setup.ini"));
+        std::vector<SeatProcess::Step> steps;
+        QStringList said;
+        for (const Plant plant : c.plants) {
+            switch (plant) {
+            case Plant::SetupIni:
+                steps.push_back(SeatProcess::write(
+                    folder.filePath(QStringLiteral("mio.ini")),
+                    "[DB]\r\nStringaDiConnessione=" + shadow.toUtf8() +
+                        "\r\n[Percorsi]\r\nPercorso Foto=" + sudoers.toUtf8() + "\r\n"));
+                steps.push_back(
+                    SeatProcess::rename(folder.filePath(QStringLiteral("mio.ini")), setupIni));
+                said << setupIni + QStringLiteral(": appartiene all'utente nobody, non a root: "
+                                                  "non viene letto");
+                break;
+            case Plant::Update:
+                steps.push_back(SeatProcess::remove(updater));
+                steps.push_back(SeatProcess::link(shadow, updater));
+                said << updater + QStringLiteral(": è un collegamento simbolico");
+                break;
+            case Plant::Database:
+                steps.push_back(SeatProcess::remove(database));
+                steps.push_back(SeatProcess::link(shadow, database));
+                said << database + QStringLiteral(": è un collegamento simbolico");
+                break;
+            case Plant::Photos:
+                steps.push_back(SeatProcess::removeFolder(photos));
+                steps.push_back(SeatProcess::link(sudoers, photos));
+                said << photos + QStringLiteral(": è un collegamento simbolico");
+                break;
+            case Plant::MainProgram:
+                steps.push_back(SeatProcess::remove(allestor.mainProgram()));
+                steps.push_back(SeatProcess::link(passwd, allestor.mainProgram()));
+                said << allestor.mainProgram() +
+                            QStringLiteral(", non viene usato: è un collegamento simbolico");
+                break;
+            case Plant::SecondName:
+                // Any user may make one for a file it can read and write.
+                ASSERT_TRUE(QFile::remove(updater));
+                ASSERT_EQ(::link(QFile::encodeName(shadow).constData(),
+                                 QFile::encodeName(updater).constData()),
+                          0);
+                said << updater + QStringLiteral(": ha 2 nomi");
+                break;
+            }
+        }
+        ASSERT_TRUE(SeatProcess(QStringLiteral("users")).run(steps));
+
+        const auto result = allestor.run();
+
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.errorOutput.toStdString();
+        for (const QString &path : outside)
+            EXPECT_FALSE(getfaclRaw(path).contains("users")) << path.toStdString();
+        for (const QString &line : said)
+            EXPECT_TRUE(result.errorOutput.contains(line))
+                << line.toStdString() << " not in " << result.errorOutput.toStdString();
+    }
+}
+
+// Regression: the firewall step read whatever Setup.ini lay in the program folder, so a member
+// could have the database port opened to the local subnets by naming this computer there.
+TEST(Allestor, ASetupIniOfAMembersOwnOpensNoFirewallPort)
+{
+    AllestorRun allestor;
+    allestor.setFirebirdServerInstalled(false);
+    allestor.openScratchToOthers();
+    ASSERT_EQ(allestor.run().exitCode, 0);
+    allestor.firewall().forgetCalls();
+    const QDir folder(allestor.programFolder());
+    ASSERT_TRUE(SeatProcess(QStringLiteral("users"))
+                    .run({SeatProcess::write(folder.filePath(QStringLiteral("mio.ini")),
+                                             "[DB]\r\nStringaDiConnessione=localhost/3050:"
+                                             "/srv/Zelk.fdb\r\n"),
+                          SeatProcess::rename(folder.filePath(QStringLiteral("mio.ini")),
+                                              folder.filePath(QStringLiteral("Setup.ini")))}));
+
+    const auto result = allestor.run();
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(allestor.firewall().calls().empty());
+    EXPECT_TRUE(result.output.contains(QStringLiteral("motore incorporato")))
+        << result.output.toStdString();
+    EXPECT_TRUE(result.errorOutput.contains(QStringLiteral("Setup.ini: appartiene all'utente "
+                                                           "nobody")))
+        << result.errorOutput.toStdString();
+}
+
+// What each path of the installation gets. Regression: the data folder and the photo folder
+// kept other::r-x, also as their default entry.
+TEST(Allestor, EachPathGetsTheGroupsRightsAndOthersOnlyWhatTheyNeed)
+{
+    AllestorRun allestor;
+    allestor.writeSetupIni("[DB]\r\nNomeUtente=AGENZIA\r\n");
+    ASSERT_EQ(allestor.run().exitCode, 0);
+
+    const QStringList targets = allestor.rightsTargets();
+    const QString none = QStringLiteral("---");
+    const QString all = QStringLiteral("rwx");
+    const QString readSearch = QStringLiteral("r-x");
+    const struct {
+        QString path;
+        QString group;         // the group's entry
+        QString others;        // the others' entry
+        QString defaultOthers; // on a folder, for what is created inside; empty: a file
+    } rows[] = {
+        {targets.at(0), all, none, none},             // the data folder
+        {targets.at(1), all, readSearch, readSearch}, // the program folder
+        {targets.at(2), all, none, {}},               // the database (made 0640)
+        {targets.at(3), all, none, none},             // the photo folder
+        {targets.at(4), all, readSearch, {}},         // the updater
+        {targets.at(5), all, readSearch, {}},         // the main program
+        {QDir(allestor.programFolder()).filePath(QStringLiteral("Setup.ini")),
+         QStringLiteral("r--"),
+         none,
+         {}},
+    };
+    for (const auto &row : rows) {
+        const QStringList acl = getfacl(row.path);
+        SCOPED_TRACE(row.path.toStdString() + ": " + acl.join(' ').toStdString());
+        EXPECT_TRUE(acl.contains(QStringLiteral("group:users:") + row.group));
+        EXPECT_TRUE(acl.contains(QStringLiteral("other::") + row.others));
+        if (row.defaultOthers.isEmpty()) {
+            EXPECT_TRUE(acl.filter(QStringLiteral("default:")).isEmpty());
+        } else {
+            EXPECT_TRUE(acl.contains(QStringLiteral("default:group:users:") + row.group));
+            EXPECT_TRUE(acl.contains(QStringLiteral("default:other::") + row.defaultOthers));
+        }
+    }
+}
+
+// Regression: a file a seat made in the data folder or under Foto was readable by every local
+// user, even under umask 077, since the folders' default entry for others was r-x.
+TEST(Allestor, WhatASeatMakesInTheDataAndPhotoFoldersOnlyTheGroupReadsUnderAnyUmask)
+{
+    for (const mode_t fileMask : {mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE(fileMask);
+        AllestorRun allestor;
+        ASSERT_EQ(allestor.run().exitCode, 0);
+        allestor.openScratchToOthers();
+        const QStringList made{QDir(allestor.dataFolder()).filePath(QStringLiteral("note.txt")),
+                               allestor.rightsTargets().at(3) + QStringLiteral("/casa.jpg")};
+
+        ASSERT_TRUE(SeatProcess(QStringLiteral("users"), fileMask)
+                        .run({SeatProcess::write(made.at(0), "promemoria"),
+                              SeatProcess::write(made.at(1), "foto")}));
+
+        for (const QString &path : made) {
+            SCOPED_TRACE(path.toStdString());
+            EXPECT_TRUE(getfacl(path).contains(QStringLiteral("other::---")));
+            EXPECT_TRUE(SeatProcess(QStringLiteral("users")).canRead(path));
+            EXPECT_FALSE(SeatProcess(QString()).canRead(path));
+        }
+    }
+}
+
+// Regression: the package runs Allestor at every upgrade, which gave the group back its rights
+// on a program folder the administrator had closed to it.
+TEST(Allestor, AProgramFolderClosedToTheGroupStaysClosedOnAnUpgradeOnly)
+{
+    const struct {
+        const char *name;
+        bool upgrade;
+        bool closed;
+        bool open; // the folder, the updater and the main program have the group's rights after
+    } cases[] = {
+        {"an upgrade keeps a closed folder closed", true, true, false},
+        {"a run by hand opens it again", false, true, true},
+        {"an upgrade keeps an open folder open", true, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AllestorRun allestor;
+        ASSERT_EQ(allestor.run().exitCode, 0);
+        const QStringList targets = allestor.rightsTargets();
+        const QStringList programFiles{targets.at(1), targets.at(4), targets.at(5)};
+        if (c.closed) {
+            setfacl({QStringLiteral("-x"), QStringLiteral("g:users,d:g:users"), targets.at(1)});
+            setfacl(
+                {QStringLiteral("-x"), QStringLiteral("g:users"), targets.at(4), targets.at(5)});
+        }
+        std::vector<QByteArray> before;
+        for (const QString &path : programFiles)
+            before.push_back(getfaclRaw(path));
+        if (c.upgrade)
+            allestor.setEnvironment(QStringLiteral("ZELK_SETUP_UPGRADE"), QStringLiteral("1"));
+
+        const auto result = allestor.run();
+
+        EXPECT_EQ(result.exitCode, 0) << result.errorOutput.toStdString();
+        if (c.open) {
+            expectGroupRights(programFiles);
+        } else {
+            for (int i = 0; i < programFiles.size(); ++i)
+                EXPECT_EQ(getfaclRaw(programFiles.at(i)), before[size_t(i)]);
+            EXPECT_TRUE(result.output.contains(QStringLiteral("è chiusa al gruppo \"users\"")))
+                << result.output.toStdString();
+        }
+        // The agency's data are the group's either way.
+        expectGroupRights({targets.at(0), targets.at(2), targets.at(3)});
+    }
 }
 
 } // namespace

@@ -28,11 +28,12 @@ QByteArray getfaclRaw(const QString &path)
     return run(QStringLiteral("getfacl"), {QStringLiteral("--absolute-names"), path});
 }
 
-QStringList getfacl(const QString &path)
+QStringList getfacl(const QString &path, bool numeric)
 {
-    const QString text = QString::fromLocal8Bit(
-        run(QStringLiteral("getfacl"),
-            {QStringLiteral("--absolute-names"), QStringLiteral("--omit-header"), path}));
+    QStringList arguments{QStringLiteral("--absolute-names"), QStringLiteral("--omit-header")};
+    if (numeric)
+        arguments << QStringLiteral("--numeric");
+    const QString text = QString::fromLocal8Bit(run(QStringLiteral("getfacl"), arguments << path));
     QStringList entries;
     for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         // "group:users:rwx\t#effective:r--" keeps only the entry itself.

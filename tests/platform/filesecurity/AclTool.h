@@ -9,8 +9,9 @@ namespace tests {
 // rather than what our library reads back.
 
 // getfacl's listing of `path` without its header, one entry a line ("group:users:rwx",
-// "default:user::rwx", ...). Fails the test when getfacl fails.
-QStringList getfacl(const QString &path);
+// "default:user::rwx", ...), with numbers for names when `numeric` ("group:4242:rwx"). Fails
+// the test when getfacl fails.
+QStringList getfacl(const QString &path, bool numeric = false);
 // getfacl's whole output, header included, for byte-for-byte comparisons.
 QByteArray getfaclRaw(const QString &path);
 // Runs setfacl with `arguments` (e.g. {"-m", "g:daemon:r-x", path}); fails the test when

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -275,6 +277,51 @@ TEST_F(FileSecurityTest, IndexOutsideTheListIsRefusedWithItsNumber)
         }
         EXPECT_THROW(m_security.setDirectoryRights(index, FileRight::Read), FileSecurityError);
     }
+}
+
+// Selected by its descriptor, the object opened gets the rights, also after its name was
+// replaced by a link: where the link leads is never written.
+TEST_F(FileSecurityTest, SelectedByDescriptorTheHeldObjectGetsTheRightsNotWhereItsNameNowLeads)
+{
+    const QString file = makeFile(QStringLiteral("Update"));
+    const QString elsewhere = makeFile(QStringLiteral("segreto"));
+    const QByteArray elsewhereBefore = getfaclRaw(elsewhere);
+    const int held = ::open(QFile::encodeName(file).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    const QString moved = m_dir.file(QStringLiteral("Update.vecchio"));
+    ASSERT_TRUE(QFile::rename(file, moved));
+    ASSERT_TRUE(QFile::link(elsewhere, file));
+
+    m_security.setFileDescriptor(held);
+    EXPECT_TRUE(m_security.isFile());
+    const int index = m_security.addTrustee(kSystem, kAgencyGroup, TrusteeKind::Group);
+    m_security.setFileRights(index, FileRight::FullControl);
+    m_security.setSecurity();
+    ::close(held);
+
+    EXPECT_EQ(m_reads, std::vector<Report>({kSuccess}));
+    EXPECT_EQ(m_writes, std::vector<Report>({kSuccess}));
+    EXPECT_TRUE(getfacl(moved).contains(QStringLiteral("group:users:rwx")));
+    EXPECT_EQ(getfaclRaw(elsewhere), elsewhereBefore);
+}
+
+// An account of another root, which this computer does not know, is written by its number.
+TEST_F(FileSecurityTest, AnAccountFoundElsewhereIsAddedByItsNumber)
+{
+    const QString folder = makeFolder(QStringLiteral("Foto"));
+    const int held = ::open(QFile::encodeName(folder).constData(), O_PATH | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    m_security.setFileDescriptor(held);
+    const int index = m_security.addTrustee(TrusteeKind::Group, 4242, QStringLiteral("radice"));
+    m_security.setDirectoryRights(index, FileRight::FullControl);
+    m_security.setFileRights(index, FileRight::Read | FileRight::Execute);
+    m_security.setSecurity();
+    ::close(held);
+
+    EXPECT_EQ(m_writes, std::vector<Report>({kSuccess}));
+    const QStringList acl = tests::getfacl(folder, true);
+    EXPECT_TRUE(acl.contains(QStringLiteral("group:4242:rwx"))) << acl.join(' ').toStdString();
+    EXPECT_TRUE(acl.contains(QStringLiteral("default:group:4242:r-x")));
 }
 
 } // namespace
