@@ -32,6 +32,7 @@ SetupSettings SetupSettings::read(const QString &programFolder)
     const QString connection = QStringLiteral("Connessione");
 
     SetupSettings s;
+    s.readError = ini.readError();
     s.databaseName =
         resolveDatabaseName(ini.text(db, QStringLiteral("StringaDiConnessione")), programFolder);
     s.databaseUser = ini.text(db, QStringLiteral("NomeUtente"), QStringLiteral("sysdba"));
