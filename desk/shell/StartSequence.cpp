@@ -15,7 +15,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <exception>
 
 namespace desk::shell {
@@ -56,11 +55,13 @@ void reportSetupUnreadable(const QString &file, int error)
                 agencyGroupAdvice());
         return;
     }
+    // The system's own text would come in the locale's language: its number tells support.
     common::prompter().error(caption(),
                              QStringLiteral("Il file di configurazione «%1» c'è, ma non può "
-                                            "essere letto (%2): il programma non può essere "
-                                            "avviato.")
-                                 .arg(name, QString::fromLocal8Bit(std::strerror(error))));
+                                            "essere letto (errore di sistema %2): il programma "
+                                            "non può essere avviato.")
+                                 .arg(name)
+                                 .arg(error));
 }
 
 // The engine's refusal of the file itself in words the user can act on; Firebird's English
