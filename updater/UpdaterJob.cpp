@@ -1,6 +1,7 @@
 #include "updater/UpdaterJob.h"
 
 #include "desk/common/ProgramFiles.h"
+#include "desk/common/VersionText.h"
 #include "platform/exchange/ProgramInstall.h"
 #include "platform/exchange/UpdateManifest.h"
 
@@ -74,8 +75,13 @@ UpdaterJob::Result UpdaterJob::run(const QString &argument)
         if (source.isEmpty())
             throw platform::exchange::InstallError(
                 QStringLiteral("Non è stato indicato il file della nuova versione."));
-        platform::exchange::installSignedProgram(
-            source, target, platform::exchange::UpdateKind::Program, m_settings.publicKey);
+        const QByteArray manifest = platform::exchange::installSignedProgram(
+            source, target, platform::exchange::UpdateKind::Program, m_settings.publicKey,
+            [&](const platform::exchange::UpdateManifest &offered) {
+                checkVersion(offered.version, target);
+            });
+        if (!platform::exchange::keepManifest(manifest, target))
+            qWarning("Update: the manifest of the new program cannot be kept beside it");
     } catch (const platform::exchange::InstallError &error) {
         lock.unlock();
         m_tellUser(QStringLiteral("La nuova versione di Zelk non è stata installata.\r\r%1\r\r"
@@ -89,6 +95,30 @@ UpdaterJob::Result UpdaterJob::run(const QString &argument)
     lock.unlock();
     startProgram(target);
     return Result::Replaced;
+}
+
+void UpdaterJob::checkVersion(const QString &offered, const QString &target) const
+{
+    using platform::exchange::InstallError;
+    const std::optional<QString> installed = platform::exchange::installedVersion(
+        target, platform::exchange::UpdateKind::Program, m_settings.publicKey);
+    if (installed) {
+        if (!desk::common::isNewerVersion(offered, *installed))
+            throw InstallError(
+                QStringLiteral("La versione %1 non è più recente di quella installata (%2).")
+                    .arg(offered, *installed));
+        return;
+    }
+    const std::optional<int> order = desk::common::compareVersions(offered, m_settings.ownVersion);
+    if (!order)
+        throw InstallError(QStringLiteral("La versione %1 non può essere confrontata con quella "
+                                          "del programma di aggiornamento («%2»), che non è "
+                                          "leggibile.")
+                               .arg(offered, m_settings.ownVersion));
+    if (*order < 0)
+        throw InstallError(QStringLiteral("La versione %1 è precedente a quella del programma di "
+                                          "aggiornamento (%2).")
+                               .arg(offered, m_settings.ownVersion));
 }
 
 void UpdaterJob::pause(int milliseconds)

@@ -16,9 +16,10 @@ namespace updater {
 //     nothing started (the program as installed, still running, stays in place);
 //  2. wait 5 seconds more, while the main program's process ends;
 //  3. check the new program's signed manifest (file + ".manifest": a program's, whose hash
-//     matches; the main program has checked its version) once more and put the very bytes
-//     checked in place of "Zelk": a new file beside it, renamed over it in one step, so that
-//     until then the old program stays whole;
+//     matches) once more, and its version against the installed one (checkVersion), and put
+//     the very bytes checked in place of "Zelk": a new file beside it, renamed over it in one
+//     step, so that until then the old program stays whole; the manifest is kept beside it
+//     as "Zelk.manifest", which tells the next update what is installed;
 //  4. remove the download and its signature, and start "Zelk" without arguments, with the
 //     program folder as its working folder.
 // When step 3 fails, the old program stays, the user is told why, and the old program is
@@ -28,6 +29,7 @@ public:
     struct Settings {
         QString programFolder; // the updater's own folder, where Zelk lies
         QByteArray publicKey;  // of the manifest's signature (the build's setting)
+        QString ownVersion;    // the updater's own version (the build's), see checkVersion
         int pollIntervalMs = 100;
         int settleMs = 5000;
         qint64 waitLimitMs = 10 * 60 * 1000; // the wait for the main window before step 1 ends
@@ -52,6 +54,15 @@ public:
     static QString unquoted(const QString &argument);
 
 private:
+    // Throws InstallError unless `offered` may replace the program at `target`. The version in
+    // place is the one the signed manifest kept beside it names, when that manifest is of the
+    // program's very bytes (installedVersion): the offer must be newer. Without one (a program
+    // installed by the package, or whose manifest is gone or stale) the floor is the updater's
+    // own version, and the offer must not be older: an updater comes from the release of the
+    // program it was installed with, or was downloaded for the new program as a version newer
+    // than the running one, which the main program checked. An own version that is no version
+    // lets nothing through.
+    void checkVersion(const QString &offered, const QString &target) const;
     void pause(int milliseconds);
     void startProgram(const QString &program);
     qint64 now() const;

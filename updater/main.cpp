@@ -33,6 +33,7 @@ int main(int argc, char **argv)
     updater::UpdaterJob::Settings settings;
     settings.programFolder = QApplication::applicationDirPath();
     settings.publicKey = QByteArray(build::updatePublicKey);
+    settings.ownVersion = QString::fromUtf8(build::versionText);
     updater::UpdaterJob job(
         settings,
         [&wait](const QString &message) {

@@ -37,6 +37,7 @@ SetupSettings SetupSettings::readFile(const QString &iniFile, const QString &pro
     const QString connection = QStringLiteral("Connessione");
 
     SetupSettings s;
+    s.readError = ini.readError();
     s.databaseName =
         resolveDatabaseName(ini.text(db, QStringLiteral("StringaDiConnessione")), programFolder);
     s.databaseUser = ini.text(db, QStringLiteral("NomeUtente"), QStringLiteral("sysdba"));

@@ -19,12 +19,18 @@ namespace desk::common {
 //                 Email Assistenza      support mailbox (the build's support address)
 class SetupSettings {
 public:
-    // Reads programFolder/Setup.ini. Never fails.
+    // Reads programFolder/Setup.ini. Never fails: a file that is there but cannot be read
+    // gives the defaults too, with readError set.
     static SetupSettings read(const QString &programFolder);
     // Reads the set-up file `iniFile` (for one held open, its "/proc/self/fd/N" path) as
     // programFolder's own: relative names are taken relative to programFolder; an empty name
     // gives the defaults of a missing file. Never fails.
     static SetupSettings readFile(const QString &iniFile, const QString &programFolder);
+
+    // The system's error number (errno) when Setup.ini is there but could not be read
+    // (EACCES: a user outside the agency's group); 0 when it was read or is missing. The
+    // defaults then stand for nothing the agency set up: the program's start refuses them.
+    int readError = 0;
 
     // The database name as the connection takes it. A name that is neither absolute nor
     // "host:path" is taken relative to the program folder, where the shipped database lies.

@@ -1,5 +1,5 @@
 # zelk_common: the desk's plain shared functions (no windows), with Setup.ini and the program
-# names and folders the three programs share, and the progress interface of long loops; also
+# names and folders the three programs share, and the progress interface of long loops and the comparison of program versions; also
 # linked by the tools, the set-up program and the updater.
 add_library(zelk_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/EngineLockFolder.cpp
@@ -27,6 +27,8 @@ add_library(zelk_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Tokens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Tokens.h
   ${CMAKE_CURRENT_LIST_DIR}/VersionInfo.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/VersionInfo.h)
+  ${CMAKE_CURRENT_LIST_DIR}/VersionInfo.h
+  ${CMAKE_CURRENT_LIST_DIR}/VersionText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VersionText.h)
 target_include_directories(zelk_common PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_common PUBLIC zelk_text zelk_exchange Qt6::Core PRIVATE OpenSSL::Crypto)

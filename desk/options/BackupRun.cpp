@@ -6,8 +6,13 @@
 #include "platform/filesecurity/Accounts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace desk::options {
 
@@ -60,7 +65,39 @@ int BackupRun::steps() const
     return steps;
 }
 
-QStringList BackupRun::runJob(const BackupJob &job, QStringList *leftOvers)
+bool BackupRun::keepDatabaseBackup(const BackupJob &job, const QString &made, const QString &target,
+                                   QString *error) const
+{
+    const QFileInfo folder(target);
+    if (folder.isSymLink() || (folder.exists() && !folder.isDir())) {
+        *error = QStringLiteral("%1 non è una cartella").arg(QDir::toNativeSeparators(target));
+        return false;
+    }
+    if (!folder.exists()) {
+        if (!QDir().mkdir(target)) {
+            *error = QStringLiteral("impossibile creare la cartella %1")
+                         .arg(QDir::toNativeSeparators(target));
+            return false;
+        }
+        // As the whole folder's copy would be: its source's mode narrowed, else the owner's.
+        if (job.source.isEmpty())
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        else
+            FolderCopy::keepFolderMode(job.source, target);
+    }
+    // Same file system as the work folder beside it: the older backup is replaced in one step.
+    const QString kept = target + QLatin1Char('/') + m_plan.databaseBackupName();
+    if (std::rename(QFile::encodeName(made).constData(), QFile::encodeName(kept).constData()) !=
+        0) {
+        *error = QStringLiteral("impossibile mettere il backup del database in %1: %2")
+                     .arg(QDir::toNativeSeparators(target),
+                          QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+QStringList BackupRun::runJob(const BackupJob &job, Outcome *outcome)
 {
     const QString target = m_backupFolder + QLatin1Char('/') + job.targetName;
     QTemporaryDir staging(m_backupFolder + QStringLiteral("/.") + job.targetName +
@@ -78,38 +115,51 @@ QStringList BackupRun::runJob(const BackupJob &job, QStringList *leftOvers)
         if (copy.copyTree(job.source, staging.path()))
             FolderCopy::keepFolderMode(job.source, staging.path());
         reasons << copy.failures();
+        outcome->unreadable << copy.unreadable();
     }
+    bool databaseSaved = false;
+    const QString databaseBackup = staging.path() + QLatin1Char('/') + m_plan.databaseBackupName();
     if (job.withDatabase) {
         try {
             platform::db::BackupService::backup(
-                m_sources.database, staging.path() + QLatin1Char('/') + m_plan.databaseBackupName(),
+                m_sources.database, databaseBackup,
                 [this](qint64) {
                     if (m_callbacks.stepped)
                         m_callbacks.stepped();
                 },
                 databaseBackupAccess(m_agencyGroup));
+            databaseSaved = true;
         } catch (const platform::db::DbError &e) {
             reasons << QStringLiteral("backup del database: %1").arg(e.message());
         }
     }
-    if (!reasons.isEmpty())
-        return reasons;
-
     QString error;
     QString leftOver;
-    if (!FolderCopy::replaceFolder(staging.path(), target, &error, &leftOver))
-        return {error};
-    staging.setAutoRemove(false);
-    if (!leftOver.isEmpty())
-        *leftOvers << leftOver;
-    return {};
+    if (reasons.isEmpty() && FolderCopy::replaceFolder(staging.path(), target, &error, &leftOver)) {
+        staging.setAutoRemove(false);
+        if (!leftOver.isEmpty())
+            outcome->leftOvers << leftOver;
+        return {};
+    }
+    if (reasons.isEmpty())
+        reasons << error;
+    // The agency's records matter most: their new backup stays although the rest of the
+    // folder could not be copied whole.
+    if (databaseSaved) {
+        if (keepDatabaseBackup(job, databaseBackup, target, &error))
+            outcome->databaseBackupsKept << QDir::toNativeSeparators(target + QLatin1Char('/') +
+                                                                     m_plan.databaseBackupName());
+        else
+            reasons << error;
+    }
+    return reasons;
 }
 
 BackupRun::Outcome BackupRun::run()
 {
     Outcome outcome;
     for (const BackupJob &job : m_plan.jobs()) {
-        const QStringList reasons = runJob(job, &outcome.leftOvers);
+        const QStringList reasons = runJob(job, &outcome);
         if (reasons.isEmpty())
             continue;
         const QString folder = job.source.isEmpty()

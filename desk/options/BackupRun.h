@@ -11,7 +11,11 @@ namespace desk::options {
 // One run of "Effettua una copia ora" into an existing backup folder, folder by folder as the
 // plan gives them. Each folder is copied into a new folder beside its place in the backup
 // folder and takes that place only when all of it was copied, so a failed run leaves the
-// backup made before as it was. The database is saved by the server's backup service.
+// backup made before as it was. The database is saved by the server's backup service, and its
+// backup is kept whatever the copy of its folder does: when that copy fails, the new backup
+// still takes the place of the older one inside the copy made before (or a folder of its own).
+// Files this user may not read (root's own templates in the program folder) are not copied
+// and are listed, which fails nothing.
 //
 // What the window asks and shows comes through the callbacks; the run itself never talks to
 // the user.
@@ -31,6 +35,9 @@ public:
         bool stopped = false;  // ended by the user after a failure
         QStringList notCopied; // one line per folder that was not copied, with the reasons
         QStringList leftOvers; // older copies moved aside that could not be deleted
+        QStringList unreadable; // files and folders passed over: this user may not read them
+        // Backups of the database put in place although the copy of their folder failed.
+        QStringList databaseBackupsKept;
     };
 
     // agencyGroup: the agency's group, which the database's backup is given read access for
@@ -46,8 +53,13 @@ public:
     Outcome run();
 
 private:
-    // Empty when the job's folder is in place; else the reasons why not.
-    QStringList runJob(const BackupJob &job, QStringList *leftOvers);
+    // Empty when the job's folder is in place; else the reasons why not. What else there is
+    // to tell goes into *outcome.
+    QStringList runJob(const BackupJob &job, Outcome *outcome);
+    // Moves the database's backup `made` into the job's `target` folder (made when missing),
+    // replacing an older backup there. False with *error set when it cannot.
+    bool keepDatabaseBackup(const BackupJob &job, const QString &made, const QString &target,
+                            QString *error) const;
 
     BackupSources m_sources;
     QString m_backupFolder;

@@ -65,6 +65,19 @@ void keepModificationTime(const QFileInfo &original, const QString &copy)
     ::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, 0);
 }
 
+// Whether the system refuses this user to open `path` for reading (its mode, its ACL or its
+// owner's choice); other failures are not told here, the copy reports them.
+bool refusedToThisUser(const QString &path, bool folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0));
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == EACCES || errno == EPERM;
+}
+
 QString asideName(const QString &target)
 {
     const QFileInfo info(target);
@@ -127,7 +140,9 @@ bool FolderCopy::copyTree(const QString &source, const QString &target)
             if (!copyLink(from, to, &error))
                 fail(from, error);
         } else if (entry.isDir()) {
-            if (!QDir().mkdir(to)) {
+            if (refusedToThisUser(from, true)) {
+                m_unreadable << QDir::toNativeSeparators(from);
+            } else if (!QDir().mkdir(to)) {
                 fail(from, QStringLiteral("impossibile creare la cartella %1")
                                .arg(QDir::toNativeSeparators(to)));
             } else {
@@ -140,7 +155,9 @@ bool FolderCopy::copyTree(const QString &source, const QString &target)
                 continue;
             }
             QFile file(from);
-            if (!file.copy(to)) {
+            if (refusedToThisUser(from, false)) {
+                m_unreadable << QDir::toNativeSeparators(from);
+            } else if (!file.copy(to)) {
                 fail(from, file.errorString());
             } else {
                 keepModificationTime(entry, to);

@@ -12,7 +12,9 @@ namespace desk::options {
 // permissions and modification times, folders their permissions narrowed to rwxr-x---; symbolic
 // links are copied as links (never followed, so a link to a folder above cannot make the copy
 // endless); sockets and other special files are reported, not copied. Files named in `excluded`
-// (canonical paths) are passed over.
+// (canonical paths) are passed over. A file or folder inside the tree that the system does not
+// let this user read (another user's, or root's alone, as the package's templates are) is no
+// failure: it is not this user's to save, and is only listed in unreadable().
 class FolderCopy {
 public:
     // Called after each entry, copied or not.
@@ -27,9 +29,11 @@ public:
     static int countEntries(const QString &source);
 
     // Copies the contents of `source` into the existing folder `target`. False when anything
-    // was not copied; failures() then says what and why.
+    // was not copied but the entries of unreadable(); failures() then says what and why.
     bool copyTree(const QString &source, const QString &target);
     const QStringList &failures() const { return m_failures; }
+    // The entries passed over because this user may not read them (native paths).
+    const QStringList &unreadable() const { return m_unreadable; }
 
     // Gives `copy` the permission bits of the folder `original`, narrowed to rwxr-x---.
     static void keepFolderMode(const QString &original, const QString &copy);
@@ -48,6 +52,7 @@ private:
     Stepped m_stepped;
     QSet<QString> m_excluded;
     QStringList m_failures;
+    QStringList m_unreadable;
 };
 
 } // namespace desk::options

@@ -567,12 +567,32 @@ void TFormOpzioni::makeBackup()
         leftOvers = QStringLiteral("\r\rNon è stato possibile cancellare le copie precedenti, "
                                    "messe da parte in:\r") +
                     outcome.leftOvers.join(QLatin1Char('\r'));
+    // Files this user may not read are not the agency's data it could save: a warning.
+    QString unreadable;
+    if (!outcome.unreadable.isEmpty()) {
+        constexpr qsizetype kShown = 10;
+        QStringList shown = outcome.unreadable.mid(0, kShown);
+        if (outcome.unreadable.size() > kShown)
+            shown << QStringLiteral("e altri %1").arg(outcome.unreadable.size() - kShown);
+        unreadable = QStringLiteral("\r\rNon sono stati copiati, perché questo utente non ha il "
+                                    "permesso di leggerli:\r") +
+                     shown.join(QLatin1Char('\r'));
+    }
     if (outcome.notCopied.isEmpty()) {
-        prompter().information(windowTitle(), QStringLiteral("Copia effettuata") + leftOvers);
+        if (unreadable.isEmpty())
+            prompter().information(windowTitle(), QStringLiteral("Copia effettuata") + leftOvers);
+        else
+            prompter().warning(windowTitle(),
+                               QStringLiteral("Copia effettuata") + unreadable + leftOvers);
         return;
     }
+    QString kept;
+    if (!outcome.databaseBackupsKept.isEmpty())
+        kept = QStringLiteral("\r\rIl backup del Database è stato comunque salvato in:\r") +
+               outcome.databaseBackupsKept.join(QLatin1Char('\r'));
     prompter().error(windowTitle(), QStringLiteral("Copia non completa. Non è stato copiato:\r") +
-                                        outcome.notCopied.join(QLatin1Char('\r')) + leftOvers);
+                                        outcome.notCopied.join(QLatin1Char('\r')) + kept +
+                                        unreadable + leftOvers);
 }
 
 void TFormOpzioni::dropChanges()

@@ -1,17 +1,20 @@
 #include "desk/shell/StartSequence.h"
 
+#include "BuildSettings.h"
 #include "desk/common/FormStorage.h"
 #include "desk/common/ProgramFiles.h"
 #include "desk/common/ProgramFolders.h"
 #include "desk/common/Prompter.h"
 #include "desk/common/SetupSettings.h"
 #include "desk/common/StoredPassword.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <exception>
 
 namespace desk::shell {
@@ -30,6 +33,63 @@ void reportDatabaseError(const QString &text)
         QStringLiteral("Impossibile aprire il Database per il seguente errore SQL:\r\r") + text);
 }
 
+// What a user not (yet) in the agency's group must do: group membership counts from the next
+// login, so a user just added still meets this until then.
+QString agencyGroupAdvice()
+{
+    return QStringLiteral("Per usare Zelk l'utente deve far parte del gruppo «%1»: chiedere "
+                          "all'amministratore di aggiungerlo, poi uscire dalla sessione e "
+                          "rientrare.")
+        .arg(QString::fromUtf8(build::agencyGroup));
+}
+
+void reportSetupUnreadable(const QString &file, int error)
+{
+    const QString name = QDir::toNativeSeparators(file);
+    if (error == EACCES || error == EPERM) {
+        common::prompter().error(
+            caption(),
+            QStringLiteral("Impossibile leggere il file di configurazione «%1»: questo utente "
+                           "non ha il permesso di leggerlo.\r\r")
+                    .arg(name) +
+                agencyGroupAdvice());
+        return;
+    }
+    // The system's own text would come in the locale's language: its number tells support.
+    common::prompter().error(caption(),
+                             QStringLiteral("Il file di configurazione «%1» c'è, ma non può "
+                                            "essere letto (errore di sistema %2): il programma "
+                                            "non può essere avviato.")
+                                 .arg(name)
+                                 .arg(error));
+}
+
+// The engine's refusal of the file itself in words the user can act on; Firebird's English
+// ("I/O error during \"open\" operation ...") goes to the log.
+QString fileRefusalText(const platform::db::DbError &error, const QString &databaseName)
+{
+    const QString name = QDir::toNativeSeparators(databaseName);
+    switch (error.fileRefusal()) {
+    case platform::db::DbError::FileRefusal::AccessDenied:
+        return QStringLiteral("Il file del Database «%1» non può essere usato da questo "
+                              "utente.\r\r")
+                   .arg(name) +
+               agencyGroupAdvice();
+    case platform::db::DbError::FileRefusal::InUseByAnotherEngine:
+        return QStringLiteral("Il Database «%1» è già aperto in un altro programma Zelk su "
+                              "questo computer, per esempio quello di un altro utente. Senza "
+                              "un server di database il file si apre per un solo programma "
+                              "alla volta: chiudere l'altro Zelk e avviare di nuovo il "
+                              "programma. Per lavorare in più persone insieme il Database va "
+                              "messo su un server Firebird (vedere le istruzioni di "
+                              "installazione).")
+            .arg(name);
+    case platform::db::DbError::FileRefusal::None:
+        break;
+    }
+    return error.message();
+}
+
 } // namespace
 
 StartSequence::StartSequence(const QString &programFolder)
@@ -43,6 +103,12 @@ StartSequence::Outcome StartSequence::run()
 
     prepareDataFolder();
     const common::SetupSettings setup = common::SetupSettings::read(m_result.programFolder);
+    if (setup.readError != 0) {
+        reportSetupUnreadable(
+            QDir(m_result.programFolder).filePath(QString::fromLatin1(common::kSetupIniFileName)),
+            setup.readError);
+        return Outcome::SetupUnreadable;
+    }
     preparePhotoFolder(setup.databaseName, setup.photoFolder);
     if (!openDatabase(setup.databaseName, setup.databaseUser,
                       common::fromStoredPassword(setup.storedDatabasePassword))) {
@@ -90,6 +156,11 @@ bool StartSequence::openDatabase(const QString &name, const QString &user, const
     auto database = std::make_unique<platform::db::Database>();
     try {
         database->open({name, user, password});
+    } catch (const platform::db::DbError &e) {
+        if (e.fileRefusal() != platform::db::DbError::FileRefusal::None)
+            qWarning("Zelk: %s", qUtf8Printable(e.engineMessage()));
+        reportDatabaseError(fileRefusalText(e, name));
+        return false;
     } catch (const std::exception &e) {
         reportDatabaseError(QString::fromUtf8(e.what()));
         return false;

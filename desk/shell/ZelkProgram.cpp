@@ -13,6 +13,8 @@ int ZelkProgram::run(const QString &programFolder)
     StopRequests stop;
     StartSequence start(programFolder);
     switch (start.run()) {
+    case StartSequence::Outcome::SetupUnreadable:
+        return kSetupUnreadable;
     case StartSequence::Outcome::DatabaseFailed:
         return kDatabaseFailed;
     case StartSequence::Outcome::PasswordRefused:

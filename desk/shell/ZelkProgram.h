@@ -14,6 +14,7 @@ public:
     static constexpr int kEnded = 0; // the user closed the main window, or a stop signal did
     static constexpr int kDatabaseFailed = 1;  // the database could not be opened (box shown)
     static constexpr int kPasswordRefused = 2; // the start-up password was not confirmed
+    static constexpr int kSetupUnreadable = 3; // Setup.ini is there but unreadable (box shown)
 
     static int run(const QString &programFolder);
 };

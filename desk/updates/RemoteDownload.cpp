@@ -1,6 +1,6 @@
 #include "desk/updates/RemoteDownload.h"
 
-#include "desk/updates/VersionText.h"
+#include "desk/common/VersionText.h"
 
 #include <QFile>
 
@@ -23,7 +23,7 @@ void checkIdentity(const platform::exchange::UpdateManifest &manifest,
                     .arg(manifest.number)
                     .arg(requirement.scriptNumber));
         }
-    } else if (!isNewerVersion(manifest.version, requirement.runningVersion)) {
+    } else if (!common::isNewerVersion(manifest.version, requirement.runningVersion)) {
         throw platform::exchange::ManifestError(
             QStringLiteral("la versione firmata %1 non è più recente di quella in uso (%2)")
                 .arg(manifest.version, requirement.runningVersion));

@@ -2,11 +2,11 @@
 
 #include "desk/common/Prompter.h"
 #include "desk/common/SystemPaths.h"
+#include "desk/common/VersionText.h"
 #include "desk/common/WaitWindowScope.h"
 #include "desk/updates/DatabaseUpdater.h"
 #include "desk/updates/ExchangeLink.h"
 #include "desk/updates/NewVersionInstaller.h"
-#include "desk/updates/VersionText.h"
 #include "platform/exchange/SignatureCheck.h"
 
 #include <QDir>
@@ -74,7 +74,7 @@ UpdateCheck::Outcome UpdateCheck::run(Mode mode)
 
     const auto version = remote.transaction(QStringLiteral("VersioneCorrente|") +
                                             m_settings.ownVersion + QLatin1Char('|'));
-    if (version.succeeded() && isNewerVersion(version.text, m_settings.ownVersion)) {
+    if (version.succeeded() && common::isNewerVersion(version.text, m_settings.ownVersion)) {
         reportNoUpdate = false;
         common::prompter().information(
             m_settings.caption,

@@ -11,10 +11,11 @@ DbError::DbError(const QString &message, long gdsCode, int sqlCode)
 }
 
 DbError DbError::fromEngine(const QString &engineMessage, long gdsCode, int sqlCode,
-                            bool lockConflict, const QString &objectName)
+                            bool lockConflict, const QString &objectName, FileRefusal fileRefusal)
 {
     DbError error(lockConflict ? lockConflictMessage() : engineMessage, gdsCode, sqlCode);
     error.m_lockConflict = lockConflict;
+    error.m_fileRefusal = fileRefusal;
     error.m_engineMessage = engineMessage;
     error.m_objectName = objectName;
     return error;

@@ -6,6 +6,7 @@
 
 #include <ibase.h>
 
+#include <cerrno>
 #include <vector>
 
 namespace platform::db::fb {
@@ -49,8 +50,12 @@ void rethrow(const Firebird::FbException &error)
     long gds = 0;
     bool lockConflict = false;
     QString objectName;
+    bool openFailed = false;
+    DbError::FileRefusal fileRefusal = DbError::FileRefusal::None;
     // Walk the clusters of the status vector: a conflict may come as the first code
-    // ("deadlock") with its reason after it ("update conflicts with concurrent update").
+    // ("deadlock") with its reason after it ("update conflicts with concurrent update"); a
+    // file the engine cannot use comes as isc_io_error with the failed step after it, and the
+    // system's error number after a failed open.
     for (const intptr_t *p = vector; p && *p != isc_arg_end; p += 2) {
         const intptr_t kind = p[0];
         if (kind == isc_arg_gds) {
@@ -59,6 +64,13 @@ void rethrow(const Firebird::FbException &error)
                 gds = code;
             if (code == isc_deadlock || code == isc_update_conflict || code == isc_lock_conflict)
                 lockConflict = true;
+            if (code == isc_io_open_err || code == isc_io_access_err)
+                openFailed = true;
+            if (code == isc_already_opened)
+                fileRefusal = DbError::FileRefusal::InUseByAnotherEngine;
+        } else if (kind == isc_arg_unix) {
+            if (openFailed && (p[1] == EACCES || p[1] == EPERM))
+                fileRefusal = DbError::FileRefusal::AccessDenied;
         } else if (kind == isc_arg_cstring) {
             // (kind, length, text): one word more than the other clusters
             if (objectName.isEmpty())
@@ -71,7 +83,7 @@ void rethrow(const Firebird::FbException &error)
         }
     }
     const int sqlCode = vector ? int(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(vector))) : 0;
-    throw DbError::fromEngine(message, gds, sqlCode, lockConflict, objectName);
+    throw DbError::fromEngine(message, gds, sqlCode, lockConflict, objectName, fileRefusal);
 }
 
 ParameterBlock::ParameterBlock(unsigned kind)

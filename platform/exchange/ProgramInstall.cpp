@@ -28,7 +28,11 @@ QString systemReason(int error)
 
 InstallError::InstallError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
-void installProgram(const QByteArray &bytes, const QString &target)
+namespace {
+
+// Writes `bytes` to a new file beside `target` and renames it over the target (never through
+// a link at that name), with the old file's mode, else `newMode`.
+void replaceFile(const QByteArray &bytes, const QString &target, QFileDevice::Permissions newMode)
 {
     const QFileInfo info(target);
     // A new name beside the target: the rename stays on one file system and is atomic.
@@ -36,11 +40,7 @@ void installProgram(const QByteArray &bytes, const QString &target)
                         QStringLiteral("-XXXXXX"));
     if (!file.open())
         fail(target, file.errorString());
-    const QFileDevice::Permissions mode =
-        info.exists() ? QFile::permissions(target)
-                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                            QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                            QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions mode = info.exists() ? QFile::permissions(target) : newMode;
     if (file.write(bytes) != bytes.size() || !file.flush())
         fail(target, file.errorString());
     if (!file.setPermissions(mode))
@@ -55,17 +55,55 @@ void installProgram(const QByteArray &bytes, const QString &target)
     file.setAutoRemove(false);
 }
 
-void installSignedProgram(const QString &downloaded, const QString &target, UpdateKind kind,
-                          const QByteArray &publicKey)
+} // namespace
+
+void installProgram(const QByteArray &bytes, const QString &target)
 {
-    QByteArray bytes;
+    replaceFile(bytes, target,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                    QFileDevice::ExeOther);
+}
+
+QByteArray installSignedProgram(const QString &downloaded, const QString &target, UpdateKind kind,
+                                const QByteArray &publicKey, const ManifestCheck &check)
+{
+    VerifiedFile verified;
     try {
-        bytes = verifyUpdateFile(downloaded, kind, publicKey).bytes;
+        verified = verifyUpdateFile(downloaded, kind, publicKey);
     } catch (const ManifestError &error) {
         fail(target, QStringLiteral("il file scaricato «%1» non ha una firma valida: %2")
                          .arg(QFileInfo(downloaded).fileName(), error.message()));
     }
-    installProgram(bytes, target);
+    if (check)
+        check(verified.manifest);
+    installProgram(verified.bytes, target);
+    return verified.manifestText;
+}
+
+bool keepManifest(const QByteArray &manifestText, const QString &target)
+{
+    const QString manifest = manifestFileName(target);
+    try {
+        replaceFile(manifestText, manifest,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+        return true;
+    } catch (const InstallError &) {
+        // The old manifest, if any, is of other bytes now: nobody accepts it any more.
+        QFile::remove(manifest);
+        return false;
+    }
+}
+
+std::optional<QString> installedVersion(const QString &target, UpdateKind kind,
+                                        const QByteArray &publicKey)
+{
+    try {
+        return verifyUpdateFile(target, kind, publicKey).manifest.version;
+    } catch (const ManifestError &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace platform::exchange

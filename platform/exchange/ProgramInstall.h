@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace platform::exchange {
@@ -23,11 +25,29 @@ public:
 // failure removes the new file. Throws InstallError.
 void installProgram(const QByteArray &bytes, const QString &target);
 
+// The caller's check of a verified manifest (its version against what runs), made before
+// anything is written; it throws InstallError to refuse the download.
+using ManifestCheck = std::function<void(const UpdateManifest &manifest)>;
+
 // Verifies `downloaded` against its signed manifest (UpdateManifest.h), which must be of
-// `kind` (the updater or the program), and installs the very bytes it checked in place of
-// `target`. Throws InstallError, for a manifest that does not verify too. Whether the
-// manifest's version is newer than what runs is the caller's check, made before.
-void installSignedProgram(const QString &downloaded, const QString &target, UpdateKind kind,
-                          const QByteArray &publicKey);
+// `kind` (the updater or the program), lets `check` refuse it, and installs the very bytes it
+// checked in place of `target`. Returns the text of the manifest it verified. Throws
+// InstallError, for a manifest that does not verify too.
+QByteArray installSignedProgram(const QString &downloaded, const QString &target, UpdateKind kind,
+                                const QByteArray &publicKey, const ManifestCheck &check = {});
+
+// Keeps `manifestText` (the manifest of what was just installed) beside `target`, as
+// manifestFileName(target), replaced in one step as a program is. False when it could not be
+// written; then no manifest is in place, or an older one that installedVersion() no longer
+// accepts.
+bool keepManifest(const QByteArray &manifestText, const QString &target);
+
+// The version of the program of `kind` at `target`, by the signed manifest kept beside it.
+// That file lies where the program's writers may write too, so it counts only when it
+// verifies under `publicKey`, is of `kind` and is the manifest of target's very bytes: then it
+// can neither raise nor lower the version in place. No value otherwise, and for a program
+// installed some other way (by the package: it comes without a manifest).
+std::optional<QString> installedVersion(const QString &target, UpdateKind kind,
+                                        const QByteArray &publicKey);
 
 } // namespace platform::exchange

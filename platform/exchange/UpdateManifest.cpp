@@ -183,7 +183,8 @@ VerifiedFile verifyUpdateFile(const QString &file, UpdateKind kind, const QByteA
                                 .arg(QFileInfo(manifestFile).fileName(), manifestIn.errorString()));
     }
     VerifiedFile verified;
-    verified.manifest = readSignedManifest(manifestIn.read(kMaxManifestBytes + 1), publicKey);
+    verified.manifestText = manifestIn.read(kMaxManifestBytes + 1);
+    verified.manifest = readSignedManifest(verified.manifestText, publicKey);
     if (verified.manifest.kind != kind) {
         throw ManifestError(QStringLiteral("il file firmato non è %1 ma %2")
                                 .arg(kindName(kind), kindName(verified.manifest.kind)));

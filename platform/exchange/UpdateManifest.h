@@ -82,6 +82,7 @@ UpdateManifest readSignedManifest(const QByteArray &text, const QByteArray &publ
 // what runs: only it knows what runs.
 struct VerifiedFile {
     UpdateManifest manifest;
+    QByteArray manifestText; // the manifest as it was read and verified
     QByteArray bytes;
 };
 VerifiedFile verifyUpdateFile(const QString &file, UpdateKind kind, const QByteArray &publicKey);

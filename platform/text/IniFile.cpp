@@ -6,6 +6,10 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform::text {
 
 namespace {
@@ -58,10 +62,33 @@ QString IniFile::foldName(const QString &name)
 
 IniFile IniFile::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return IniFile();
-    IniFile ini = parse(file.readAll());
+    // The system's own open and read: QFile keeps no error number, and "missing" (the
+    // defaults apply) must be told from "there, but not for this user".
+    const auto unreadable = [](int error) {
+        IniFile ini;
+        ini.m_readError = error;
+        return ini;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? IniFile() : unreadable(errno);
+    QByteArray bytes;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            return unreadable(error);
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer, qsizetype(got));
+    }
+    ::close(fd);
+    IniFile ini = parse(bytes);
     ini.m_exists = true;
     return ini;
 }

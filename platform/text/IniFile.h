@@ -30,11 +30,15 @@ public:
     IniFile() = default;
 
     // A file that is missing or cannot be read gives an empty IniFile, as for the Windows
-    // profile functions; exists() tells the cases apart.
+    // profile functions; exists() tells a file read from the others, readError() a file that
+    // is there but could not be read from a missing one.
     static IniFile load(const QString &path);
     static IniFile parse(const QByteArray &bytes);
 
     bool exists() const { return m_exists; }
+    // The system's error number (errno) of a file that is there but could not be read: EACCES
+    // when the user may not read it, EISDIR for a folder; 0 when it was read or is missing.
+    int readError() const { return m_readError; }
 
     // The value as written (possibly empty), or no value when the section or key is missing.
     std::optional<QString> find(const QString &section, const QString &key) const;
@@ -51,6 +55,7 @@ private:
 
     QHash<QString, QHash<QString, QString>> m_sections; // folded names → folded keys → value
     bool m_exists = false;
+    int m_readError = 0;
 };
 
 } // namespace platform::text

@@ -1,4 +1,5 @@
 #include "updater/UpdaterJob.h"
+#include "platform/exchange/ProgramInstall.h"
 #include "platform/exchange/UpdateManifest.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/TempDir.h"
@@ -54,12 +55,13 @@ public: // the table of cases below reaches the fixture's helpers
         ASSERT_TRUE(
             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
-    QString download(bool signedWithOurKey = true)
+    QString download(bool signedWithOurKey = true,
+                     const QString &version = QStringLiteral("1.0.0.10"))
     {
-        const QString path = downloads.file(QStringLiteral("Zelk 1.0.0.10"));
+        const QString path = downloads.file(QStringLiteral("Zelk ") + version);
         writeFile(path, program(QStringLiteral("new")));
         tools::signer::writeManifest(
-            path, platform::exchange::UpdateKind::Program, QStringLiteral("1.0.0.10"),
+            path, platform::exchange::UpdateKind::Program, version,
             signedWithOurKey ? keys.privatePem : tools::signer::generateKeyPair().privatePem);
         return path;
     }
@@ -68,6 +70,7 @@ public: // the table of cases below reaches the fixture's helpers
         UpdaterJob::Settings settings;
         settings.programFolder = folder.path();
         settings.publicKey = keys.publicKey;
+        settings.ownVersion = ownVersion;
         settings.settleMs = 0;
         return UpdaterJob(settings, [this](const QString &message) { told << message; });
     }
@@ -109,6 +112,7 @@ public: // the table of cases below reaches the fixture's helpers
     QString record = records.file(QStringLiteral("starts.jsonl"));
     QString target = folder.file(QStringLiteral("Zelk"));
     tools::signer::KeyPair keys = tools::signer::generateKeyPair();
+    QString ownVersion = QStringLiteral("1.0.0.10"); // the updater's, of the download's release
     QStringList told;
 };
 
@@ -143,9 +147,109 @@ TEST_F(UpdaterJobTest, WaitsForTheHeldLockThenReplacesTheProgramAndStartsItOnce)
     EXPECT_TRUE(started.first().value("args").toArray().isEmpty());
     EXPECT_EQ(QDir(started.first().value("cwd").toString()).canonicalPath(),
               QDir(folder.path()).canonicalPath());
-    // Nothing but the program (and the lock file) is left in the folder.
+    // Nothing but the program and its manifest (and the lock file) is left in the folder.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("Zelk")});
+              QStringList({QStringLiteral("Zelk"), QStringLiteral("Zelk.manifest")}));
+}
+
+// Regression: the updater installed any validly signed program, an older one too (only the
+// main program compared versions, and anyone may start the updater with a file of their
+// choice). The floor is the version the kept manifest names when that manifest is of the
+// installed bytes, else the updater's own.
+TEST_F(UpdaterJobTest, AProgramThatIsNotNewerThanTheInstalledOneIsRefused)
+{
+    enum class Kept { None, OfTheInstalledProgram, OfOtherBytes, UnderAnotherKey };
+    const struct {
+        const char *name;
+        Kept kept;
+        const char *keptVersion;
+        const char *updaterVersion;
+        const char *offered;
+        bool replaced;
+    } cases[] = {
+        {"older than the installed", Kept::OfTheInstalledProgram, "1.0.0.10", "1.0.0.9", "1.0.0.9",
+         false},
+        {"the installed version again", Kept::OfTheInstalledProgram, "1.0.0.10", "1.0.0.10",
+         "1.0.0.10", false},
+        {"newer than the installed", Kept::OfTheInstalledProgram, "1.0.0.10", "1.0.0.11",
+         "1.0.0.11", true},
+        {"the installed version outranks an older updater", Kept::OfTheInstalledProgram, "2.0",
+         "1.0.0.9", "1.5", false},
+        {"no manifest: older than the updater", Kept::None, "", "1.0.0.10", "1.0.0.9", false},
+        {"no manifest: the updater's own release", Kept::None, "", "1.0.0.10", "1.0.0.10", true},
+        {"a stale manifest does not raise the floor", Kept::OfOtherBytes, "2.0", "1.0.0.10",
+         "1.0.0.11", true},
+        {"a stale manifest does not lower it", Kept::OfOtherBytes, "1.0.0.1", "1.0.0.10", "1.0.0.9",
+         false},
+        {"a manifest under another key counts for nothing", Kept::UnderAnotherKey, "1.0.0.1",
+         "1.0.0.10", "1.0.0.9", false},
+        {"an updater version that is no version", Kept::None, "", "1.0-prova", "9.9", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(record);
+        QFile::remove(folder.file(QStringLiteral("Zelk.manifest")));
+        told.clear();
+        const QString keptVersion = QString::fromLatin1(c.keptVersion);
+        if (c.kept == Kept::OfOtherBytes) {
+            writeFile(target, "another program");
+            tools::signer::writeManifest(target, platform::exchange::UpdateKind::Program,
+                                         keptVersion, keys.privatePem);
+        }
+        installOldProgram();
+        if (c.kept == Kept::OfTheInstalledProgram || c.kept == Kept::UnderAnotherKey)
+            tools::signer::writeManifest(
+                target, platform::exchange::UpdateKind::Program, keptVersion,
+                c.kept == Kept::UnderAnotherKey ? tools::signer::generateKeyPair().privatePem
+                                                : keys.privatePem);
+        ownVersion = QString::fromLatin1(c.updaterVersion);
+        const QString source = download(true, QString::fromLatin1(c.offered));
+
+        EXPECT_EQ(job().run(source),
+                  c.replaced ? UpdaterJob::Result::Replaced : UpdaterJob::Result::Failed);
+        EXPECT_EQ(readFile(target),
+                  program(c.replaced ? QStringLiteral("new") : QStringLiteral("old")));
+        if (c.replaced) {
+            EXPECT_TRUE(told.isEmpty());
+        } else {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told.first().startsWith(
+                QStringLiteral("La nuova versione di Zelk non è stata installata.")))
+                << qPrintable(told.first());
+            EXPECT_TRUE(told.first().contains(QString::fromLatin1(c.offered)))
+                << qPrintable(told.first());
+        }
+        waitUntilTheProgramHasEnded();
+        ASSERT_EQ(starts().size(), 1);
+        QFile::remove(source);
+        QFile::remove(platform::exchange::manifestFileName(source));
+    }
+}
+
+// What the updater installs keeps its signed manifest beside it: the next run knows the
+// installed version, and the same version offered again is no update.
+TEST_F(UpdaterJobTest, TheInstalledProgramsManifestRefusesItsOwnVersionNextTime)
+{
+    installOldProgram();
+    ASSERT_EQ(job().run(download(true, QStringLiteral("1.0.0.10"))), UpdaterJob::Result::Replaced);
+    waitUntilTheProgramHasEnded();
+    EXPECT_EQ(platform::exchange::installedVersion(target, platform::exchange::UpdateKind::Program,
+                                                   keys.publicKey),
+              std::optional<QString>(QStringLiteral("1.0.0.10")));
+
+    EXPECT_EQ(job().run(download(true, QStringLiteral("1.0.0.10"))), UpdaterJob::Result::Failed);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(QStringLiteral("non è più recente di quella installata")))
+        << qPrintable(told.first());
+    waitUntilTheProgramHasEnded();
+
+    told.clear();
+    EXPECT_EQ(job().run(download(true, QStringLiteral("1.0.0.11"))), UpdaterJob::Result::Replaced);
+    EXPECT_TRUE(told.isEmpty());
+    waitUntilTheProgramHasEnded();
+    EXPECT_EQ(platform::exchange::installedVersion(target, platform::exchange::UpdateKind::Program,
+                                                   keys.publicKey),
+              std::optional<QString>(QStringLiteral("1.0.0.11")));
 }
 
 // A download that cannot be put in place must leave a runnable program behind.

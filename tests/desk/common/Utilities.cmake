@@ -8,4 +8,5 @@ add_project_test(test_utilities
     ${CMAKE_CURRENT_LIST_DIR}/StoredPasswordTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemPathsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TokensTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VersionTextTest.cpp
   LIBS zelk_common GTest::gtest_main)

@@ -6,13 +6,17 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/filesecurity/Accounts.h"
+#include "tests/support/SeatUser.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +42,19 @@ QByteArray readFile(const QString &path)
 platform::db::ConnectionSettings databaseAt(const QString &path)
 {
     return {path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")};
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
+                                                                     : mode_t(07777);
+}
+
+gid_t groupOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_gid : gid_t(-1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -185,6 +202,39 @@ TEST(FolderCopy, MissingSourceIsReported)
     EXPECT_TRUE(copy.failures().at(0).contains(QStringLiteral("non esiste")));
 }
 
+// A seat copies what it may read; what is root's alone (the package's templates) is listed,
+// and the copy is still whole for this user.
+TEST(FolderCopy, WhatThisUserMayNotReadIsListedNotAFailure)
+{
+    tests::TempDir root;
+    const QString source = root.file(QStringLiteral("src"));
+    writeFile(source + QStringLiteral("/a.txt"), "alfa");
+    writeFile(source + QStringLiteral("/riservato.ini"), "[DB]\n");
+    writeFile(source + QStringLiteral("/chiusa/dentro.txt"), "x");
+    ASSERT_TRUE(QFile::setPermissions(source + QStringLiteral("/riservato.ini"),
+                                      QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_EQ(::chmod(QFile::encodeName(source + QStringLiteral("/chiusa")).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0755), 0);
+    const QString target = root.file(QStringLiteral("dst"));
+    QDir().mkpath(target);
+    ASSERT_TRUE(tests::SeatUser::openToSeats(root.path()));
+    ASSERT_TRUE(tests::SeatUser::openToSeats(target));
+
+    FolderCopy copy;
+    bool whole = false;
+    {
+        tests::SeatUser seat;
+        whole = copy.copyTree(source, target);
+    }
+    EXPECT_TRUE(whole) << qPrintable(copy.failures().join('\n'));
+    EXPECT_TRUE(copy.failures().isEmpty());
+    EXPECT_EQ(copy.unreadable(), QStringList({source + QStringLiteral("/chiusa"),
+                                              source + QStringLiteral("/riservato.ini")}));
+    EXPECT_EQ(readFile(target + QStringLiteral("/a.txt")), QByteArray("alfa"));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/riservato.ini")));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/chiusa")));
+}
+
 // ---------------------------------------------------------------------------------------------
 
 class BackupRunTest : public tests::OptionsFixture {
@@ -309,21 +359,119 @@ TEST_F(BackupRunTest, YesAfterAFailedProgramFolderGoesOn)
     EXPECT_TRUE(QFileInfo::exists(backup + QStringLiteral("/immagini/00000001/casa.jpg")));
 }
 
-} // namespace
-
-namespace {
-
-mode_t modeOf(const QString &path)
+// Regression: a folder copy that failed took with it the database's backup of the same job:
+// no new backup of the agency's records at all.
+TEST_F(BackupRunTest, TheDatabaseBackupIsKeptWhenItsFolderCannotBeCopiedWhole)
 {
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
-                                                                     : mode_t(07777);
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(database.dir().file(QStringLiteral("coda"))).constData(), 0600),
+        0);
+    const QString fbk = databaseTarget() + QStringLiteral("/Zelk.fbk");
+    for (const bool olderCopy : {false, true}) {
+        SCOPED_TRACE(olderCopy ? "over an older copy" : "first copy");
+        QDir(databaseTarget()).removeRecursively();
+        if (olderCopy) {
+            writeFile(databaseTarget() + QStringLiteral("/vecchio.txt"), "copia di prima");
+            writeFile(fbk, "backup di prima");
+        }
+        const QString name = olderCopy ? QStringLiteral("DOPO") : QStringLiteral("PRIMA");
+        setOptionElsewhere(QStringLiteral("AZ_RAGSOC"), name);
+        QStringList asked;
+        BackupRun run(sources(), backup,
+                      {[&](const QString &folder) {
+                           asked << folder;
+                           return true;
+                       },
+                       nullptr, nullptr});
+        const BackupRun::Outcome outcome = run.run();
+
+        EXPECT_EQ(asked, QStringList({database.dir().path()}));
+        ASSERT_EQ(outcome.notCopied.size(), 1);
+        EXPECT_TRUE(outcome.notCopied.at(0).contains(QStringLiteral("coda")));
+        EXPECT_EQ(outcome.databaseBackupsKept, QStringList({fbk}));
+        // The older copy's files stay as they were; only the backup is new.
+        EXPECT_EQ(QFileInfo::exists(databaseTarget() + QStringLiteral("/vecchio.txt")), olderCopy);
+        EXPECT_FALSE(QFileInfo::exists(databaseTarget() + QStringLiteral("/leggimi.txt")));
+        EXPECT_EQ(modeOf(fbk), 0600u);
+        if (!olderCopy) {
+            EXPECT_EQ(modeOf(databaseTarget()) & ~mode_t(0750), 0u)
+                << std::oct << modeOf(databaseTarget());
+        }
+        const QString restored = root.file(QStringLiteral("ripristino-%1.fdb").arg(name));
+        ASSERT_EQ(restore(fbk, restored), QString());
+        platform::db::Database copy;
+        copy.open(databaseAt(restored));
+        platform::db::Transaction t(copy, platform::db::TransactionMode::ReadOnly);
+        EXPECT_EQ(platform::db::selectValue(t, QStringLiteral("select AZ_RAGSOC from OPZIONI"))
+                      .toString(),
+                  name);
+        t.commit();
+    }
 }
 
-gid_t groupOf(const QString &path)
+// Regression: on the package's layout the program folder holds root's own template
+// share/Setup.ini (0600), which a seat cannot read; the copy of the program folder failed, and
+// with it the backup of the database that lies there: no Zelk.fbk, ever, for any seat.
+TEST(SeatBackup, OnThePackageLayoutTheDatabaseIsSavedAndRootsTemplatesAreListed)
 {
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_gid : gid_t(-1);
+    tests::TempDir root;
+    const QString program = root.file(QStringLiteral("zelk"));
+    const QString photos = program + QStringLiteral("/Foto");
+    const QString backup = root.file(QStringLiteral("copie"));
+    const QString live = program + QStringLiteral("/Zelk.fdb");
+    writeFile(program + QStringLiteral("/Zelk"), "programma");
+    writeFile(program + QStringLiteral("/Setup.ini"), "[DB]\r\nStringaDiConnessione=Zelk.fdb\r\n");
+    writeFile(program + QStringLiteral("/share/Setup.ini"), "[DB]\r\n");
+    ASSERT_TRUE(QFile::copy(tests::TestDatabase::shippedDatabasePath(),
+                            program + QStringLiteral("/share/Zelk.fdb")));
+    ASSERT_TRUE(QFile::copy(tests::TestDatabase::shippedDatabasePath(), live));
+    writeFile(photos + QStringLiteral("/00000001/casa.jpg"), "jpeg");
+    ASSERT_TRUE(QDir().mkpath(backup));
+    // What the package and Allestor give a seat of the agency's group: the folders, the
+    // database and Setup.ini; the template Setup.ini stays root's alone.
+    for (const QString &path : {root.path(), program, program + QStringLiteral("/share"), photos,
+                                photos + QStringLiteral("/00000001"), backup, live})
+        ASSERT_TRUE(tests::SeatUser::openToSeats(path)) << qPrintable(path);
+    ASSERT_TRUE(QFile::setPermissions(program + QStringLiteral("/share/Zelk.fdb"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                          QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(program + QStringLiteral("/share/Setup.ini"),
+                                      QFile::ReadOwner | QFile::WriteOwner));
+    const QString lockFolder = root.file(QStringLiteral("firebird-lock"));
+    ASSERT_TRUE(QDir().mkpath(lockFolder));
+    ASSERT_TRUE(tests::SeatUser::openToSeats(lockFolder));
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(lockFolder)); // the engine starts as the seat
+
+    QStringList asked;
+    BackupRun::Outcome outcome;
+    {
+        tests::SeatUser seat;
+        BackupRun run({program, databaseAt(live), photos}, backup,
+                      {[&](const QString &folder) {
+                           asked << folder;
+                           return true;
+                       },
+                       nullptr, nullptr});
+        outcome = run.run();
+    }
+
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(outcome.notCopied.isEmpty()) << qPrintable(outcome.notCopied.join('\n'));
+    EXPECT_EQ(outcome.unreadable, QStringList({program + QStringLiteral("/share/Setup.ini")}))
+        << qPrintable(outcome.unreadable.join('\n'));
+    const QString copy = backup + QStringLiteral("/zelk");
+    EXPECT_EQ(readFile(copy + QStringLiteral("/Zelk")), QByteArray("programma"));
+    EXPECT_EQ(readFile(copy + QStringLiteral("/Foto/00000001/casa.jpg")), QByteArray("jpeg"));
+    EXPECT_TRUE(QFileInfo::exists(copy + QStringLiteral("/share/Zelk.fdb")));
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/share/Setup.ini")));
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/Zelk.fdb"))) << "never the live file";
+    ASSERT_TRUE(QFileInfo::exists(copy + QStringLiteral("/Zelk.fbk")));
+    const QString restored = root.file(QStringLiteral("ripristino.fdb"));
+    QProcess gbak;
+    gbak.start(QStringLiteral("gbak"),
+               {QStringLiteral("-c"), copy + QStringLiteral("/Zelk.fbk"), restored});
+    ASSERT_TRUE(gbak.waitForFinished(120000));
+    EXPECT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
 }
 
 // Regression: the database's backup was written 0644 into copies of folders 0755, readable

@@ -552,6 +552,31 @@ TEST_F(TFormOpzioniTest, IncompleteBackupIsReportedAsSuch)
     EXPECT_FALSE(QFileInfo::exists(backup + QStringLiteral("/programma")));
 }
 
+// A database folder that cannot be copied whole still gets the new backup of the database,
+// and the final message says where it is.
+TEST_F(TFormOpzioniTest, AnIncompleteCopyOfTheDatabaseFolderSaysWhereItsBackupIs)
+{
+    const QString backup = root.file(QStringLiteral("copie"));
+    QDir().mkpath(backup);
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(database.dir().file(QStringLiteral("coda"))).constData(), 0600),
+        0);
+    open();
+    pages().editPercorsoBackup->setText(backup);
+    prompter.queueReply(Reply::Yes);
+    pages().buttonEffettuaCopia->click();
+    ASSERT_EQ(prompter.prompts().size(), 2u);
+    const QString fbk = backup + QLatin1Char('/') + QFileInfo(database.dir().path()).fileName() +
+                        QStringLiteral("/Zelk.fbk");
+    EXPECT_TRUE(QFile::exists(fbk));
+    const QString &text = prompter.last().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Copia non completa"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("\r\rIl backup del Database è stato comunque salvato in:\r") + fbk))
+        << qPrintable(text);
+    EXPECT_EQ(prompter.last().icon, MessageIcon::Error);
+}
+
 TEST_F(TFormOpzioniTest, NoAfterAFailedCopyEndsWithoutAFinalMessage)
 {
     backupWithAFileThatCannotBeCopied();

@@ -5,16 +5,22 @@
 #include "platform/db/Database.h"
 #include "tests/desk/shell/ProgramFolder.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/SeatUser.h"
+
+#include "BuildSettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+
+#include <optional>
 
 #include "tests/desk/shell/TestPrinters.h"
 
 #include <gtest/gtest.h>
 
 using desk::common::MessageIcon;
+using desk::shell::StartResult;
 using desk::shell::StartSequence;
 using Outcome = StartSequence::Outcome;
 
@@ -141,6 +147,114 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartDatabaseError,
                                                        "127.0.0.1/1:/srv/zelk/Zelk.fdb", false},
                                            BadDatabase{"FileIsNoDatabase", "Zelk.fdb", true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// What a seat outside the agency's group is told to do, in the box's text.
+void expectAgencyGroupAdvice(const QString &text)
+{
+    EXPECT_TRUE(text.contains(QStringLiteral("gruppo «%1»").arg(build::agencyGroup)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("uscire dalla sessione e rientrare")))
+        << text.toStdString();
+}
+
+// A program folder as the package lays it out for a seat: the seat may walk into the folder
+// and write its data folder; whatever else it may do, the case decides. The embedded engine,
+// first started as the seat, keeps its lock files where the seat may write.
+void openProgramFolderToTheSeat(const tests::ProgramFolder &folder)
+{
+    ASSERT_TRUE(tests::SeatUser::openToSeats(folder.path()));
+    ASSERT_TRUE(QDir().mkpath(folder.dataFolder()));
+    ASSERT_TRUE(tests::SeatUser::openToSeats(folder.dataFolder()));
+    const QString lockFolder = folder.file(QStringLiteral("firebird-lock"));
+    ASSERT_TRUE(QDir().mkpath(lockFolder));
+    ASSERT_TRUE(tests::SeatUser::openToSeats(lockFolder));
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(lockFolder));
+}
+
+struct UnreadableSetupCase {
+    const char *name;
+    bool folderAtItsName; // else a file the seat may not read
+};
+
+class UnreadableSetupIni : public ::testing::TestWithParam<UnreadableSetupCase> {};
+
+// Regression: a Setup.ini the user could not read (a user just added to the agency's group,
+// until the next login) was read as empty, so the program opened the default Zelk.fdb and
+// failed with Firebird's English "Permission denied", naming a file that is not in use where
+// Setup.ini names a server.
+TEST_P(UnreadableSetupIni, IsReportedAsSuchAndTheStartEnds)
+{
+    const UnreadableSetupCase &c = GetParam();
+    tests::ProgramFolder folder;
+    folder.installDatabase();
+    const QString ini = folder.file(QStringLiteral("Setup.ini"));
+    if (c.folderAtItsName) {
+        ASSERT_TRUE(QFile::remove(ini));
+        ASSERT_TRUE(QDir().mkpath(ini));
+    } else {
+        folder.writeSetupIni("[DB]\r\nStringaDiConnessione=agenzia/3050:/srv/zelk/Zelk.fdb\r\n");
+        ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    openProgramFolderToTheSeat(folder);
+    tests::ScriptedPrompter prompter;
+
+    Outcome outcome = Outcome::Started;
+    StartResult result;
+    {
+        std::optional<tests::SeatUser> seat;
+        if (!c.folderAtItsName)
+            seat.emplace();
+        StartSequence start(folder.path());
+        outcome = start.run();
+        result = start.takeResult();
+    }
+    EXPECT_EQ(outcome, Outcome::SetupUnreadable);
+    EXPECT_EQ(result.database, nullptr);
+    ASSERT_EQ(prompter.prompts().size(), 1U);
+    const auto &box = prompter.last();
+    EXPECT_EQ(box.title, kCaption);
+    EXPECT_EQ(box.icon, MessageIcon::Error);
+    EXPECT_TRUE(box.text.contains(QStringLiteral("«%1»").arg(ini))) << box.text.toStdString();
+    EXPECT_FALSE(box.text.contains(QStringLiteral("Zelk.fdb"))) << box.text.toStdString();
+    if (c.folderAtItsName)
+        EXPECT_TRUE(box.text.contains(QStringLiteral("non può essere letto")))
+            << box.text.toStdString();
+    else
+        expectAgencyGroupAdvice(box.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableSetupIni,
+                         ::testing::Values(UnreadableSetupCase{"NotForThisUser", false},
+                                           UnreadableSetupCase{"AFolderAtItsName", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Regression: a database file the user may not use (not yet in the agency's group) gave
+// Firebird's English "I/O error during "open" operation ... Permission denied".
+TEST(StartSequence, ADatabaseFileTheUserMayNotUseIsToldInItalianWithTheGroupToJoin)
+{
+    tests::ProgramFolder folder;
+    const QString database = folder.installDatabase(); // the owner's only, as for a newcomer
+    const QString ini = folder.file(QStringLiteral("Setup.ini"));
+    ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                               QFile::ReadOther));
+    openProgramFolderToTheSeat(folder);
+    tests::ScriptedPrompter prompter;
+
+    Outcome outcome = Outcome::Started;
+    {
+        tests::SeatUser seat;
+        outcome = StartSequence(folder.path()).run();
+    }
+    EXPECT_EQ(outcome, Outcome::DatabaseFailed);
+    ASSERT_EQ(prompter.prompts().size(), 1U);
+    const QString &text = prompter.last().text;
+    EXPECT_EQ(prompter.last().icon, MessageIcon::Error);
+    EXPECT_TRUE(text.startsWith(kOpenFailure)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("«%1»").arg(database))) << text.toStdString();
+    expectAgencyGroupAdvice(text);
+    for (const char *english : {"I/O error", "Permission denied", "operation"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(english))) << text.toStdString();
+}
 
 TEST(StartSequence, ADatabaseWithoutTheOptionsRowIsRefused)
 {

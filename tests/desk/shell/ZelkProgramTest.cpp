@@ -211,6 +211,9 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("ZELK_DATA_DIR"), folder.dataFolder());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.settingsFolder());
+        // The engine's lock folder of its own, as another user's program has it.
+        environment.insert(QStringLiteral("FIREBIRD_LOCK"),
+                           folder.file(QStringLiteral("firebird-altro")));
         zelk.setProcessEnvironment(environment);
         zelk.setWorkingDirectory(QDir::tempPath()); // the program folder is the executable's
         zelk.start(program, {});
@@ -259,6 +262,58 @@ TEST_F(ZelkExecutable, EndsLikeUscitaOnSigterm)
     EXPECT_EQ(zelk.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(zelk.exitCode(), ZelkProgram::kEnded) << zelk.readAllStandardError().toStdString();
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Zelk.lock"))));
+}
+
+// Regression: a second program on the database the first has open (another user's Zelk on
+// this computer: the embedded engine opens a file for one program at a time) showed
+// Firebird's English "I/O error during "lock" operation ... Database already opened with
+// engine instance, incompatible with current".
+TEST_F(ZelkExecutable, ASecondProgramOnItsDatabaseIsToldInItalianThatAnotherZelkHasIt)
+{
+    ASSERT_TRUE(waitForTheMainWindow()) << zelk.readAllStandardError().toStdString();
+    tests::ScriptedPrompter prompter;
+    ShowWatcher watcher;
+
+    EXPECT_EQ(ZelkProgram::run(folder.path()), ZelkProgram::kDatabaseFailed);
+    EXPECT_EQ(watcher.mainWindowsShown, 0);
+    ASSERT_EQ(prompter.prompts().size(), 1U);
+    const QString &text = prompter.last().text;
+    EXPECT_EQ(prompter.last().icon, desk::common::MessageIcon::Error);
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Impossibile aprire il Database per il seguente errore SQL:\r\r")));
+    EXPECT_TRUE(text.contains(QStringLiteral("è già aperto in un altro programma Zelk su "
+                                             "questo computer")))
+        << text.toStdString();
+    for (const char *english : {"I/O error", "already opened", "engine instance"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(english))) << text.toStdString();
+    EXPECT_EQ(zelk.state(), QProcess::Running) << "the first program goes on";
+}
+
+// Setup.ini that is there but cannot be read ends the program with a code of its own, before
+// any database is opened.
+TEST(ZelkProgram, AnUnreadableSetupIniEndsWithoutAMainWindowAndItsOwnCode)
+{
+    tests::ProgramFolder folder;
+    folder.installDatabase();
+    const QString ini = folder.file(QStringLiteral("Setup.ini"));
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkpath(ini)); // a folder: there, and unreadable even for root
+    tests::ScriptedPrompter prompter;
+    ShowWatcher watcher;
+    // Should a main window come up after all, it is closed, so that the run ends.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [] {
+        if (desk::shell::TFormMain *main = findMainWindow(); main && main->isVisible())
+            main->close();
+    });
+    poll.start(20);
+
+    EXPECT_EQ(ZelkProgram::run(folder.path()), ZelkProgram::kSetupUnreadable);
+    EXPECT_EQ(watcher.mainWindowsShown, 0);
+    ASSERT_EQ(prompter.prompts().size(), 1U);
+    EXPECT_TRUE(
+        prompter.last().text.startsWith(QStringLiteral("Il file di configurazione «%1»").arg(ini)))
+        << prompter.last().text.toStdString();
 }
 
 } // namespace

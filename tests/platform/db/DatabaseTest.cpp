@@ -3,7 +3,10 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/SeatUser.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -82,6 +85,89 @@ TEST(DatabaseOpen, AccentedPathAndPassword)
     db.open(s);
     EXPECT_TRUE(db.isOpen());
 }
+
+// A file the engine cannot use is told by the codes of the status vector, so that the start
+// can say in Italian what to do instead of showing the engine's English.
+enum class FileState { NotForThisUser, HeldByAnotherEngine, Missing };
+
+struct FileRefusalCase {
+    const char *name;
+    FileState state;
+    DbError::FileRefusal expected;
+};
+
+void PrintTo(const FileRefusalCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DatabaseFileRefusal : public ::testing::TestWithParam<FileRefusalCase> {};
+
+TEST_P(DatabaseFileRefusal, IsToldFromTheStatusCodes)
+{
+    const FileRefusalCase &c = GetParam();
+    tests::TempDir dir;
+    const QString path = dir.file(QStringLiteral("Zelk.fdb"));
+    QProcess holder;
+    if (c.state == FileState::NotForThisUser) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(64 * 1024, '\0'));
+        file.close();
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        // The engine starts as the seat: its lock files go where the seat may write.
+        const QString lockFolder = dir.file(QStringLiteral("lock"));
+        ASSERT_TRUE(QDir().mkpath(lockFolder));
+        ASSERT_TRUE(tests::SeatUser::openToSeats(dir.path()));
+        ASSERT_TRUE(tests::SeatUser::openToSeats(lockFolder));
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(lockFolder));
+    } else if (c.state == FileState::HeldByAnotherEngine) {
+        // Another program's embedded engine, with a lock folder of its own as another user's
+        // program has, creates the database and keeps it open.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FIREBIRD_LOCK"), dir.file(QStringLiteral("altro")));
+        holder.setProcessEnvironment(environment);
+        holder.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
+        ASSERT_TRUE(holder.waitForStarted());
+        holder.write(QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PASSWORD 'masterkey';\n"
+                                    "SELECT 'APERTO' FROM RDB$DATABASE;\n")
+                         .arg(path)
+                         .toUtf8());
+        QByteArray output;
+        const QDeadlineTimer bound(60000);
+        while (!output.contains("APERTO") && !bound.hasExpired() && holder.waitForReadyRead(1000))
+            output += holder.readAllStandardOutput();
+        ASSERT_TRUE(output.contains("APERTO")) << holder.readAllStandardError().toStdString();
+    }
+
+    Database db;
+    try {
+        if (c.state == FileState::NotForThisUser) {
+            tests::SeatUser seat;
+            db.open(at(path));
+        } else {
+            db.open(at(path));
+        }
+        ADD_FAILURE() << "the database opened";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.fileRefusal(), c.expected) << e.what();
+    }
+    EXPECT_FALSE(db.isOpen());
+    if (holder.state() != QProcess::NotRunning) {
+        holder.closeWriteChannel();
+        if (!holder.waitForFinished(30000))
+            holder.kill();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DatabaseFileRefusal,
+    ::testing::Values(FileRefusalCase{"NotForThisUser", FileState::NotForThisUser,
+                                      DbError::FileRefusal::AccessDenied},
+                      FileRefusalCase{"HeldByAnotherEngine", FileState::HeldByAnotherEngine,
+                                      DbError::FileRefusal::InUseByAnotherEngine},
+                      FileRefusalCase{"Missing", FileState::Missing, DbError::FileRefusal::None}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DatabaseCreate, RefusesAnExistingFile)
 {

@@ -1,10 +1,14 @@
 #include "platform/text/IniFile.h"
 
+#include "tests/support/SeatUser.h"
 #include "tests/support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 
+#include <cerrno>
+#include <optional>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -148,6 +152,47 @@ TEST(IniFile, LoadsAFileAndToleratesAMissingOne)
     const IniFile missing = IniFile::load(dir.file(QStringLiteral("Nessuno.ini")));
     EXPECT_FALSE(missing.exists());
     EXPECT_EQ(missing.find(QStringLiteral("DB"), QStringLiteral("NomeUtente")), std::nullopt);
+}
+
+// A file that is there but cannot be read is told from a missing one, so that a reader can
+// refuse to go on with the defaults.
+TEST(IniFile, TellsAFileThatCannotBeReadFromAMissingOne)
+{
+    tests::TempDir dir;
+    const QString notForTheSeat = dir.file(QStringLiteral("Riservato.ini"));
+    QFile file(notForTheSeat);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(setupIni);
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(notForTheSeat, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(tests::SeatUser::openToSeats(dir.path()));
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("Cartella.ini"))));
+
+    const struct {
+        const char *name;
+        const char *file;
+        bool asSeat;
+        bool exists;
+        int readError;
+    } cases[] = {
+        {"read", "Riservato.ini", false, true, 0},
+        {"missing", "Nessuno.ini", false, false, 0},
+        {"in a missing folder", "Manca/Setup.ini", false, false, 0},
+        {"not for this user", "Riservato.ini", true, false, EACCES},
+        {"a folder", "Cartella.ini", false, false, EISDIR},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<tests::SeatUser> seat;
+        if (c.asSeat)
+            seat.emplace();
+        const IniFile ini = IniFile::load(dir.file(QString::fromLatin1(c.file)));
+        seat.reset();
+        EXPECT_EQ(ini.exists(), c.exists);
+        EXPECT_EQ(ini.readError(), c.readError);
+        EXPECT_EQ(ini.find(QStringLiteral("DB"), QStringLiteral("NomeUtente")).has_value(),
+                  c.exists);
+    }
 }
 
 } // namespace
