@@ -72,13 +72,16 @@ bool ImportRun::fetch(const QString &command, const QString &noReply, const QStr
 {
     const platform::exchange::ExchangeReply reply = PortalExchange::send(command);
     if (!reply.succeeded()) {
-        desk::common::prompter().error(m_title, noReply);
+        if (!reply.cancelled)
+            desk::common::prompter().error(m_title, noReply);
         return false;
     }
     // A part whose file does not arrive ends the import: going on would send the flag after
     // an import that left out everything of that part.
-    if (!PortalExchange::receive(reply.text, localFile, kMaxListFileBytes)) {
-        desk::common::prompter().error(m_title, noFile);
+    const auto received = PortalExchange::receive(reply.text, localFile, kMaxListFileBytes);
+    if (!received.succeeded()) {
+        if (!received.cancelled)
+            desk::common::prompter().error(m_title, noFile);
         return false;
     }
     return true;
@@ -221,10 +224,12 @@ ImportRun::Part ImportRun::importListings()
 
 bool ImportRun::sendFlag()
 {
-    if (PortalExchange::send(PortalCommand::aggiornaFlagAgenzia(m_agency.agencyId)).succeeded())
+    const auto reply = PortalExchange::send(PortalCommand::aggiornaFlagAgenzia(m_agency.agencyId));
+    if (reply.succeeded())
         return true;
-    desk::common::prompter().error(m_title,
-                                   QStringLiteral("Impossibile aggiornare il Flag Agenzia"));
+    if (!reply.cancelled)
+        desk::common::prompter().error(m_title,
+                                       QStringLiteral("Impossibile aggiornare il Flag Agenzia"));
     return false;
 }
 

@@ -71,6 +71,12 @@ bool ListingImport::askToGoOn(const QString &text)
     return desk::common::prompter().askYesNo(m_title, text, Reply::Yes, MessageIcon::Error);
 }
 
+bool ListingImport::askToGoOnAfter(const platform::exchange::ExchangeReply &reply,
+                                   const QString &text)
+{
+    return !reply.cancelled && askToGoOn(text);
+}
+
 void ListingImport::prepareCatchAllClient()
 {
     const QVariant found = selectValue(
@@ -182,12 +188,17 @@ ListingImport::Step ListingImport::listingStep(ImportRow &row, qint32 &localId)
     const auto reply =
         PortalExchange::send(PortalCommand::importaAnnuncio(m_agencyId, row.portalId));
     if (!reply.succeeded()) {
-        ask.error(m_title, QStringLiteral("Impossibile leggere un Annuncio dal Server di Zelk"));
+        if (!reply.cancelled)
+            ask.error(m_title,
+                      QStringLiteral("Impossibile leggere un Annuncio dal Server di Zelk"));
         return Step::Stop;
     }
     const PortalTempFile file(QStringLiteral(".csv"));
-    if (!PortalExchange::receive(reply.text, file.path(), kMaxListingFileBytes)) {
-        ask.error(m_title, QStringLiteral("Impossibile trasferire un Annuncio dal Server di Zelk"));
+    const auto received = PortalExchange::receive(reply.text, file.path(), kMaxListingFileBytes);
+    if (!received.succeeded()) {
+        if (!received.cancelled)
+            ask.error(m_title,
+                      QStringLiteral("Impossibile trasferire un Annuncio dal Server di Zelk"));
         return Step::Stop;
     }
     const QString which = QStringLiteral("(id=") + idText(row) + QStringLiteral(" rif=") +
@@ -240,9 +251,12 @@ QString ListingImport::downloadMedia(const QString &serverFile, qint32 localId,
                                          name, kMaxMediaPathLength);
     // A name that is no plain file name (a path that climbs out, a control character) never
     // chooses where a file goes: the photo is refused like one that cannot be transferred.
-    if (local.isEmpty() || !PortalExchange::receive(serverFile, local, kMaxMediaFileBytes)) {
+    platform::exchange::ExchangeReply received;
+    if (!local.isEmpty())
+        received = PortalExchange::receive(serverFile, local, kMaxMediaFileBytes);
+    if (!received.succeeded()) {
         failed();
-        if (!askToGoOn(failure))
+        if (!askToGoOnAfter(received, failure))
             *stop = true;
         return QString();
     }
@@ -265,8 +279,9 @@ ListingImport::Step ListingImport::photoStep(ImportRow &row, qint32 localId)
                 PortalExchange::send(PortalCommand::importaFoto(m_agencyId, row.portalId, n));
             if (!reply.succeeded()) {
                 failed();
-                if (!askToGoOn(QStringLiteral("Impossibile leggere le Foto di un Annuncio dal "
-                                              "Server di Zelk\r\rContinuare?")))
+                if (!askToGoOnAfter(reply, QStringLiteral("Impossibile leggere le Foto di un "
+                                                          "Annuncio dal Server di Zelk\r\r"
+                                                          "Continuare?")))
                     return Step::Stop;
                 continue;
             }
@@ -336,8 +351,9 @@ ListingImport::Step ListingImport::videoStep(ImportRow &row, qint32 localId)
                 PortalExchange::send(PortalCommand::importaVideo(m_agencyId, row.portalId, n));
             if (!reply.succeeded()) {
                 failed();
-                if (!askToGoOn(QStringLiteral("Impossibile leggere i Video di un Annuncio dal "
-                                              "Server di Zelk\r\rContinuare?")))
+                if (!askToGoOnAfter(reply, QStringLiteral("Impossibile leggere i Video di un "
+                                                          "Annuncio dal Server di Zelk\r\r"
+                                                          "Continuare?")))
                     return Step::Stop;
                 continue;
             }

@@ -2,6 +2,8 @@
 
 #include "outbound/portal/ImportListStore.h"
 
+#include "platform/exchange/ExchangeReply.h"
+
 #include <QString>
 
 namespace platform::db {
@@ -57,6 +59,8 @@ private:
                           bool *stop);
 
     bool askToGoOn(const QString &text);
+    // After a failed exchange: false without asking when the user broke it off ("Annulla").
+    bool askToGoOnAfter(const platform::exchange::ExchangeReply &reply, const QString &text);
     void failed() { ++m_failures; }
 
     platform::db::Transaction &m_transaction;

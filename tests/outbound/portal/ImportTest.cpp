@@ -449,4 +449,58 @@ TEST_F(ImportTest, AListingThatCannotBeWrittenStaysAtItsStartWithoutMedia)
     EXPECT_FALSE(flagSent());
 }
 
+// An exchange the user breaks off ("Annulla" on the wait window) ends the import where it
+// stands without a word: no error box as if the server had failed, no question, no flag.
+TEST_F(ImportTest, AnExchangeBrokenOffEndsTheImportWithoutAMessage)
+{
+    const struct {
+        const char *command; // the one broken off
+        int nth;
+        bool confirmed; // the agency question came before it
+        QStringList commands;
+    } cases[] = {
+        {"LoginAgenzia", 1, false, {QStringLiteral("LoginAgenzia")}},
+        {"RiceviFile",
+         1,
+         true,
+         {QStringLiteral("LoginAgenzia"), QStringLiteral("ImportaClienti"),
+          QStringLiteral("RiceviFile")}},
+        {"ImportaFoto",
+         1,
+         true,
+         {QStringLiteral("LoginAgenzia"), QStringLiteral("ElencoAnnunci"),
+          QStringLiteral("RiceviFile"), QStringLiteral("ImportaAnnuncio"),
+          QStringLiteral("RiceviFile"), QStringLiteral("ImportaFoto")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        const QString command = QString::fromLatin1(c.command);
+        startPeer(tests::ExchangeScript().portal(portal(2)).faultOn(
+            command, c.nth, QStringLiteral("stall"), {{QStringLiteral("seconds"), 20}}));
+        cancelAt(command, c.nth);
+        const bool listingsOnly = command == QLatin1String("ImportaFoto");
+        const std::size_t before = m_prompter->prompts().size();
+        QPointer<TFormImportazioneAnnunci> form =
+            desk::common::openChildForm<TFormImportazioneAnnunci>();
+        form->userEdit()->setText(QStringLiteral("rossi"));
+        form->passwordEdit()->setText(QStringLiteral("segreta"));
+        form->clientsBox()->setChecked(!listingsOnly);
+        form->requestsBox()->setChecked(!listingsOnly);
+        if (c.confirmed)
+            m_prompter->queueReply(Reply::Yes);
+        form->ButtonConfermaClick();
+
+        EXPECT_TRUE(cancelled());
+        EXPECT_EQ(m_prompter->prompts().size() - before, c.confirmed ? 1u : 0u)
+            << qPrintable(m_prompter->last().text);
+        EXPECT_EQ(commandNames(), c.commands);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from CLIENTI where ID_STORICO=502")), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from PHOTOGALLERY")), 0);
+        ASSERT_FALSE(form.isNull());
+        EXPECT_TRUE(form->confirmButton()->isEnabled());
+        form->close();
+        tests::TestMainWindowServices::processDeletions();
+    }
+}
+
 } // namespace
