@@ -5,6 +5,7 @@
 #include "outbound/portal/ListingImport.h"
 #include "outbound/portal/PortalExchange.h"
 #include "outbound/portal/PortalLimits.h"
+#include "outbound/portal/PortalListTable.h"
 #include "outbound/portal/PortalRunView.h"
 #include "outbound/portal/RequestImport.h"
 
@@ -97,7 +98,9 @@ ImportRun::Part ImportRun::importClients()
         return Part::Stop;
     PortalCsv clients;
     try {
-        clients = PortalCsv::read(file.path(), kMaxListFileBytes);
+        clients = PortalCsv::read(file.path(), {.columns = ClientImport::fileColumns(),
+                                                .maxBytes = kMaxListFileBytes,
+                                                .maxRecords = kMaxListRecords});
         clients.require({QStringLiteral("ID_STORICO")});
     } catch (const platform::exchange::PortalFileError &error) {
         desk::common::prompter().error(m_title, noFile + QStringLiteral("\r\r") + error.message());
@@ -125,7 +128,9 @@ ImportRun::Part ImportRun::importRequests()
         return Part::Stop;
     PortalCsv requests;
     try {
-        requests = PortalCsv::read(file.path(), kMaxListFileBytes);
+        requests = PortalCsv::read(file.path(), {.columns = RequestImport::fileColumns(),
+                                                 .maxBytes = kMaxListFileBytes,
+                                                 .maxRecords = kMaxListRecords});
         requests.require({QStringLiteral("ID_RICHIESTA_GENERICA")});
     } catch (const platform::exchange::PortalFileError &error) {
         desk::common::prompter().error(m_title, noFile + QStringLiteral("\r\r") + error.message());
@@ -192,7 +197,10 @@ ImportRun::Part ImportRun::importListings()
             return Part::Stop;
         }
         try {
-            const PortalCsv portalList = PortalCsv::read(file.path(), kMaxListFileBytes);
+            const PortalCsv portalList =
+                PortalCsv::read(file.path(), {.columns = portalListColumns(),
+                                              .maxBytes = kMaxListFileBytes,
+                                              .maxRecords = kMaxListRecords});
             portalList.require({QStringLiteral("ID_ANNUNCIO_IMMOBILE")},
                                {QStringLiteral("RIFERIMENTO")});
             list.rewrite(portalList);

@@ -204,7 +204,11 @@ ListingImport::Step ListingImport::listingStep(ImportRow &row, qint32 &localId)
     const QString which = QStringLiteral("(id=") + idText(row) + QStringLiteral(" rif=") +
                           row.reference + QLatin1Char(')');
     try {
-        const auto csv = platform::exchange::PortalCsv::read(file.path(), kMaxListingFileBytes);
+        const auto csv =
+            platform::exchange::PortalCsv::read(file.path(), {.columns = {},
+                                                              .maxBytes = kMaxListingFileBytes,
+                                                              .maxRecords = kMaxListingRecords,
+                                                              .everyColumn = true});
         csv.require({QStringLiteral("ID_COMUNE"), QStringLiteral("ID_TIPOLOGIA_IMMOBILE"),
                      QStringLiteral("ID_TIPOLOGIA_ANNUNCIO")},
                     {QStringLiteral("RIFERIMENTO")});

@@ -3,6 +3,7 @@
 #include "desk/media/PhotoForUpload.h"
 #include "outbound/portal/PortalExchange.h"
 #include "outbound/portal/PortalLimits.h"
+#include "outbound/portal/PortalListTable.h"
 #include "outbound/portal/PortalRunView.h"
 
 #include "desk/common/Prompter.h"
@@ -139,7 +140,9 @@ bool PublicationRun::fetchPortalList()
     }
     try {
         const platform::exchange::PortalCsv list =
-            platform::exchange::PortalCsv::read(file.path(), kMaxListFileBytes);
+            platform::exchange::PortalCsv::read(file.path(), {.columns = portalListColumns(),
+                                                              .maxBytes = kMaxListFileBytes,
+                                                              .maxRecords = kMaxListRecords});
         list.require({QStringLiteral("ID_ANNUNCIO_IMMOBILE")}, {QStringLiteral("RIFERIMENTO")});
         m_store.rewritePortalList(list);
     } catch (const platform::exchange::PortalFileError &error) {
