@@ -63,9 +63,11 @@ public:
 
     // RemoteTransaction: sends one command to the exchange server («LoginAgenzia|...|») and
     // returns its reply: code 0 for success, another code of the server's, or -1 with an empty text
-    // when the exchange itself failed. Blocks until the exchange is over behind the network wait
-    // window: the one open (a form that runs several exchanges in a row makes
-    // TFormTransazioneRemota first and closes it after the last), else one of its own for the call.
+    // when the exchange itself failed or the user broke it off with the wait window's "Annulla"
+    // (the reply then says cancelled, and the caller tells no failure). Blocks until the
+    // exchange is over behind the network wait window: the one open (a form that runs several
+    // exchanges in a row makes TFormTransazioneRemota first and closes it after the last), else
+    // one of its own for the call.
     // Writes the connection log and panel with the command's name, never its fields. A call made
     // while another runs gets -1. Services without an exchange server (test doubles of the main
     // window) keep this default, which fails every call.

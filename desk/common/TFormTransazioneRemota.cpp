@@ -5,12 +5,15 @@
 #include "desk/common/WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QPushButton>
 
 namespace desk::common {
 
 namespace {
 
 TFormTransazioneRemota *g_instance = nullptr;
+
+constexpr int kWidth = 410;
 
 } // namespace
 
@@ -23,13 +26,22 @@ TFormTransazioneRemota::TFormTransazioneRemota(QWidget *parent)
     setWindowTitle(QStringLiteral("Collegamento Remoto in corso"));
     setCursor(Qt::WaitCursor);
     setWindowModality(Qt::ApplicationModal);
-    setFixedSize(410, 56);
 
     m_gradient = new WaitingGradient(this);
     m_gradient->setObjectName(QStringLiteral("WaitingGradient"));
     m_gradient->setGradientWidth(50);
     m_gradient->setEndColour(QColor(0, 128, 0));
-    m_gradient->setGeometry((410 - 337) / 2, 18, 337, 20);
+    m_gradient->setGeometry((kWidth - 337) / 2, 14, 337, 20);
+
+    m_cancel = new QPushButton(QStringLiteral("Annulla"), this);
+    m_cancel->setObjectName(QStringLiteral("ButtonAnnulla"));
+    // The one control of a busy window: it shows that it takes a click.
+    m_cancel->setCursor(Qt::ArrowCursor);
+    m_cancel->setAutoDefault(false);
+    const QSize button(qMax(90, m_cancel->sizeHint().width()), m_cancel->sizeHint().height());
+    m_cancel->setGeometry((kWidth - button.width()) / 2, 46, button.width(), button.height());
+    connect(m_cancel, &QPushButton::clicked, this, &TFormTransazioneRemota::cancelClicked);
+    setFixedSize(kWidth, 46 + button.height() + 12);
 
     g_instance = this;
 }
@@ -44,6 +56,15 @@ void TFormTransazioneRemota::showEvent(QShowEvent *event)
 {
     centreOnMainWindow(this);
     QWidget::showEvent(event);
+}
+
+void TFormTransazioneRemota::cancelClicked()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    m_cancel->setEnabled(false);
+    emit cancelRequested();
 }
 
 void TFormTransazioneRemota::closeEvent(QCloseEvent *event)

@@ -14,8 +14,14 @@ WaitWindowScope::WaitWindowScope()
         window = new TFormTransazioneRemota(mainWindow());
         m_created = window;
     }
+    m_window = window;
     window->show();
     QCoreApplication::processEvents();
+}
+
+TFormTransazioneRemota *WaitWindowScope::window() const
+{
+    return m_window.data();
 }
 
 WaitWindowScope::~WaitWindowScope()

@@ -17,7 +17,11 @@ public:
     WaitWindowScope(const WaitWindowScope &) = delete;
     WaitWindowScope &operator=(const WaitWindowScope &) = delete;
 
+    // The window on screen (nullptr once it is gone, freed with its owner).
+    TFormTransazioneRemota *window() const;
+
 private:
+    QPointer<TFormTransazioneRemota> m_window;
     QPointer<TFormTransazioneRemota> m_created;
 };
 

@@ -2,8 +2,11 @@
 
 #include "desk/common/SetupSettings.h"
 #include "desk/common/SystemPaths.h"
+#include "desk/common/TFormTransazioneRemota.h"
 #include "desk/common/WaitWindowScope.h"
 #include "platform/exchange/ExchangeWire.h"
+
+#include <QScopeGuard>
 
 namespace desk::updates {
 
@@ -62,6 +65,22 @@ ExchangeReply ExchangeLink::call(
     } idle{m_busy};
 
     common::WaitWindowScope wait;
+    const auto cancelled = [&] {
+        m_lastFailure = name + QStringLiteral(" annullata dall'utente");
+        m_log.setStatus(m_lastFailure);
+        ExchangeReply reply;
+        reply.cancelled = true;
+        return reply;
+    };
+    // "Annulla" ends the run of exchanges behind the window, not only the one under way.
+    if (wait.window() && wait.window()->isCancelled())
+        return cancelled();
+    QMetaObject::Connection abort;
+    if (wait.window()) {
+        abort = connect(wait.window(), &common::TFormTransazioneRemota::cancelRequested, &m_client,
+                        &ExchangeClient::cancel);
+    }
+    const auto unhook = qScopeGuard([&abort] { QObject::disconnect(abort); });
     m_log.append(name + QStringLiteral(" in corso..."));
 
     const common::SetupSettings settings = common::SetupSettings::read(m_programFolder);
@@ -83,6 +102,8 @@ ExchangeReply ExchangeLink::call(
         return ExchangeReply();
     case ExchangeClient::Outcome::Failed:
         return failed(result.error);
+    case ExchangeClient::Outcome::Cancelled:
+        return cancelled();
     case ExchangeClient::Outcome::Completed:
         break;
     }

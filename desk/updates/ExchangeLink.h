@@ -20,7 +20,10 @@ namespace desk::updates {
 // window (the one open, or one of its own for the call), and writes the connection log:
 // "<command> in corso...", then "<command> completata", or "Impossibile connettersi
 // (errore ...)"; a broken exchange puts "<command> non riuscita (errore ...)" in the status
-// text only. The client's connection states go to the log as well. The log and the status
+// text only, and one the user broke off ("Annulla" on the wait window) "<command> annullata
+// dall'utente", its reply saying cancelled. Once "Annulla" has been pressed, every call behind
+// that wait window is refused at once as cancelled, so that a run of exchanges ends. The
+// client's connection states go to the log as well. The log and the status
 // name the command, never its fields.
 //
 // A call made while another runs (from a timer, say, while the first waits for the server)

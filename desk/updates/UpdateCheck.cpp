@@ -55,17 +55,22 @@ UpdateCheck::Outcome UpdateCheck::run(Mode mode)
     }
 
     // Why the check could not talk to the server: "nothing new" is said only when it could.
+    // A check the user broke off ("Annulla") says nothing at all: the user knows why.
     QString unreachable;
+    bool cancelled = false;
     RemoteExchange remote;
     remote.transaction = [&](const QString &command) {
         const platform::exchange::ExchangeReply reply = m_link.remoteTransaction(command);
         if (unreachable.isEmpty())
             unreachable = m_link.lastFailure();
+        cancelled = cancelled || reply.cancelled;
         return reply;
     };
-    remote.receiveFile = [this](const QString &serverFile, const QString &localFile,
-                                qint64 maxBytes) {
-        return m_link.receiveFile(serverFile, localFile, maxBytes);
+    remote.receiveFile = [&](const QString &serverFile, const QString &localFile, qint64 maxBytes) {
+        const platform::exchange::ExchangeReply reply =
+            m_link.receiveFile(serverFile, localFile, maxBytes);
+        cancelled = cancelled || reply.cancelled;
+        return reply;
     };
     DatabaseUpdater database(
         remote, m_database,
@@ -95,6 +100,8 @@ UpdateCheck::Outcome UpdateCheck::run(Mode mode)
 
     if (database.run(true))
         reportNoUpdate = false;
+    if (cancelled)
+        return Outcome::Done;
     if (reportNoUpdate && !unreachable.isEmpty()) {
         common::prompter().error(
             m_settings.caption,

@@ -34,6 +34,14 @@ constexpr Column kColumns[] = {
 
 } // namespace
 
+QStringList ClientImport::fileColumns()
+{
+    QStringList columns{QStringLiteral("ID_STORICO")};
+    for (const Column &c : kColumns)
+        columns << QString::fromLatin1(c.file);
+    return columns;
+}
+
 void ClientImport::import(const platform::exchange::PortalCsvRecord &client)
 {
     const qint32 history = qint32(client.integerOr(QStringLiteral("ID_STORICO"), 0));

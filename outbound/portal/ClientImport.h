@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace platform::db {
 class Transaction;
 }
@@ -18,6 +20,9 @@ public:
     explicit ClientImport(platform::db::Transaction &transaction) : m_transaction(transaction) {}
 
     void import(const platform::exchange::PortalCsvRecord &client);
+
+    // The columns of the clients file that import() reads.
+    static QStringList fileColumns();
 
 private:
     platform::db::Transaction &m_transaction;

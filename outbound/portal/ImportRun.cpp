@@ -5,6 +5,7 @@
 #include "outbound/portal/ListingImport.h"
 #include "outbound/portal/PortalExchange.h"
 #include "outbound/portal/PortalLimits.h"
+#include "outbound/portal/PortalListTable.h"
 #include "outbound/portal/PortalRunView.h"
 #include "outbound/portal/RequestImport.h"
 
@@ -72,13 +73,16 @@ bool ImportRun::fetch(const QString &command, const QString &noReply, const QStr
 {
     const platform::exchange::ExchangeReply reply = PortalExchange::send(command);
     if (!reply.succeeded()) {
-        desk::common::prompter().error(m_title, noReply);
+        if (!reply.cancelled)
+            desk::common::prompter().error(m_title, noReply);
         return false;
     }
     // A part whose file does not arrive ends the import: going on would send the flag after
     // an import that left out everything of that part.
-    if (!PortalExchange::receive(reply.text, localFile, kMaxListFileBytes)) {
-        desk::common::prompter().error(m_title, noFile);
+    const auto received = PortalExchange::receive(reply.text, localFile, kMaxListFileBytes);
+    if (!received.succeeded()) {
+        if (!received.cancelled)
+            desk::common::prompter().error(m_title, noFile);
         return false;
     }
     return true;
@@ -94,7 +98,9 @@ ImportRun::Part ImportRun::importClients()
         return Part::Stop;
     PortalCsv clients;
     try {
-        clients = PortalCsv::read(file.path(), kMaxListFileBytes);
+        clients = PortalCsv::read(file.path(), {.columns = ClientImport::fileColumns(),
+                                                .maxBytes = kMaxListFileBytes,
+                                                .maxRecords = kMaxListRecords});
         clients.require({QStringLiteral("ID_STORICO")});
     } catch (const platform::exchange::PortalFileError &error) {
         desk::common::prompter().error(m_title, noFile + QStringLiteral("\r\r") + error.message());
@@ -122,7 +128,9 @@ ImportRun::Part ImportRun::importRequests()
         return Part::Stop;
     PortalCsv requests;
     try {
-        requests = PortalCsv::read(file.path(), kMaxListFileBytes);
+        requests = PortalCsv::read(file.path(), {.columns = RequestImport::fileColumns(),
+                                                 .maxBytes = kMaxListFileBytes,
+                                                 .maxRecords = kMaxListRecords});
         requests.require({QStringLiteral("ID_RICHIESTA_GENERICA")});
     } catch (const platform::exchange::PortalFileError &error) {
         desk::common::prompter().error(m_title, noFile + QStringLiteral("\r\r") + error.message());
@@ -189,7 +197,10 @@ ImportRun::Part ImportRun::importListings()
             return Part::Stop;
         }
         try {
-            const PortalCsv portalList = PortalCsv::read(file.path(), kMaxListFileBytes);
+            const PortalCsv portalList =
+                PortalCsv::read(file.path(), {.columns = portalListColumns(),
+                                              .maxBytes = kMaxListFileBytes,
+                                              .maxRecords = kMaxListRecords});
             portalList.require({QStringLiteral("ID_ANNUNCIO_IMMOBILE")},
                                {QStringLiteral("RIFERIMENTO")});
             list.rewrite(portalList);
@@ -221,10 +232,12 @@ ImportRun::Part ImportRun::importListings()
 
 bool ImportRun::sendFlag()
 {
-    if (PortalExchange::send(PortalCommand::aggiornaFlagAgenzia(m_agency.agencyId)).succeeded())
+    const auto reply = PortalExchange::send(PortalCommand::aggiornaFlagAgenzia(m_agency.agencyId));
+    if (reply.succeeded())
         return true;
-    desk::common::prompter().error(m_title,
-                                   QStringLiteral("Impossibile aggiornare il Flag Agenzia"));
+    if (!reply.cancelled)
+        desk::common::prompter().error(m_title,
+                                       QStringLiteral("Impossibile aggiornare il Flag Agenzia"));
     return false;
 }
 

@@ -76,6 +76,12 @@ bool ListingImport::askToGoOn(const QString &text)
     return desk::common::prompter().askYesNo(m_title, text, Reply::Yes, MessageIcon::Error);
 }
 
+bool ListingImport::askToGoOnAfter(const platform::exchange::ExchangeReply &reply,
+                                   const QString &text)
+{
+    return !reply.cancelled && askToGoOn(text);
+}
+
 void ListingImport::prepareCatchAllClient()
 {
     const QVariant found = selectValue(
@@ -189,18 +195,27 @@ ListingImport::Step ListingImport::listingStep(ImportRow &row, qint32 &localId)
     const auto reply =
         PortalExchange::send(PortalCommand::importaAnnuncio(m_agencyId, row.portalId));
     if (!reply.succeeded()) {
-        ask.error(m_title, QStringLiteral("Impossibile leggere un Annuncio dal Server di Zelk"));
+        if (!reply.cancelled)
+            ask.error(m_title,
+                      QStringLiteral("Impossibile leggere un Annuncio dal Server di Zelk"));
         return Step::Stop;
     }
     const PortalTempFile file(QStringLiteral(".csv"));
-    if (!PortalExchange::receive(reply.text, file.path(), kMaxListingFileBytes)) {
-        ask.error(m_title, QStringLiteral("Impossibile trasferire un Annuncio dal Server di Zelk"));
+    const auto received = PortalExchange::receive(reply.text, file.path(), kMaxListingFileBytes);
+    if (!received.succeeded()) {
+        if (!received.cancelled)
+            ask.error(m_title,
+                      QStringLiteral("Impossibile trasferire un Annuncio dal Server di Zelk"));
         return Step::Stop;
     }
     const QString which = QStringLiteral("(id=") + idText(row) + QStringLiteral(" rif=") +
                           row.reference + QLatin1Char(')');
     try {
-        const auto csv = platform::exchange::PortalCsv::read(file.path(), kMaxListingFileBytes);
+        const auto csv =
+            platform::exchange::PortalCsv::read(file.path(), {.columns = {},
+                                                              .maxBytes = kMaxListingFileBytes,
+                                                              .maxRecords = kMaxListingRecords,
+                                                              .everyColumn = true});
         csv.require({QStringLiteral("ID_COMUNE"), QStringLiteral("ID_TIPOLOGIA_IMMOBILE"),
                      QStringLiteral("ID_TIPOLOGIA_ANNUNCIO")},
                     {QStringLiteral("RIFERIMENTO")});
@@ -257,10 +272,12 @@ QString ListingImport::downloadMedia(const QString &serverFile, qint32 localId,
     // A name that is no plain file name (a path that climbs out, a control character, a hidden
     // name) never chooses where a file goes, nor does a link in place of the listing's folder:
     // the photo is refused like one that cannot be transferred.
+    platform::exchange::ExchangeReply received;
     bool stored = false;
     if (!local.isEmpty() && desk::media::ListingMediaFolder::isMediaName(leaf)) {
         const PortalTempFile download(QStringLiteral(".media"));
-        if (PortalExchange::receive(serverFile, download.path(), kMaxMediaFileBytes)) {
+        received = PortalExchange::receive(serverFile, download.path(), kMaxMediaFileBytes);
+        if (received.succeeded()) {
             QString error;
             const qint64 bytes = QFileInfo(download.path()).size();
             stored = folder.storeCopy(download.path(), leaf, &error);
@@ -270,7 +287,7 @@ QString ListingImport::downloadMedia(const QString &serverFile, qint32 localId,
     }
     if (!stored) {
         failed();
-        if (!askToGoOn(failure))
+        if (!askToGoOnAfter(received, failure))
             *stop = true;
         return QString();
     }
@@ -315,8 +332,9 @@ ListingImport::Step ListingImport::photoStep(ImportRow &row, qint32 localId)
                 PortalExchange::send(PortalCommand::importaFoto(m_agencyId, row.portalId, n));
             if (!reply.succeeded()) {
                 failed();
-                if (!askToGoOn(QStringLiteral("Impossibile leggere le Foto di un Annuncio dal "
-                                              "Server di Zelk\r\rContinuare?")))
+                if (!askToGoOnAfter(reply, QStringLiteral("Impossibile leggere le Foto di un "
+                                                          "Annuncio dal Server di Zelk\r\r"
+                                                          "Continuare?")))
                     return Step::Stop;
                 continue;
             }
@@ -395,8 +413,9 @@ ListingImport::Step ListingImport::videoStep(ImportRow &row, qint32 localId)
                 PortalExchange::send(PortalCommand::importaVideo(m_agencyId, row.portalId, n));
             if (!reply.succeeded()) {
                 failed();
-                if (!askToGoOn(QStringLiteral("Impossibile leggere i Video di un Annuncio dal "
-                                              "Server di Zelk\r\rContinuare?")))
+                if (!askToGoOnAfter(reply, QStringLiteral("Impossibile leggere i Video di un "
+                                                          "Annuncio dal Server di Zelk\r\r"
+                                                          "Continuare?")))
                     return Step::Stop;
                 continue;
             }

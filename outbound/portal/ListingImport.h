@@ -5,6 +5,8 @@
 
 #include "platform/files/FolderHandle.h"
 
+#include "platform/exchange/ExchangeReply.h"
+
 #include <QString>
 
 namespace platform::db {
@@ -68,6 +70,8 @@ private:
     bool acceptLimit(const ImportRow &row, int count, int limit, const QString &text);
 
     bool askToGoOn(const QString &text);
+    // After a failed exchange: false without asking when the user broke it off ("Annulla").
+    bool askToGoOnAfter(const platform::exchange::ExchangeReply &reply, const QString &text);
     void failed() { ++m_failures; }
 
     platform::db::Transaction &m_transaction;

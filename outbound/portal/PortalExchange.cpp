@@ -12,16 +12,16 @@ platform::exchange::ExchangeReply PortalExchange::send(const QString &command)
     return desk::common::mainWindowServices().remoteTransaction(command);
 }
 
-bool PortalExchange::receive(const QString &serverFile, const QString &localFile, qint64 maxBytes)
+platform::exchange::ExchangeReply PortalExchange::receive(const QString &serverFile,
+                                                          const QString &localFile, qint64 maxBytes)
 {
-    return desk::common::mainWindowServices()
-        .receiveFile(serverFile, localFile, maxBytes)
-        .succeeded();
+    return desk::common::mainWindowServices().receiveFile(serverFile, localFile, maxBytes);
 }
 
-bool PortalExchange::upload(const QString &localFile, const QString &serverFile)
+platform::exchange::ExchangeReply PortalExchange::upload(const QString &localFile,
+                                                         const QString &serverFile)
 {
-    return desk::common::mainWindowServices().sendFile(localFile, serverFile).succeeded();
+    return desk::common::mainWindowServices().sendFile(localFile, serverFile);
 }
 
 PortalTempFile::PortalTempFile(const QString &suffix) : m_path(desk::common::createTempFile(suffix))

@@ -9,17 +9,21 @@ namespace outbound::portal {
 // The portal's exchanges, through the main window's RemoteTransaction (behind the network
 // wait window that the run keeps open), with the checks every transfer of the portal needs.
 // A command whose values cannot be sent (PortalCommand) never leaves: it fails like an
-// exchange that failed. GUI thread only.
+// exchange that failed. A reply that says cancelled (the user pressed "Annulla" on the wait
+// window) ends the run without a message: callers test it before telling a failure.
+// GUI thread only.
 class PortalExchange {
 public:
     static platform::exchange::ExchangeReply send(const QString &command);
 
-    // "RiceviFile" of `serverFile` into `localFile`; false when the transfer failed or the
+    // "RiceviFile" of `serverFile` into `localFile`; it failed when the transfer failed or the
     // file is larger than `maxBytes` (then nothing is written). A name that cannot go into a
     // command (PortalCommand) fails the same way.
-    static bool receive(const QString &serverFile, const QString &localFile, qint64 maxBytes);
+    static platform::exchange::ExchangeReply receive(const QString &serverFile,
+                                                     const QString &localFile, qint64 maxBytes);
     // "SendFile" of `localFile` to `serverFile`.
-    static bool upload(const QString &localFile, const QString &serverFile);
+    static platform::exchange::ExchangeReply upload(const QString &localFile,
+                                                    const QString &serverFile);
 };
 
 // A file of the user's private temporary folder for one download or upload, deleted when this

@@ -8,6 +8,16 @@ namespace outbound::portal {
 
 using platform::db::Query;
 
+QStringList portalListColumns()
+{
+    return {QStringLiteral("ID_ANNUNCIO_IMMOBILE"),
+            QStringLiteral("RIFERIMENTO"),
+            QStringLiteral("DATA_AGGIORNAMENTO"),
+            QStringLiteral("NFOTO"),
+            QStringLiteral("NVIDEO"),
+            QStringLiteral("ELIMINATO")};
+}
+
 void rewritePortalListTable(platform::db::Transaction &transaction,
                             const platform::exchange::PortalCsv &list, PortalListUse use)
 {

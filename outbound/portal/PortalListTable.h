@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace platform::db {
 class Transaction;
 }
@@ -20,5 +22,8 @@ enum class PortalListUse {
 
 void rewritePortalListTable(platform::db::Transaction &transaction,
                             const platform::exchange::PortalCsv &list, PortalListUse use);
+
+// The columns of the listing list that rewritePortalListTable() reads.
+QStringList portalListColumns();
 
 } // namespace outbound::portal

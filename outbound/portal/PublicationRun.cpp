@@ -3,6 +3,7 @@
 #include "desk/media/PhotoForUpload.h"
 #include "outbound/portal/PortalExchange.h"
 #include "outbound/portal/PortalLimits.h"
+#include "outbound/portal/PortalListTable.h"
 #include "outbound/portal/PortalRunView.h"
 
 #include "desk/common/Prompter.h"
@@ -58,6 +59,12 @@ PublicationRun::PublicationRun(platform::db::Database &database,
 bool PublicationRun::askToGoOn(const QString &text)
 {
     return desk::common::prompter().askYesNo(m_title, text, Reply::Yes, MessageIcon::Error);
+}
+
+bool PublicationRun::askToGoOnAfter(const platform::exchange::ExchangeReply &reply,
+                                    const QString &text)
+{
+    return !reply.cancelled && askToGoOn(text);
 }
 
 PublicationRun::Outcome PublicationRun::run()
@@ -120,17 +127,22 @@ bool PublicationRun::fetchPortalList()
     const platform::exchange::ExchangeReply reply =
         PortalExchange::send(PortalCommand::elencoAnnunci(m_agency.agencyId, 1));
     if (!reply.succeeded()) {
-        ask.error(m_title, kListFailed);
+        if (!reply.cancelled)
+            ask.error(m_title, kListFailed);
         return false;
     }
     const PortalTempFile file(QStringLiteral(".csv"));
-    if (!PortalExchange::receive(reply.text, file.path(), kMaxListFileBytes)) {
-        ask.error(m_title, kListFailed);
+    const auto received = PortalExchange::receive(reply.text, file.path(), kMaxListFileBytes);
+    if (!received.succeeded()) {
+        if (!received.cancelled)
+            ask.error(m_title, kListFailed);
         return false;
     }
     try {
         const platform::exchange::PortalCsv list =
-            platform::exchange::PortalCsv::read(file.path(), kMaxListFileBytes);
+            platform::exchange::PortalCsv::read(file.path(), {.columns = portalListColumns(),
+                                                              .maxBytes = kMaxListFileBytes,
+                                                              .maxRecords = kMaxListRecords});
         list.require({QStringLiteral("ID_ANNUNCIO_IMMOBILE")}, {QStringLiteral("RIFERIMENTO")});
         m_store.rewritePortalList(list);
     } catch (const platform::exchange::PortalFileError &error) {
@@ -156,8 +168,8 @@ PublicationRun::Step PublicationRun::act(const ComparisonRow &row, PublicationAc
         PortalExchange::send(PortalCommand::eliminaAnnuncio(m_agency.agencyId, row.portalId));
     if (reply.succeeded())
         return Step::Next;
-    return askToGoOn(QStringLiteral("Impossibile eliminare un Annuncio dal Server di Zelk. "
-                                    "Continuare?"))
+    return askToGoOnAfter(reply, QStringLiteral("Impossibile eliminare un Annuncio dal Server di "
+                                                "Zelk. Continuare?"))
                ? Step::Next
                : Step::Stop;
 }
@@ -187,7 +199,8 @@ PublicationRun::Step PublicationRun::sendListing(const ComparisonRow &row,
     if (!reply.succeeded()) {
         // The portal did not take the listing: it stays as it was here, so that the next
         // publication sends it again.
-        return askToGoOn(QStringLiteral("Impossibile aggiornare un Annuncio. Continuare?"))
+        return askToGoOnAfter(reply,
+                              QStringLiteral("Impossibile aggiornare un Annuncio. Continuare?"))
                    ? Step::Next
                    : Step::Stop;
     }
@@ -206,10 +219,11 @@ PublicationRun::Step PublicationRun::sendPhoto(const QString &storedPath)
                    ? Step::Next
                    : Step::Stop;
     }
-    if (!PortalExchange::upload(prepared.path(),
-                                PortalServerPaths::mediaFile(m_agency.agencyId, name))) {
-        return askToGoOn(QStringLiteral("Impossibile trasferire il file ") + quoted(storedPath) +
-                         QStringLiteral("\r\rContinuare?"))
+    const auto sent = PortalExchange::upload(prepared.path(),
+                                             PortalServerPaths::mediaFile(m_agency.agencyId, name));
+    if (!sent.succeeded()) {
+        return askToGoOnAfter(sent, QStringLiteral("Impossibile trasferire il file ") +
+                                        quoted(storedPath) + QStringLiteral("\r\rContinuare?"))
                    ? Step::Next
                    : Step::Stop;
     }
@@ -229,10 +243,12 @@ PublicationRun::Step PublicationRun::sendVideo(const desk::media::VideoRow &vide
     if (!QFileInfo(file).isFile())
         return Step::Next;
     const QString name = serverFileName(video.link);
-    if (name.isEmpty() ||
-        !PortalExchange::upload(file, PortalServerPaths::mediaFile(m_agency.agencyId, name))) {
-        return askToGoOn(QStringLiteral("Impossibile trasferire il file ") + quoted(video.link) +
-                         QStringLiteral("\r\rContinuare?"))
+    platform::exchange::ExchangeReply sent; // a name that cannot be sent fails unsent
+    if (!name.isEmpty())
+        sent = PortalExchange::upload(file, PortalServerPaths::mediaFile(m_agency.agencyId, name));
+    if (!sent.succeeded()) {
+        return askToGoOnAfter(sent, QStringLiteral("Impossibile trasferire il file ") +
+                                        quoted(video.link) + QStringLiteral("\r\rContinuare?"))
                    ? Step::Next
                    : Step::Stop;
     }
@@ -258,11 +274,12 @@ PublicationRun::Step PublicationRun::sendDescription(const PublishedListing &lis
                                          .toStdString());
     }
     m_lastXmlName = nextXmlName();
-    if (!PortalExchange::upload(
-            file.path(),
-            PortalServerPaths::xmlFile(m_agency.agencyId, portalId.value_or(0), m_lastXmlName))) {
-        return askToGoOn(QStringLiteral("Impossibile trasferire il file ") + quoted(file.path()) +
-                         QStringLiteral(". Continuare?"))
+    const auto sentXml = PortalExchange::upload(
+        file.path(),
+        PortalServerPaths::xmlFile(m_agency.agencyId, portalId.value_or(0), m_lastXmlName));
+    if (!sentXml.succeeded()) {
+        return askToGoOnAfter(sentXml, QStringLiteral("Impossibile trasferire il file ") +
+                                           quoted(file.path()) + QStringLiteral(". Continuare?"))
                    ? Step::Next
                    : Step::Stop;
     }

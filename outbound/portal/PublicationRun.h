@@ -4,6 +4,7 @@
 #include "outbound/portal/PublicationStore.h"
 
 #include "platform/exchange/AgencyLogin.h"
+#include "platform/exchange/ExchangeReply.h"
 
 #include <QString>
 
@@ -50,6 +51,8 @@ private:
     QString nextXmlName();
 
     bool askToGoOn(const QString &text);
+    // After a failed exchange: false without asking when the user broke it off ("Annulla").
+    bool askToGoOnAfter(const platform::exchange::ExchangeReply &reply, const QString &text);
 
     PublicationStore m_store;
     platform::exchange::AgencyLogin m_agency;

@@ -33,6 +33,17 @@ int count(const platform::exchange::PortalCsvRecord &r, const QString &column)
 
 } // namespace
 
+QStringList RequestImport::fileColumns()
+{
+    QStringList columns;
+    for (const char *name :
+         {"ID_RICHIESTA_GENERICA", "CHIAVE_TEMP", "ID_CLIENTE", "FONTE", "ID_TIPOLOGIA_IMMOBILE",
+          "ID_TIPOLOGIA_ANNUNCIO", "ID_COMUNE", "PREZZO_MIN", "PREZZO_MAX", "MQ_MIN", "MQ_MAX",
+          "NR_LOCALI", "NR_SERVIZI", "DATA_AGGIORNAMENTO"})
+        columns << QLatin1String(name);
+    return columns;
+}
+
 RequestImport::Outcome RequestImport::import(const platform::exchange::PortalCsvRecord &record)
 {
     const qint64 group = record.integerOr(QStringLiteral("CHIAVE_TEMP"), 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSet>
+#include <QStringList>
 
 namespace platform::db {
 class Transaction;
@@ -30,6 +31,9 @@ public:
     explicit RequestImport(platform::db::Transaction &transaction) : m_transaction(transaction) {}
 
     Outcome import(const platform::exchange::PortalCsvRecord &record);
+
+    // The columns of the requests file that import() reads.
+    static QStringList fileColumns();
 
 private:
     platform::db::Transaction &m_transaction;

@@ -38,6 +38,9 @@ private:
     bool m_keepsConnection = false;
 };
 
+// The user broke the call off (ExchangeClient::cancel()).
+class Cancelled {};
+
 Failure localFailure(const QString &message)
 {
     return Failure(message, true);
@@ -75,6 +78,14 @@ QString quittingReason()
     return QStringLiteral("collegamento interrotto alla chiusura del programma");
 }
 
+QString slowTransferReason(qint64 quota, int timeoutMs)
+{
+    return QStringLiteral("tempo massimo della chiamata scaduto: il file si trasferisce a meno di "
+                          "%1 KiB ogni %2 ms")
+        .arg(quota / 1024)
+        .arg(timeoutMs);
+}
+
 QString temporaryTemplate(const QString &folder)
 {
     const QString base = folder.isEmpty() ? QDir::tempPath() : folder;
@@ -97,6 +108,8 @@ ExchangeClient::ExchangeClient(quint16 scrambleKey, QObject *parent)
     // Bytes move into m_buffer as soon as they arrive, so that none is lost when the server
     // closes the connection right after its reply.
     connect(m_socket, &QIODevice::readyRead, this, &ExchangeClient::drain);
+    connect(m_socket, &QIODevice::bytesWritten, this,
+            [this](qint64 bytes) { noteProgress(Direction::Sending, bytes); });
     connect(m_socket, &QAbstractSocket::stateChanged, this, &ExchangeClient::reportState);
 }
 
@@ -115,6 +128,15 @@ void ExchangeClient::disconnectFromServer()
 {
     m_socket->abort();
     m_buffer.clear();
+}
+
+void ExchangeClient::cancel()
+{
+    if (!m_busy || m_cancelled)
+        return;
+    m_cancelled = true;
+    if (m_loop)
+        m_loop->quit();
 }
 
 ExchangeClient::Result ExchangeClient::exchange(const QString &command,
@@ -164,10 +186,15 @@ ExchangeClient::run(const QString &command, const ExchangeEndpoint &endpoint,
         return result;
     }
     m_busy = true;
+    m_cancelled = false;
     struct Idle {
-        bool &busy;
-        ~Idle() { busy = false; }
-    } idle{m_busy};
+        ExchangeClient &client;
+        ~Idle()
+        {
+            client.endTransfer();
+            client.m_busy = false;
+        }
+    } idle{*this};
 
     m_endpoint = endpoint;
     QByteArray line;
@@ -193,6 +220,9 @@ ExchangeClient::run(const QString &command, const ExchangeEndpoint &endpoint,
             result.outcome = Outcome::ConnectFailed;
             result.error = failure.message();
             return result;
+        } catch (const Cancelled &) {
+            m_socket->abort();
+            return cancelledResult();
         }
     }
 
@@ -210,14 +240,65 @@ ExchangeClient::run(const QString &command, const ExchangeEndpoint &endpoint,
         disconnectFromServer();
         result.reply = ExchangeReply();
         result.error = error.message();
+    } catch (const Cancelled &) {
+        // What the server sends next belongs to no call: the connection goes.
+        disconnectFromServer();
+        return cancelledResult();
     }
     return result;
 }
 
-void ExchangeClient::allowTransfer(qint64 bytes)
+ExchangeClient::Result ExchangeClient::cancelledResult()
 {
-    const qint64 extra = bytes / kMinimumTransferRate * 1000;
-    m_deadline = QDeadlineTimer(qMax<qint64>(m_deadline.remainingTime(), 0) + extra);
+    Result result;
+    result.outcome = Outcome::Cancelled;
+    result.reply.cancelled = true;
+    result.error = QStringLiteral("collegamento annullato dall'utente");
+    return result;
+}
+
+// Design note: a file's body earns its time by the bytes that move, and is never granted time
+// for the length it announces. An announced length costs a server nothing: time granted for it
+// would let one that announces 512 MiB and then sends a byte every few seconds (each inside
+// the per-read time-out) hold a seat for hours. Each stretch of one time-out must move its
+// quota; the deadline moves to one time-out from the moment the quota is met, and never
+// otherwise. The quota grows with the time-out, so the minimum rate is the same whatever
+// time-out Setup.ini gives.
+void ExchangeClient::beginTransfer(Direction direction)
+{
+    m_direction = direction;
+    m_quota = qMax<qint64>(1, kMinimumTransferRate * m_endpoint.timeoutMs / 1000);
+    m_earned = 0;
+    m_deadline = QDeadlineTimer(m_endpoint.timeoutMs);
+}
+
+void ExchangeClient::endTransfer()
+{
+    m_direction = Direction::None;
+}
+
+void ExchangeClient::noteProgress(Direction direction, qint64 bytes)
+{
+    if (direction != m_direction || m_direction == Direction::None)
+        return;
+    m_earned += bytes;
+    if (m_earned >= m_quota) {
+        m_earned = 0;
+        m_deadline = QDeadlineTimer(m_endpoint.timeoutMs);
+    }
+}
+
+bool ExchangeClient::runLoop(QEventLoop &loop)
+{
+    if (m_cancelled)
+        throw Cancelled();
+    QEventLoop *outer = m_loop;
+    m_loop = &loop;
+    const int code = loop.exec();
+    m_loop = outer;
+    if (m_cancelled)
+        throw Cancelled();
+    return code == 0;
 }
 
 void ExchangeClient::connectTo(const ExchangeEndpoint &endpoint)
@@ -233,7 +314,7 @@ void ExchangeClient::connectTo(const ExchangeEndpoint &endpoint)
     timer.start(endpoint.timeoutMs);
     while (m_socket->state() != QAbstractSocket::ConnectedState &&
            m_socket->state() != QAbstractSocket::UnconnectedState && timer.isActive()) {
-        if (loop.exec() != 0)
+        if (!runLoop(loop))
             throw Failure(quittingReason());
     }
     if (m_socket->state() == QAbstractSocket::ConnectedState) {
@@ -293,7 +374,8 @@ ExchangeReply ExchangeClient::receiveInto(const QString &serverFile, const QStri
                           .arg(length)
                           .arg(maxBytes));
     }
-    allowTransfer(length);
+    beginTransfer(Direction::Receiving);
+    noteProgress(Direction::Receiving, m_buffer.size()); // what came with the length
     qint64 remaining = length;
     while (remaining > 0) {
         waitUntil([this] { return !m_buffer.isEmpty(); }, QStringLiteral("del file"));
@@ -305,6 +387,7 @@ ExchangeReply ExchangeClient::receiveInto(const QString &serverFile, const QStri
         m_buffer.remove(0, take);
         remaining -= take;
     }
+    endTransfer();
     if (!body.flush()) {
         throw Failure(QStringLiteral("errore di scrittura della copia del file «%1»: %2")
                           .arg(serverFile, body.errorString()));
@@ -339,7 +422,7 @@ ExchangeReply ExchangeClient::sendFrom(const QString &local, const QByteArray &r
 
     send(request);
     readLine(); // the server's go-ahead; its content says nothing
-    allowTransfer(in.size());
+    beginTransfer(Direction::Sending);
     send(lengthPrefix(quint32(in.size())));
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(kSendChunk);
@@ -352,6 +435,10 @@ ExchangeReply ExchangeClient::sendFrom(const QString &local, const QByteArray &r
         waitUntil([this] { return m_socket->bytesToWrite() < kSendBacklog; },
                   QStringLiteral("dell'invio del file"));
     }
+    waitUntil([this] { return m_socket->bytesToWrite() == 0; },
+              QStringLiteral("dell'invio del file"));
+    endTransfer();
+    m_deadline = QDeadlineTimer(m_endpoint.timeoutMs);
     ExchangeReply reply = parseReply(readLine());
     if (reply.succeeded())
         reply.text = QStringLiteral("-1");
@@ -408,9 +495,13 @@ void ExchangeClient::waitUntil(const std::function<bool()> &ready, const QString
         const qint64 left = m_deadline.remainingTime();
         const bool deadlineFirst = left < m_endpoint.timeoutMs;
         timer.start(int(qMax<qint64>(deadlineFirst ? left : m_endpoint.timeoutMs, 0)));
-        if (loop.exec() != 0)
+        if (!runLoop(loop))
             throw Failure(quittingReason());
         if (!timer.isActive() && !ready()) {
+            // In a file's body the deadline is the end of the stretch, never beyond one
+            // time-out: whichever timer ran, the stretch did not move its quota.
+            if (m_direction != Direction::None)
+                throw Failure(slowTransferReason(m_quota, m_endpoint.timeoutMs));
             if (deadlineFirst) {
                 throw Failure(QStringLiteral("tempo massimo della chiamata scaduto: il server "
                                              "non ha completato la risposta"));
@@ -422,7 +513,9 @@ void ExchangeClient::waitUntil(const std::function<bool()> &ready, const QString
 
 void ExchangeClient::drain()
 {
-    m_buffer += m_socket->readAll();
+    const QByteArray bytes = m_socket->readAll();
+    m_buffer += bytes;
+    noteProgress(Direction::Receiving, bytes.size());
 }
 
 void ExchangeClient::reportState(QAbstractSocket::SocketState state)

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace platform::exchange {
 
@@ -37,17 +38,25 @@ QString decodedText(const QString &raw)
 } // namespace
 
 PortalCsvRecord::PortalCsvRecord(std::shared_ptr<const Columns> columns,
-                                 std::vector<std::optional<QString>> fields, int line)
-    : m_columns(std::move(columns)), m_fields(std::move(fields)), m_line(line)
+                                 std::vector<std::optional<QString>> values, int line)
+    : m_columns(std::move(columns)), m_values(std::move(values)), m_line(line)
 {
 }
 
 const std::optional<QString> *PortalCsvRecord::raw(const QString &column) const
 {
-    const auto it = m_columns->constFind(column.toUpper());
-    if (it == m_columns->constEnd() || std::size_t(*it) >= m_fields.size())
+    const auto it = m_columns->positions.constFind(column.toUpper());
+    if (it == m_columns->positions.constEnd()) {
+        if (m_columns->every)
+            return nullptr;
+        throw std::logic_error(
+            QStringLiteral("La colonna %1 non è tra quelle lette dal file del portale")
+                .arg(column)
+                .toStdString());
+    }
+    if (std::size_t(*it) >= m_values.size())
         return nullptr;
-    const std::optional<QString> &value = m_fields[std::size_t(*it)];
+    const std::optional<QString> &value = m_values[std::size_t(*it)];
     return value ? &value : nullptr;
 }
 

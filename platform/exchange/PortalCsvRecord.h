@@ -11,13 +11,19 @@
 namespace platform::exchange {
 
 // One record of a portal CSV file (PortalCsv), its values read by column name, letter case
-// aside. A column that the file lacks reads like a null value.
+// aside: the columns its reader asked for (a column that the file lacks reads like a null
+// value). Reading a column that was not asked for is a fault of the reader's: it throws
+// std::logic_error, rather than reading a value the file may well hold as null.
 class PortalCsvRecord {
 public:
-    using Columns = QHash<QString, int>; // upper-cased name → position
+    // The columns kept, shared by the records of one file.
+    struct Columns {
+        QHash<QString, int> positions; // upper-cased name → position among a record's values
+        bool every = false;        // every column of the header was kept: others are missing
+    };
 
     PortalCsvRecord(std::shared_ptr<const Columns> columns,
-                    std::vector<std::optional<QString>> fields, int line);
+                    std::vector<std::optional<QString>> values, int line);
 
     // The line of the file it came from, from 1 (the header is line 1).
     int line() const { return m_line; }
@@ -41,7 +47,7 @@ private:
     const std::optional<QString> *raw(const QString &column) const;
 
     std::shared_ptr<const Columns> m_columns;
-    std::vector<std::optional<QString>> m_fields;
+    std::vector<std::optional<QString>> m_values; // by the columns' positions
     int m_line = 0;
 };
 

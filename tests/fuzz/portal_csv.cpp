@@ -1,7 +1,8 @@
 // The portal's CSV files. Any bytes either are refused with PortalFileError or give records
-// whose every reader answers; a table written the way the portal writes it (quoted fields,
-// doubled quotes, "%" sequences for "%", NUL, CR and LF, empty unquoted field for null) reads
-// back equal, value for value and null for null.
+// whose every reader answers, read for some columns or for every column, and never more
+// records than the cap; a table written the way the portal writes it (quoted fields, doubled
+// quotes, "%" sequences for "%", NUL, CR and LF, empty unquoted field for null) reads back
+// equal, value for value and null for null, and one record past the cap is refused.
 #include "FuzzCheck.h"
 
 #include "platform/exchange/PortalCsv.h"
@@ -16,12 +17,20 @@ namespace {
 
 const QStringList kColumns = {QStringLiteral("ID"), QStringLiteral("Testo"),
                               QStringLiteral("Data")};
+constexpr int kMaxRecords = 1000;
 
-void readEverything(const PortalCsv &csv)
+PortalCsvShape asked(qint64 maxBytes, int maxRecords = kMaxRecords)
 {
+    return {.columns = kColumns, .maxBytes = maxBytes, .maxRecords = maxRecords};
+}
+
+// Every column the file names and those asked for; `every`: the file read for every column.
+void readEverything(const PortalCsv &csv, bool every)
+{
+    FUZZ_CHECK(csv.size() <= kMaxRecords);
     for (const PortalCsvRecord &record : csv.records()) {
         FUZZ_CHECK(record.line() >= 2);
-        for (const QString &column : csv.columns() + kColumns) {
+        for (const QString &column : (every ? csv.columns() : QStringList()) + kColumns) {
             const bool null = record.isNull(column);
             FUZZ_CHECK(!null || record.text(column).isEmpty());
             FUZZ_CHECK(!null || !record.integer(column));
@@ -60,8 +69,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     try {
-        PortalCsv csv = PortalCsv::parse(bytes);
-        readEverything(csv);
+        const PortalCsv every = PortalCsv::parse(bytes, {.columns = {},
+                                                         .maxBytes = bytes.size(),
+                                                         .maxRecords = kMaxRecords,
+                                                         .everyColumn = true});
+        readEverything(every, true);
+    } catch (const PortalFileError &error) {
+        FUZZ_CHECK(!error.message().isEmpty());
+    }
+    try {
+        PortalCsv csv = PortalCsv::parse(bytes, asked(bytes.size()));
+        readEverything(csv, false);
         csv.sortByInteger(kColumns[0]);
         // Sorted: the ids never go down (null counting as 0).
         for (int i = 1; i < csv.size(); ++i)
@@ -95,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         row.resize(3);
         file += portalField(row[0]) + ',' + portalField(row[1]) + ',' + portalField(row[2]) + "\n";
     }
-    const PortalCsv csv = PortalCsv::parse(file);
+    const PortalCsv csv = PortalCsv::parse(file, asked(file.size(), int(table.size())));
     FUZZ_CHECK(csv.columns() == kColumns);
     FUZZ_CHECK(csv.size() == int(table.size()));
     for (int r = 0; r < csv.size(); ++r) {
@@ -106,6 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (expected)
                 FUZZ_CHECK(csv.record(r).text(kColumns[c]) == *expected);
         }
+    }
+    try {
+        PortalCsv::parse(file, asked(file.size(), int(table.size()) - 1));
+        FUZZ_CHECK(false);
+    } catch (const PortalFileError &) {
     }
     return 0;
 }

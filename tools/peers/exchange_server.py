@@ -63,7 +63,11 @@ the key; each byte is XORed with the state's high byte, then the state becomes
                  trickle        one byte every "interval" seconds (default 0.2), each well
                                 inside any time-out, and never an end: an ordinary reply is
                                 "0|" and then lines of "x" without the end byte; "RiceviFile"
-                                is the length "value" (default 1000) and then bytes
+                                is the length "value" (default 1000) at once and then bytes;
+                                "SendFile" is the go-ahead and then one byte read each time
+                 throttle       a slow but honest link: "RiceviFile" sends the file, and
+                                "SendFile" reads the file, "chunk" bytes (default 16384) every
+                                "interval" seconds (default 0.25), then goes on as usual
                  flood          an ordinary reply that never ends: lines of 1000 "x" as fast
                                 as the desk reads them, until it closes the connection
 
@@ -475,7 +479,7 @@ class Handler(socketserver.StreamRequestHandler):
                 if not self.send_file(command, fault):
                     return
             elif command.startswith("SendFile"):
-                if not self.receive_file(command):
+                if not self.receive_file(command, fault):
                     return
             else:
                 self.wfile.write(state.reply_for(command))
@@ -484,12 +488,26 @@ class Handler(socketserver.StreamRequestHandler):
                 return
 
     def trickle(self, command, fault):
+        interval = float(fault.get("interval", 0.2))
+        if command.startswith("SendFile"):
+            self.wfile.write(reply_bytes(self.server.state.script.get("send_file_ack", "0|")))
+            self.wfile.flush()
+            # Straight from the socket: the buffered reader would take kilobytes at a time.
+            while not self.server.stopping.wait(interval):
+                try:
+                    if not self.connection.recv(1):
+                        return
+                except OSError:
+                    return
+            return
         if command.startswith("RiceviFile"):
-            head = struct.pack(">I", int(fault.get("value", 1000)))
+            # The length at once, as a server that announces a large file would.
+            self.wfile.write(struct.pack(">I", int(fault.get("value", 1000))))
+            self.wfile.flush()
+            head = b""
         else:
             head = b"0|"
         stream = itertools.chain(head, itertools.cycle(b"x" * 49 + b"\n"))
-        interval = float(fault.get("interval", 0.2))
         for byte in stream:
             if self.server.stopping.wait(interval):
                 return
@@ -529,10 +547,30 @@ class Handler(socketserver.StreamRequestHandler):
         if kind == "length":
             self.wfile.write(struct.pack(">I", int(fault["value"])) + body)
             return False
-        self.wfile.write(struct.pack(">I", len(body)) + body)
+        data = struct.pack(">I", len(body)) + body
+        if kind == "throttle":
+            return self.throttled(fault, lambda start, end: self.wfile.write(data[start:end]),
+                                  len(data))
+        self.wfile.write(data)
         return True
 
-    def receive_file(self, command):
+    def throttled(self, fault, move, length):
+        """Moves `length` bytes, "chunk" of them every "interval" seconds; False when the
+        server stops or the connection breaks first."""
+        chunk = int(fault.get("chunk", 16384))
+        interval = float(fault.get("interval", 0.25))
+        for start in range(0, length, chunk):
+            if start > 0 and self.server.stopping.wait(interval):
+                return False
+            try:
+                if move(start, min(start + chunk, length)) is False:
+                    return False
+                self.wfile.flush()
+            except OSError:
+                return False
+        return True
+
+    def receive_file(self, command, fault):
         script = self.server.state.script
         fields = command.split("|")
         self.wfile.write(reply_bytes(script.get("send_file_ack", "0|")))
@@ -541,7 +579,19 @@ class Handler(socketserver.StreamRequestHandler):
         if len(head) != 4:
             return False
         (length,) = struct.unpack(">I", head)
-        body = self.rfile.read(length)
+        if fault and fault["kind"] == "throttle":
+            parts = []
+
+            def take(start, end):
+                part = self.rfile.read(end - start)
+                parts.append(part)
+                return len(part) == end - start
+
+            if not self.throttled(fault, take, length):
+                return False
+            body = b"".join(parts)
+        else:
+            body = self.rfile.read(length)
         if len(body) != length:
             return False
         content = zlib.decompress(body)

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +22,7 @@ TEST(TFormTransazioneRemotaTest, GlobalIsTheInstanceUntilDestroyed)
     auto *form = new TFormTransazioneRemota;
     EXPECT_EQ(FormTransazioneRemota(), form);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Collegamento Remoto in corso"));
-    EXPECT_EQ(form->size(), QSize(410, 56));
+    EXPECT_EQ(form->width(), 410);
     EXPECT_EQ(form->gradient()->width(), 337);
     EXPECT_EQ(form->gradient()->gradientWidth(), 50);
     delete form;
@@ -57,6 +60,34 @@ TEST(TFormTransazioneRemotaTest, GradientMovesOnlyWhileShown)
     EXPECT_TRUE(form.gradient()->isMoving());
     form.hide();
     EXPECT_FALSE(form.gradient()->isMoving());
+}
+
+// The wait window had no way out: an exchange that did not end held the program behind it.
+TEST(TFormTransazioneRemotaTest, AnnullaMarksTheWindowCancelledAndAsksOnceToBreakTheCallOff)
+{
+    TFormTransazioneRemota form;
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    form.show();
+    QPushButton *button = form.findChild<QPushButton *>(QStringLiteral("ButtonAnnulla"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button, form.cancelButton());
+    EXPECT_EQ(button->text(), QStringLiteral("Annulla"));
+    // Laid out whole: inside the window, under the bar, wide enough for its text.
+    EXPECT_TRUE(form.rect().contains(button->geometry()));
+    EXPECT_FALSE(button->geometry().intersects(form.gradient()->geometry()));
+    EXPECT_GE(button->width(), button->sizeHint().width());
+    EXPECT_GE(button->height(), button->sizeHint().height());
+    EXPECT_EQ(button->cursor().shape(), Qt::ArrowCursor);
+
+    QSignalSpy asked(&form, &TFormTransazioneRemota::cancelRequested);
+    EXPECT_FALSE(form.isCancelled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_TRUE(form.isCancelled());
+    EXPECT_FALSE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(asked.count(), 1) << "a second click asks nothing more";
+    EXPECT_TRUE(form.isVisible()) << "the window stays until the exchange is over";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "desk/updates/ExchangeLink.h"
 #include "desk/common/TFormTransazioneRemota.h"
+#include "tests/desk/updates/AnnullaPresser.h"
 #include "tests/platform/exchange/ExchangePeer.h"
 #include "tests/platform/net/MapServicePeer.h"
 #include "tests/support/TempDir.h"
@@ -155,6 +156,37 @@ TEST_F(ExchangeLinkTest, ACallWhileAnotherRunsGetsMinusOneAtOnce)
     EXPECT_EQ(nested, -1);
     EXPECT_EQ(peer->commands(), QStringList{QStringLiteral("Lento|")});
     EXPECT_FALSE(texts().contains(QStringLiteral("Altro in corso...")));
+}
+
+// The wait window had no way out: a call that did not end held the program behind it.
+TEST_F(ExchangeLinkTest, AnnullaBreaksTheCallOffAndRefusesEveryLaterOneBehindTheSameWindow)
+{
+    // "At once": the click's own turn of the event loop; 2 s is a generous bound for it.
+    constexpr qint64 kAtOnceMs = 2000;
+    start(tests::ExchangeScript()
+              .reply(QStringLiteral("Dopo"), {"0|ok"})
+              .faultOn(QStringLiteral("Lento"), 1, QStringLiteral("stall"),
+                       {{QStringLiteral("seconds"), 20}}),
+          60000);
+    // A run's own window, kept over its calls.
+    QPointer<TFormTransazioneRemota> run = new TFormTransazioneRemota;
+    const tests::AnnullaPresser user([&] { return peer->commandCount() >= 1; });
+    const auto reply = link.remoteTransaction(QStringLiteral("Lento|"));
+    ASSERT_TRUE(user.pressed());
+    EXPECT_LT(user.sincePress(), kAtOnceMs);
+    EXPECT_EQ(reply.code, -1);
+    EXPECT_TRUE(reply.text.isEmpty());
+    EXPECT_EQ(link.log().status(), QStringLiteral("Lento annullata dall'utente"));
+    EXPECT_FALSE(link.client().isConnected());
+
+    EXPECT_EQ(link.remoteTransaction(QStringLiteral("Dopo|")).code, -1);
+    EXPECT_EQ(link.log().status(), QStringLiteral("Dopo annullata dall'utente"));
+    EXPECT_EQ(peer->commands(), QStringList{QStringLiteral("Lento|")}) << "refused unsent";
+    ASSERT_FALSE(run.isNull());
+    delete run.data();
+
+    // A new window, a new run.
+    EXPECT_EQ(link.remoteTransaction(QStringLiteral("Dopo|")).text, QStringLiteral("ok"));
 }
 
 } // namespace

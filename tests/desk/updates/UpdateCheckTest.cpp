@@ -1,5 +1,7 @@
 #include "tests/desk/updates/UpdateCheckFixture.h"
 
+#include "tests/desk/updates/AnnullaPresser.h"
+
 #include "desk/common/TFormTransazioneRemota.h"
 #include "desk/updates/ExchangeServices.h"
 #include "platform/exchange/SignatureCheck.h"
@@ -514,6 +516,23 @@ TEST_F(UpdateCheckTest, AnUnreachableServerIsSaidSoFromTheMenu)
     EXPECT_EQ(run(Mode::FromMenu), Outcome::Done);
     ASSERT_EQ(messages().size(), 2);
     EXPECT_TRUE(messages().last().contains(QStringLiteral("non è raggiungibile")));
+}
+
+// A check the user breaks off with "Annulla" says nothing (neither "nothing new" nor "not
+// reachable") and asks the server nothing more.
+TEST_F(UpdateCheckTest, ACheckBrokenOffWithAnnullaSaysNothingAndAsksNoMore)
+{
+    ExchangeScript script = databaseServer(7);
+    script.faultOn(QStringLiteral("VersioneCorrente"), 1, QStringLiteral("stall"),
+                   {{QStringLiteral("seconds"), 20}});
+    start(script);
+    setAggDb(5);
+    const tests::AnnullaPresser user([&] { return peer->commandCount() >= 1; });
+    EXPECT_EQ(run(Mode::FromMenu), Outcome::Done);
+    ASSERT_TRUE(user.pressed());
+    EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join('\n'));
+    EXPECT_EQ(commandNames(), QStringList{QStringLiteral("VersioneCorrente")});
+    EXPECT_EQ(aggDb(), 5);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/outbound/portal/PortalFixture.h"
 
+#include "outbound/portal/PortalLimits.h"
 #include "outbound/portal/TFormImportazioneAnnunci.h"
 
 #include "desk/common/OpenChildForm.h"
@@ -590,6 +591,111 @@ TEST_F(ImportTest, PhotosAndVideosBeyondTheLimitOfAListingAreLeftOut)
                                    "ID_ANNUNCIO_IMMOBILE=7001"))
                   .toInt(),
               3);
+}
+
+// An exchange the user breaks off ("Annulla" on the wait window) ends the import where it
+// stands without a word: no error box as if the server had failed, no question, no flag.
+TEST_F(ImportTest, AnExchangeBrokenOffEndsTheImportWithoutAMessage)
+{
+    const struct {
+        const char *command; // the one broken off
+        int nth;
+        bool confirmed; // the agency question came before it
+        QStringList commands;
+    } cases[] = {
+        {"LoginAgenzia", 1, false, {QStringLiteral("LoginAgenzia")}},
+        {"RiceviFile",
+         1,
+         true,
+         {QStringLiteral("LoginAgenzia"), QStringLiteral("ImportaClienti"),
+          QStringLiteral("RiceviFile")}},
+        {"ImportaFoto",
+         1,
+         true,
+         {QStringLiteral("LoginAgenzia"), QStringLiteral("ElencoAnnunci"),
+          QStringLiteral("RiceviFile"), QStringLiteral("ImportaAnnuncio"),
+          QStringLiteral("RiceviFile"), QStringLiteral("ImportaFoto")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        const QString command = QString::fromLatin1(c.command);
+        startPeer(tests::ExchangeScript().portal(portal(2)).faultOn(
+            command, c.nth, QStringLiteral("stall"), {{QStringLiteral("seconds"), 20}}));
+        cancelAt(command, c.nth);
+        const bool listingsOnly = command == QLatin1String("ImportaFoto");
+        const std::size_t before = m_prompter->prompts().size();
+        QPointer<TFormImportazioneAnnunci> form =
+            desk::common::openChildForm<TFormImportazioneAnnunci>();
+        form->userEdit()->setText(QStringLiteral("rossi"));
+        form->passwordEdit()->setText(QStringLiteral("segreta"));
+        form->clientsBox()->setChecked(!listingsOnly);
+        form->requestsBox()->setChecked(!listingsOnly);
+        if (c.confirmed)
+            m_prompter->queueReply(Reply::Yes);
+        form->ButtonConfermaClick();
+
+        EXPECT_TRUE(cancelled());
+        EXPECT_EQ(m_prompter->prompts().size() - before, c.confirmed ? 1u : 0u)
+            << qPrintable(m_prompter->last().text);
+        EXPECT_EQ(commandNames(), c.commands);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from CLIENTI where ID_STORICO=502")), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from PHOTOGALLERY")), 0);
+        ASSERT_FALSE(form.isNull());
+        EXPECT_TRUE(form->confirmButton()->isEnabled());
+        form->close();
+        tests::TestMainWindowServices::processDeletions();
+    }
+}
+
+// A list within its 64 MiB cap cost 36 to 80 times its size in memory (records and fields
+// unbounded, every field kept); now a list past a cap is refused whole, with the reason, and
+// nothing of it is written.
+TEST_F(ImportTest, AListPastItsCapsIsRefusedWithTheReasonAndNothingOfItWritten)
+{
+    const auto records = [](const QByteArray &header, const QByteArray &record, int count) {
+        QByteArray out = header + "\r\n";
+        for (int i = 0; i < count; ++i)
+            out += QByteArray::number(1000 + i) + record + "\r\n";
+        return out;
+    };
+    const QByteArray requestHeader = "ID_RICHIESTA_GENERICA,FONTE,CHIAVE_TEMP,ID_CLIENTE";
+    const struct {
+        const char *name;
+        bool clients; // else the requests
+        QByteArray file;
+        QString message;
+    } cases[] = {
+        {"clients past the records", true,
+         records("ID_STORICO,DESCR", ",\"Cliente\"", outbound::portal::kMaxListRecords + 1),
+         QStringLiteral("Impossibile trasferire i Clienti dal Server di Zelk\r\rIl file ricevuto "
+                        "dal server supera il numero massimo di righe ammesso (100000)")},
+        {"clients past the fields", true,
+         records("ID_STORICO,DESCR", ",\"Cliente\"" + QByteArray(100000, ','), 1),
+         QStringLiteral("Impossibile trasferire i Clienti dal Server di Zelk\r\rIl file ricevuto "
+                        "dal server non è valido: la riga 2 ha più di 18 campi")},
+        {"requests past the records", false,
+         records(requestHeader, ",\"web\",1,501", outbound::portal::kMaxListRecords + 1),
+         QStringLiteral("Impossibile trasferire le Richieste dal Server di Zelk\r\rIl file "
+                        "ricevuto dal server supera il numero massimo di righe ammesso (100000)")},
+    };
+    const int clientsBefore = count(QStringLiteral("select count(*) from CLIENTI"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tests::writeFile(m_files.file(c.clients ? QStringLiteral("clienti.csv")
+                                                : QStringLiteral("richieste.csv")),
+                         c.file);
+        startPeer(tests::ExchangeScript().portal(portal(0)));
+        const auto form = import({}, c.clients, !c.clients, false);
+        ASSERT_FALSE(form.isNull());
+        EXPECT_EQ(m_prompter->last().text, c.message);
+        EXPECT_EQ(m_prompter->last().icon, desk::common::MessageIcon::Error);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from CLIENTI")), clientsBefore);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from RICHIESTE")), 0);
+        EXPECT_FALSE(flagSent());
+        EXPECT_TRUE(form->confirmButton()->isEnabled());
+        form->close();
+        tests::TestMainWindowServices::processDeletions();
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QTimer>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -50,6 +51,10 @@ protected:
 
     // The names of the commands the server received, in order.
     QStringList commandNames() const;
+    // Breaks the exchange off, as "Annulla" on the wait window does, once the server has
+    // received the nth command named `name` (polled from the exchange's event loop).
+    void cancelAt(const QString &name, int nth = 1);
+    bool cancelled() const { return m_cancelled; }
 
     int town() const { return m_town; }
     int propertyType() const { return m_propertyType; }
@@ -64,6 +69,9 @@ protected:
     int m_town = 0;
     int m_propertyType = 0;
     int m_listingType = 0;
+    QTimer m_cancelWatch;
+    QMetaObject::Connection m_cancelCheck;
+    bool m_cancelled = false;
 };
 
 } // namespace tests

@@ -407,4 +407,37 @@ TEST_F(PublicationTest, TheImportItemAsksFirstAndChecksForUpdates)
     EXPECT_NE(desk::common::findChildForm<TFormImportazioneAnnunci>(), nullptr);
 }
 
+// An exchange the user breaks off ("Annulla" on the wait window) ends the publication where
+// it stands without a word: no "Continuare?" as if the server had failed.
+TEST_F(PublicationTest, AnExchangeBrokenOffEndsThePublicationWithoutAQuestion)
+{
+    const int id = addListing(QStringLiteral("V-1"), 3, kPortalDate);
+    addPhoto(id, writeJpeg(QStringLiteral("casa.jpg"), 40, 30));
+    for (const char *command : {"ElencoAnnunci", "SendFile", "AggiornamentoAnnuncio"}) {
+        SCOPED_TRACE(command);
+        const QString name = QString::fromLatin1(command);
+        startPeer(
+            tests::ExchangeScript()
+                .portal(portal({}))
+                .faultOn(name, 1, QStringLiteral("stall"), {{QStringLiteral("seconds"), 20}}));
+        cancelAt(name);
+        const std::size_t before = m_prompter->prompts().size();
+
+        const auto form = publish();
+
+        EXPECT_TRUE(cancelled());
+        EXPECT_EQ(m_prompter->prompts().size() - before, 1u) << qPrintable(m_prompter->last().text);
+        EXPECT_EQ(commandNames().last(), name) << "nothing after it";
+        EXPECT_EQ(value(QStringLiteral("select ESPORTATO from ANNUNCI_IMMOBILI where "
+                                       "ID_ANNUNCIO_IMMOBILE=?"),
+                        {id})
+                      .toString(),
+                  QStringLiteral("N"));
+        ASSERT_FALSE(form.isNull()) << "the form stays open";
+        EXPECT_TRUE(form->confirmButton()->isEnabled());
+        form->close();
+        tests::TestMainWindowServices::processDeletions();
+    }
+}
+
 } // namespace

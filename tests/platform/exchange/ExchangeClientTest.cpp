@@ -6,6 +6,7 @@
 #include "BuildSettings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
@@ -412,6 +413,113 @@ TEST_F(ExchangeClientTest, ADamagedFileIsNamedByItsServerName)
         << qPrintable(result.error);
     EXPECT_FALSE(result.error.contains(QStringLiteral(".tmp"))) << qPrintable(result.error);
     EXPECT_FALSE(result.error.contains(transfers.path())) << qPrintable(result.error);
+}
+
+// The time of a file's body was granted from the length the server announced: one that
+// announced 512 MiB and then moved a byte every 4 s (each inside the time-out) held a call of
+// the start-up check for hours; one that read a sent file as slowly, likewise.
+TEST_F(ExchangeClientTest, ATricklingServerIsCutOffWithinTensOfSecondsAtTheStartUpTimeOut)
+{
+    // The bound: two time-outs for the connection and the head, one stretch of the body,
+    // 15 s at the start-up check's 5 s; 30 s leaves room for a loaded machine.
+    constexpr int kStartUpTimeoutMs = 5000;
+    constexpr qint64 kBoundMs = 30000;
+    constexpr qint64 kProgramCap = qint64(512) << 20;
+    // More than the sockets' buffers take in before the slow reader stops them.
+    const QString source = files.file(QStringLiteral("programma"));
+    writeFile(source, noise(16 << 20));
+    for (const bool receiving : {true, false}) {
+        SCOPED_TRACE(receiving ? "receive" : "send");
+        const QString local = files.file(QStringLiteral("Zelk.nuovo"));
+        start(tests::ExchangeScript().faultAt(
+            1, QStringLiteral("trickle"),
+            {{QStringLiteral("interval"), 4}, {QStringLiteral("value"), int(kProgramCap)}}));
+        QElapsedTimer clock;
+        clock.start();
+        const ExchangeClient::Result result =
+            receiving ? client.receiveFile(QStringLiteral("Zelk"), local, kProgramCap,
+                                           peer->endpoint(kStartUpTimeoutMs))
+                      : client.sendFile(source, QStringLiteral("0042\\Zelk"),
+                                        peer->endpoint(kStartUpTimeoutMs));
+        EXPECT_LT(clock.elapsed(), kBoundMs);
+        EXPECT_EQ(result.outcome, Outcome::Failed);
+        EXPECT_TRUE(result.error.startsWith(QStringLiteral("tempo massimo della chiamata")))
+            << qPrintable(result.error);
+        EXPECT_FALSE(QFile::exists(local));
+        EXPECT_TRUE(filesIn(transfers.path()).isEmpty());
+        EXPECT_FALSE(client.isConnected());
+    }
+}
+
+// The time a file earns by what arrives carries a slow but steady link well past the three
+// time-outs that end a trickle.
+TEST_F(ExchangeClientTest, ASlowButSteadyTransferArrivesWhole)
+{
+    const QByteArray content = noise(256 * 1024);
+    writeFile(files.file(QStringLiteral("served")), content);
+    start(tests::ExchangeScript()
+              .file(QStringLiteral("lento.bin"), files.file(QStringLiteral("served")))
+              .faultAt(1, QStringLiteral("throttle"),
+                       {{QStringLiteral("chunk"), 16384}, {QStringLiteral("interval"), 0.25}}));
+    const QString local = files.file(QStringLiteral("lento.bin"));
+    const ExchangeClient::Result result = receive(QStringLiteral("lento.bin"), local, 1000);
+    EXPECT_EQ(result.outcome, Outcome::Completed) << qPrintable(result.error);
+    EXPECT_EQ(readFile(local), content);
+}
+
+// A call could end only by the server or by its deadline: nothing could break it off.
+TEST_F(ExchangeClientTest, ACancelledCallEndsAtOnceClosesTheConnectionAndWritesNothing)
+{
+    // "At once": the click's own turn of the event loop; 2 s is a generous bound for it.
+    constexpr qint64 kAtOnceMs = 2000;
+    const QString source = files.file(QStringLiteral("foto.jpg"));
+    writeFile(source, noise(64 * 1024));
+    const struct {
+        const char *name;
+        const char *fault;
+    } cases[] = {{"ordinary", "stall"}, {"receive", "trickle"}, {"send", "trickle"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString local = files.file(QStringLiteral("elenco.csv"));
+        start(
+            tests::ExchangeScript()
+                .reply(QStringLiteral("Dopo"), {"0|ok"})
+                .faultAt(1, QString::fromLatin1(c.fault),
+                         {{QStringLiteral("interval"), 0.5}, {QStringLiteral("value"), 1 << 20}}));
+        QElapsedTimer sinceCancel;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, &client, [&] {
+            if (client.isBusy() && peer->commandCount() >= 1) {
+                watch.stop();
+                sinceCancel.start();
+                client.cancel();
+            }
+        });
+        watch.start();
+        const QString name(QString::fromLatin1(c.name));
+        const ExchangeClient::Result result =
+            name == QLatin1String("ordinary")  ? run(QStringLiteral("Elenco|"))
+            : name == QLatin1String("receive") ? receive(QStringLiteral("elenco.csv"), local)
+                                               : upload(source, QStringLiteral("foto.jpg"));
+        ASSERT_TRUE(sinceCancel.isValid()) << "the call ended before it was cancelled";
+        EXPECT_LT(sinceCancel.elapsed(), kAtOnceMs);
+        EXPECT_EQ(result.outcome, Outcome::Cancelled) << qPrintable(result.error);
+        EXPECT_TRUE(result.reply.cancelled);
+        EXPECT_EQ(result.reply.code, -1);
+        EXPECT_TRUE(result.reply.text.isEmpty());
+        EXPECT_FALSE(QFile::exists(local));
+        EXPECT_TRUE(filesIn(transfers.path()).isEmpty());
+        EXPECT_FALSE(client.isConnected());
+
+        // Outside a call it does nothing; the next call connects anew.
+        client.cancel();
+        const ExchangeClient::Result next = run(QStringLiteral("Dopo|"));
+        EXPECT_EQ(next.outcome, Outcome::Completed) << qPrintable(next.error);
+        EXPECT_EQ(next.reply.text, QStringLiteral("ok"));
+        EXPECT_FALSE(next.reply.cancelled);
+        EXPECT_EQ(peer->connections(), 2);
+    }
 }
 
 } // namespace

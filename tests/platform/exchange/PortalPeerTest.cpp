@@ -58,7 +58,10 @@ TEST_F(PortalPeerTest, LoginListAndUpdateChangeThePortalsState)
     ASSERT_EQ(list.code, 0);
     const QString local = dir.file(QStringLiteral("elenco.csv"));
     ASSERT_EQ(client.receiveFile(list.text, local, 1 << 20, peer.endpoint()).reply.code, 0);
-    const auto csv = platform::exchange::PortalCsv::read(local, 1 << 20);
+    const auto csv = platform::exchange::PortalCsv::read(
+        local, {.columns = {QStringLiteral("RIFERIMENTO"), QStringLiteral("DATA_AGGIORNAMENTO")},
+                .maxBytes = 1 << 20,
+                .maxRecords = 10});
     ASSERT_EQ(csv.size(), 1);
     EXPECT_EQ(csv.record(0).text(QStringLiteral("RIFERIMENTO")), QStringLiteral("V-1"));
     EXPECT_EQ(csv.record(0).dateTime(QStringLiteral("DATA_AGGIORNAMENTO")),
@@ -71,8 +74,8 @@ TEST_F(PortalPeerTest, LoginListAndUpdateChangeThePortalsState)
     ASSERT_EQ(
         client.sendFile(xml, QStringLiteral("0042\\00000000\\1.xml"), peer.endpoint()).reply.code,
         0);
-    const auto added = run(PortalCommand::aggiornamentoAnnuncio(42, std::nullopt,
-                                                                QStringLiteral("1.xml")));
+    const auto added =
+        run(PortalCommand::aggiornamentoAnnuncio(42, std::nullopt, QStringLiteral("1.xml")));
     EXPECT_EQ(added.code, 0);
     EXPECT_EQ(added.text, QStringLiteral("5000"));
     EXPECT_EQ(run(PortalCommand::eliminaAnnuncio(42, 1234)).code, 0);
