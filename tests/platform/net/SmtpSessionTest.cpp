@@ -218,6 +218,37 @@ TEST(SmtpSession, ServerStalledAfterDataTimesOutAtTheExchangeTimeOutAndSaysSo)
     EXPECT_TRUE(sink.events().contains(QStringLiteral("stall 1")));
 }
 
+// Regression: after the time-out at the end of a message the session's goodbye (QUIT) waited
+// for the stalled server as long again, so the send took twice the time-out it named.
+TEST(SmtpSession, ServerStalledAfterDataHoldsTheSendNoLongerThanTheTimeOut)
+{
+    using namespace std::chrono;
+    const struct {
+        const char *name;
+        QStringList options;
+    } cases[] = {
+        {"plain", {}},
+        {"STARTTLS", {QStringLiteral("--starttls")}},
+    };
+    for (const auto &c : cases) {
+        SmtpSink sink(QStringList{QStringLiteral("--stall-after-data"), QStringLiteral("100")} +
+                      c.options);
+        auto settings = sink.settings();
+        settings.exchangeTimeout = milliseconds(6000);
+        const auto start = steady_clock::now();
+        {
+            SmtpSession session(settings);
+            EXPECT_EQ(failureOf([&] { session.send(mailTo(QStringLiteral("c@example.it"))); }),
+                      NetError::Kind::Timeout)
+                << c.name;
+            EXPECT_FALSE(session.isConnected()) << c.name;
+        }
+        // The time-out and a generous margin, well short of twice the time-out.
+        EXPECT_LT(steady_clock::now() - start, milliseconds(9000)) << c.name;
+        EXPECT_TRUE(sink.events().contains(QStringLiteral("stall 1"))) << c.name;
+    }
+}
+
 // A stop request used to be honoured only when the server's answer to the message came: the
 // message was then delivered after all.
 TEST(SmtpSession, StopRequestEndsTheWaitForAStalledServer)
