@@ -49,6 +49,8 @@ SetupSettings SetupSettings::read(const QString &programFolder)
         s.exchangeTimeoutMs = 300000;
     s.supportEmail = ini.text(connection, QStringLiteral("Email Assistenza"),
                               QString::fromUtf8(build::supportEmail));
+    s.smsGatewayAddress = ini.text(connection, QStringLiteral("Gateway SMS"),
+                                   QString::fromUtf8(build::smsGatewayUrl));
     return s;
 }
 
