@@ -29,7 +29,7 @@ set(ZELK_AGENCY_GROUP "zelk" CACHE STRING
 set(ZELK_DATABASE_SERVER_PORT "3050" CACHE STRING
     "TCP port of the database server, opened to the local subnets at installation")
 set(ZELK_SMS_GATEWAY_URL "http://sms.cirlo.invalid" CACHE STRING
-    "SMS gateway base address (scheme and host); the setting Connessione/Gateway SMS overrides it")
+    "SMS gateway base address (scheme and host); \"Gateway SMS\" in Setup.ini's [Connessione] overrides it")
 set(ZELK_UPDATE_PUBLIC_KEY "" CACHE STRING "Ed25519 public key (PEM, Base64 body) of signed updates")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in

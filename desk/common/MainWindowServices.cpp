@@ -1,5 +1,7 @@
 #include "desk/common/MainWindowServices.h"
 
+#include "desk/common/ProgramFolders.h"
+
 #include <stdexcept>
 
 namespace desk::common {
@@ -13,6 +15,11 @@ MainWindowServices *&installed()
 }
 
 } // namespace
+
+QString MainWindowServices::programFolder() const
+{
+    return desk::common::programFolder();
+}
 
 QString MainWindowServices::digitsOnly(const QString &text)
 {

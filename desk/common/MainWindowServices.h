@@ -32,6 +32,9 @@ public:
     // media lie below it, one sub-folder per listing).
     virtual QString dataFolder() const = 0;
     virtual QString photoFolder() const = 0;
+    // The program folder the main window was started on: Setup.ini and the shipped database
+    // lie there. The default is the running executable's folder.
+    virtual QString programFolder() const;
 
     // --- child windows; forms are opened with openChildForm() (OpenChildForm.h) ---
     // Puts a new form into the client area and shows it; a ChildForm gets its stored

@@ -55,6 +55,8 @@ SetupSettings SetupSettings::readFile(const QString &iniFile, const QString &pro
         s.exchangeTimeoutMs = 300000;
     s.supportEmail = ini.text(connection, QStringLiteral("Email Assistenza"),
                               QString::fromUtf8(build::supportEmail));
+    s.smsGatewayAddress = ini.text(connection, QStringLiteral("Gateway SMS"),
+                                   QString::fromUtf8(build::smsGatewayUrl));
     return s;
 }
 

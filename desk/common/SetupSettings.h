@@ -17,6 +17,8 @@ namespace desk::common {
 //                 Port                  its TCP port (10110)
 //                 TimeOut               connect and read time-out in ms (300000)
 //                 Email Assistenza      support mailbox (the build's support address)
+//                 Gateway SMS           the SMS gateway's base address, scheme and host
+//                                       (the build's gateway address)
 class SetupSettings {
 public:
     // Reads programFolder/Setup.ini. Never fails: a file that is there but cannot be read
@@ -43,6 +45,7 @@ public:
     int exchangePort = 10110;
     int exchangeTimeoutMs = 300000;
     QString supportEmail;
+    QString smsGatewayAddress;
 };
 
 } // namespace desk::common

@@ -363,6 +363,11 @@ QString TFormMain::dataFolder() const
     return m_start.dataFolder;
 }
 
+QString TFormMain::programFolder() const
+{
+    return m_start.programFolder;
+}
+
 QString TFormMain::photoFolder() const
 {
     return m_start.photoFolder;

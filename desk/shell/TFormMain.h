@@ -62,6 +62,7 @@ public:
     platform::db::Database &database() override;
     QString dataFolder() const override;
     QString photoFolder() const override;
+    QString programFolder() const override;
     void adoptChildForm(QWidget *form) override;
     bool raiseChildForm(QWidget *form) override;
     bool checkChildFormFits(const QSize &newSize) const override;

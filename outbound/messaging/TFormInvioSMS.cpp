@@ -5,6 +5,7 @@
 
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/Prompter.h"
+#include "desk/common/StorableText.h"
 #include "platform/net/TCirloSMS.h"
 
 #include <QGridLayout>
@@ -16,19 +17,7 @@
 #include <QScopeGuard>
 #include <QTextDocument>
 
-#include <algorithm>
-
 namespace outbound::messaging {
-
-namespace {
-
-int counted(const QString &text)
-{
-    // Each line break is CR LF on the wire: two characters.
-    return int(text.size() + text.count(QLatin1Char('\n')));
-}
-
-} // namespace
 
 TFormInvioSMS::TFormInvioSMS(QWidget *parent)
     : ChildForm(QStringLiteral("FormInvioSMS"), Placement::SizeAndPosition, {}, parent)
@@ -59,11 +48,6 @@ TFormInvioSMS::TFormInvioSMS(QWidget *parent)
     buttons->addWidget(m_confirm);
     buttons->addWidget(cancel);
     layout->addLayout(buttons, 3, 0, 1, 2);
-    connect(m_text->document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int added) {
-                m_changeAt = position;
-                m_changeAdded = added;
-            });
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] { textChanged(); });
     connect(m_confirm, &QPushButton::clicked, this,
             desk::common::guarded([this] { ButtonConfermaClick(); }));
@@ -93,37 +77,48 @@ QString TFormInvioSMS::recipients() const
 
 int TFormInvioSMS::charactersLeft() const
 {
-    return kMaxLength - counted(m_text->toPlainText());
+    return kMaxLength - SmsTextLimit::counted(m_text->toPlainText());
 }
 
 void TFormInvioSMS::textChanged()
 {
-    // The memo takes no more than 160 characters: of an edit that would go beyond, only
-    // what fits of the text it brought in is kept (a keystroke in a full memo is refused),
-    // and the rest of the text stays as it was.
+    // Of an edit that would go beyond 160 characters only what fits of the text it brought
+    // in is kept (a keystroke in a full memo is refused); a text the gateway cannot carry is
+    // refused whole, with the text it replaced put back. The rest stays as it was.
     const QString text = m_text->toPlainText();
-    int over = counted(text) - kMaxLength;
-    if (over > 0 && m_changeAdded > 0) {
-        const int end = std::min(m_changeAt + m_changeAdded, int(text.size()));
-        int from = end;
-        while (over > 0 && from > m_changeAt) {
-            --from;
-            over -= text.at(from) == QLatin1Char('\n') ? 2 : 1;
+    if (text != m_accepted) {
+        const SmsTextEdit edit =
+            SmsTextLimit::editBetween(m_accepted, text, m_text->textCursor().position());
+        const QString problem =
+            desk::common::StorableText::problem(QStringLiteral("Messaggio"), edit.inserted);
+        qsizetype keep = edit.inserted.size();
+        QString putBack;
+        if (!problem.isEmpty()) {
+            keep = 0;
+            putBack = edit.replaced;
+            // Said once the text box is done with the edit that brought it in.
+            QMetaObject::invokeMethod(
+                this, [this, problem] { desk::common::prompter().error(windowTitle(), problem); },
+                Qt::QueuedConnection);
+        } else {
+            keep = SmsTextLimit::fittingLength(edit, text);
         }
-        QTextCursor cursor(m_text->document());
-        cursor.joinPreviousEditBlock(); // one undo step with the edit it cuts
-        cursor.setPosition(from);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        {
-            const QSignalBlocker block(m_text);
-            cursor.removeSelectedText();
+        if (keep < edit.inserted.size()) {
+            QTextCursor cursor(m_text->document());
+            cursor.joinPreviousEditBlock(); // one undo step with the edit it undoes
+            cursor.setPosition(int(edit.at + keep));
+            cursor.setPosition(int(edit.at + edit.inserted.size()), QTextCursor::KeepAnchor);
+            {
+                const QSignalBlocker block(m_text);
+                cursor.insertText(putBack);
+            }
+            cursor.endEditBlock();
+            QTextCursor caret = m_text->textCursor();
+            caret.setPosition(int(edit.at + keep + putBack.size()));
+            m_text->setTextCursor(caret);
         }
-        cursor.endEditBlock();
-        QTextCursor caret = m_text->textCursor();
-        caret.setPosition(from);
-        m_text->setTextCursor(caret);
+        m_accepted = m_text->toPlainText();
     }
-    m_changeAdded = 0;
     m_left->setText(QStringLiteral("Caratteri Disponibili: ") + QString::number(charactersLeft()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desk/common/ChildForm.h"
+#include "outbound/messaging/SmsTextLimit.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,7 +11,9 @@ class QPushButton;
 namespace outbound::messaging {
 
 // "Invio SMS" (object name "FormInvioSMS"): one free text of at most 160 characters, sent
-// through the HTTP gateway to the numbers in "Destinatari:". The client search opens it when
+// through the HTTP gateway to the numbers in "Destinatari:". The memo keeps only what fits of
+// what is typed or pasted into it, and refuses (saying so) a text with a character the
+// gateway cannot carry, as the client search's fields do. The client search opens it when
 // the options choose the gateway:
 //   auto *form = openChildForm<TFormInvioSMS>();
 //   form->setGatewayUser(options SMS_DOMAIN); form->setGatewayPassword(the gateway password);
@@ -22,7 +25,7 @@ class TFormInvioSMS : public desk::common::ChildForm {
 public:
     explicit TFormInvioSMS(QWidget *parent = nullptr);
 
-    static constexpr int kMaxLength = 160;
+    static constexpr int kMaxLength = SmsTextLimit::kMaxLength;
 
     QString GatewayUser;
     QString GatewayPassword;
@@ -49,9 +52,8 @@ private:
     QLabel *m_left = nullptr;
     QPushButton *m_confirm = nullptr;
     bool m_sending = false;
-    // The last edit of the memo's document: where it put text in and how much.
-    int m_changeAt = 0;
-    int m_changeAdded = 0;
+    // The memo's text as last accepted: each change is measured against it.
+    QString m_accepted;
 };
 
 } // namespace outbound::messaging

@@ -106,7 +106,7 @@ int CurlSession::closeSocket(void *session, curl_socket_t socket)
     return ::close(socket);
 }
 
-void CurlSession::shutDownSockets()
+void CurlSession::shutDownSockets() noexcept
 {
     const std::lock_guard lock(m_socketLock);
     for (const curl_socket_t socket : m_sockets)

@@ -48,6 +48,12 @@ public:
     // returning 0, so that perform() reports the size rather than a write failure.
     void refuseTooLarge(qint64 limit) { m_tooLargeLimit = limit; }
 
+    // Shuts the session's connection down, so that nothing more is said on it: the cleanup
+    // then closes it without the protocol's goodbye (an SMTP QUIT, which libcurl would await
+    // for as long as the exchange's time-out). For a connection whose peer is in an unknown
+    // state after a failure.
+    void abandonConnection() noexcept { shutDownSockets(); }
+
     // "host:port" (or just the host) for the messages.
     QString server() const { return m_server; }
 
@@ -55,7 +61,7 @@ private:
     static int onProgress(void *session, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static curl_socket_t openSocket(void *session, curlsocktype, curl_sockaddr *address);
     static int closeSocket(void *session, curl_socket_t socket);
-    void shutDownSockets();
+    void shutDownSockets() noexcept;
     bool wasConnected() const;
     QString protocolName() const; // "HTTP", "SMTP"
 

@@ -127,7 +127,8 @@ HeaderLine &HeaderLine::phrase(const QString &text)
         run.clear();
     };
     for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (isAtom(word)) {
+        // An atom too long for a line of its own is broken as encoded words, as in a subject.
+        if (isAtom(word) && 1 + word.size() <= MaxLine) {
             flush();
             piece(word.toLatin1());
         } else {

@@ -28,10 +28,10 @@ public:
     HeaderLine &text(const QString &text);
     // An RFC 2047 encoding of the text, whatever it holds.
     HeaderLine &encodedWords(const QString &text);
-    // A display name (an RFC 5322 phrase): its words that are atoms stay as they are, each run
-    // of the others becomes encoded words. Readers differ on the blank between two encoded
-    // words of a phrase (the standard drops it, some keep it), so a run is broken only where
-    // it must be, to fit a line.
+    // A display name (an RFC 5322 phrase): its words that are atoms and fit on a line stay
+    // as they are, each run of the others becomes encoded words. Readers differ on the blank
+    // between two encoded words of a phrase (the standard drops it, some keep it), so a run
+    // is broken only where it must be, to fit a line.
     HeaderLine &phrase(const QString &text);
     // A parameter of a MIME header (name="value"), quoted when plain ASCII and short enough,
     // else RFC 2231 percent-encoded UTF-8, split in numbered sections to fit the lines.

@@ -55,8 +55,11 @@ void addMailbox(HeaderLine &line, const MailAddress &mailbox, bool last)
         return;
     }
     // The name as headerText() shows it: as it is, or quoted where the standard wants it.
+    // One that a reader would take for encoded words is encoded itself (readers decode them
+    // even inside quotes), and so is one too long for a line.
     const QString shown = mailbox.headerText().chopped(mailbox.address.size() + 3);
-    if (isPlainAscii(mailbox.name) && 1 + shown.size() <= HeaderLine::MaxLine)
+    if (isPlainAscii(mailbox.name) && !mailbox.name.contains(QLatin1String("=?")) &&
+        1 + shown.size() <= HeaderLine::MaxLine)
         line.piece(shown.toLatin1());
     else
         line.phrase(mailbox.name);

@@ -11,10 +11,11 @@ namespace platform::net {
 // To, Cc, Subject, Message-ID and MIME-Version headers; the text as UTF-8 in
 // quoted-printable; with attachments a multipart/mixed body whose file parts are base64 with
 // their MIME type and file name. Names and subjects outside ASCII are written as RFC 2047
-// encoded words, file names outside ASCII as RFC 2231 parameters. Every header is folded
-// (HeaderLine): every line ends with CR LF and is at most 76 characters long, so the message
-// passes any mail server unchanged; only an address too long for a line of its own (which
-// cannot be broken) makes a longer one.
+// encoded words, and so are those holding "=?" (a reader would decode them as written) or a
+// word too long for a line; file names outside ASCII as RFC 2231 parameters. Every header is
+// folded (HeaderLine): every line ends with CR LF and is at most 76 characters long, so the
+// message passes any mail server unchanged; only an address too long for a line of its own
+// (which cannot be broken) makes a longer one.
 //
 // Throws NetError (Kind::BadMessage, Italian text) when an address is not valid
 // (isValidMailAddress), a name or the subject holds a line break or another control

@@ -114,7 +114,7 @@ void SmtpSession::connect()
     try {
         perform("NOOP");
     } catch (...) {
-        m_session.reset();
+        abandon();
         throw;
     }
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
@@ -148,8 +148,8 @@ void SmtpSession::send(const MailMessage &message, const QDateTime &date)
         perform("DATA");
     } catch (...) {
         // After a failure midway the server's state is unknown: the next message starts on a
-        // new connection.
-        close();
+        // new connection, and this one ends without a goodbye the server may never answer.
+        abandon();
         throw;
     }
 }
@@ -210,6 +210,13 @@ void SmtpSession::close() noexcept
     // Cleaning up the handle says QUIT on the open connection.
     m_session.reset();
     m_connected = false;
+}
+
+void SmtpSession::abandon() noexcept
+{
+    if (m_session)
+        m_session->abandonConnection();
+    close();
 }
 
 void SmtpSession::test(const SmtpSettings &settings, std::stop_token stop)

@@ -25,7 +25,9 @@ class CurlSession;
 // Blocking: each call waits until its exchange is over or `stop` is requested (within about a
 // second), so the windows call it from a worker thread; one thread at a time. Every wait of an
 // exchange, the server's answer to each command included, is bounded by the exchange
-// time-out of the settings; the opening of the connection by the connect time-out.
+// time-out of the settings; the opening of the connection by the connect time-out. A failed
+// exchange closes the connection at once, without QUIT, so a failure holds the caller no
+// longer than the time-out it names.
 // Failures throw NetError with an Italian text: refused or failed connection, a secure
 // connection that fails, a refused login (LoginRefused), a refused sender, recipient or
 // message (MailRefused), a message that must not be sent (BadMessage, nothing sent).
@@ -49,6 +51,9 @@ public:
 
 private:
     void perform(const char *what);
+    // Closes the connection without QUIT (after a failure: a stalled server would hold the
+    // goodbye for the whole exchange time-out again).
+    void abandon() noexcept;
     QString refusalReply(int curlCode) const;
 
     SmtpSettings m_settings;

@@ -5,6 +5,7 @@
 #include "platform/net/NetError.h"
 #include "platform/text/Cp1252.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace platform::net {
@@ -15,6 +16,15 @@ QString sendDate(const QDateTime &time)
 {
     return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd"))
                           : QStringLiteral("0000-00-00");
+}
+
+// The text of a field the gateway's code page cannot carry, the character named whole.
+QString unsendable(const QString &value, qsizetype bad)
+{
+    const qsizetype length = value.at(bad).isHighSurrogate() && bad + 1 < value.size() ? 2 : 1;
+    return QStringLiteral("Il carattere «%1» non può essere inviato al gateway SMS: sono "
+                          "ammessi solo i caratteri dell'alfabeto occidentale (Windows-1252).")
+        .arg(value.mid(bad, length));
 }
 
 QString sendTime(const QDateTime &time)
@@ -53,12 +63,24 @@ TSmsResponse TCirloSMS::post(const QList<std::pair<const char *, QString>> &fiel
         // Every field in the gateway's code page, Windows-1252, the one its pages are written
         // in: a text it cannot carry is refused here, before anything is sent.
         FormFields form;
-        for (const auto &[name, value] : fields)
-            form.append({QByteArray(name), text::encodeCp1252(value)});
+        for (const auto &[name, value] : fields) {
+            QByteArray bytes;
+            qsizetype bad = -1;
+            if (!text::tryEncodeCp1252(value, &bytes, &bad))
+                throw std::runtime_error(unsendable(value, bad).toStdString());
+            form.append({QByteArray(name), bytes});
+        }
         const HttpResponse reply = HttpClient(m_options).postForm(
             (m_baseAddress + QStringLiteral("/cgi/cirlosms_gw.php")).toUtf8(), form,
             std::move(stop));
         return parseGatewayReply(reply.body, messagesRead);
+    } catch (const NetError &error) {
+        TSmsResponse failed;
+        failed.ErrorText = QStringLiteral("Error: ") + error.message();
+        using Kind = NetError::Kind;
+        failed.notReached = error.kind() == Kind::Refused || error.kind() == Kind::Unreachable ||
+                            error.kind() == Kind::HostUnknown || error.kind() == Kind::BadAddress;
+        return failed;
     } catch (const std::exception &error) {
         TSmsResponse failed;
         failed.ErrorText = QStringLiteral("Error: ") + QString::fromUtf8(error.what());
@@ -88,12 +110,17 @@ TSmsResponse TCirloSMS::sendSms(const std::optional<TSms> &message, std::stop_to
 
 int TCirloSMS::getCredit(std::stop_token stop) const
 {
-    const TSmsResponse response = post({{"CMD", QStringLiteral("2")},
-                                        {"UID", CirloUser},
-                                        {"PWD", CirloPwd},
-                                        {"VCODE", CirloVAPCODE}},
-                                       std::move(stop));
+    const TSmsResponse response = creditReply(std::move(stop));
     return response.Code == QLatin1String("01") ? response.Value : -1;
+}
+
+TSmsResponse TCirloSMS::creditReply(std::stop_token stop) const
+{
+    return post({{"CMD", QStringLiteral("2")},
+                 {"UID", CirloUser},
+                 {"PWD", CirloPwd},
+                 {"VCODE", CirloVAPCODE}},
+                std::move(stop));
 }
 
 TSmsResponse TCirloSMS::getMessages(std::stop_token stop) const

@@ -23,7 +23,8 @@ namespace platform::net {
 // field sent (text, password, sender ...) and the reply page. A value the code page cannot
 // carry fails the operation before anything is sent. No operation throws for a failed
 // exchange: the response keeps code "00" and ErrorText says "Error: " + why (no connection,
-// time-out, an HTTP error status, an unreadable reply, a text the gateway cannot carry).
+// time-out, an HTTP error status, an unreadable reply, a text the gateway cannot carry);
+// notReached tells a gateway that could not be reached at all.
 // Blocking: the windows call it from a worker thread; a copy may be used on another thread.
 class TCirloSMS {
 public:
@@ -45,6 +46,9 @@ public:
     // The credit when the reply code is "01", else -1. Only asks for the credit: messages
     // waiting at the gateway stay there.
     int getCredit(std::stop_token stop = {}) const;
+    // The credit query's reply as parsed, for a caller that tells "no credit" from a failed
+    // query: with code "01" its Value is the credit.
+    TSmsResponse creditReply(std::stop_token stop = {}) const;
     // The messages received by the account; when some came, they are acknowledged (CMD 5) and
     // a failed acknowledgement leaves "Warning: Ack to server error." in ErrorText.
     TSmsResponse getMessages(std::stop_token stop = {}) const;

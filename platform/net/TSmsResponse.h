@@ -17,6 +17,9 @@ struct TSmsResponse {
     QString Text;
     TSmsList Messages;
     QString ErrorText;
+    // With code "00" and ErrorText: the gateway was never reached (no connection could be
+    // made, its host is unknown or its address not valid), so nothing went.
+    bool notReached = false;
 
     // Sent: code "01" and value 0.
     bool isSent() const { return Code == QLatin1String("01") && Value == 0; }

@@ -5,6 +5,7 @@
 #include "BuildSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +19,7 @@ TestMainWindowServices::TestMainWindowServices(platform::db::Database &database)
     : m_database(database), m_exchange(build::scrambleKey)
 {
     m_exchange.setTransferFolder(m_folders.path());
+    QDir().mkpath(TestMainWindowServices::programFolder());
     const QString settings = m_folders.file(QStringLiteral("settings"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings);

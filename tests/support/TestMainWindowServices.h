@@ -37,6 +37,9 @@ public:
     platform::db::Database &database() override { return m_database; }
     QString dataFolder() const override { return m_folders.file(QStringLiteral("data")); }
     QString photoFolder() const override { return m_folders.file(QStringLiteral("Foto")); }
+    // A private program folder, made with the services and empty: no Setup.ini (the
+    // settings' defaults) until a test writes one there.
+    QString programFolder() const override { return m_folders.file(QStringLiteral("program")); }
     void adoptChildForm(QWidget *form) override;
     bool raiseChildForm(QWidget *form) override;
     bool checkChildFormFits(const QSize &newSize) const override;

@@ -15,7 +15,9 @@ of arrival): {"connection": N, "tls": bool, "auth": user or null, "mail_from": .
 "rcpt_tos": [...], "data": the message bytes as Latin-1 text, and as a mail program shows it:
 "subject", "from", "to", "cc" decoded, "text" (the plain-text part) and "attachments"
 [{"filename", "content_type", "size", "path"}], each attachment's bytes written beside the
-record as "message-NNNN-K-FILENAME"}. Every step of every
+record as "message-NNNN-K-FILENAME"; "from_names", "to_names", "cc_names": each mailbox of
+the header as [display name, address], the name decoded as RFC 2047 reads it (the blank
+between two encoded words dropped, which Python's own address parser keeps)}. Every step of every
 connection is appended to DIR/events, one line each: "connect N", "tls N", "auth N USER ok",
 "auth N USER refused tls|plain", "mail N FROM", "rcpt N TO", "rcpt-refused N TO",
 "data N", "data-refused N", "drop N", "quit N". Passwords are never written anywhere.
@@ -45,13 +47,16 @@ import argparse
 import asyncio
 import json
 import os
+import re
 import ssl
 import subprocess
 import sys
 import threading
 import warnings
 from email import policy
+from email.header import decode_header, make_header
 from email.parser import BytesParser
+from email.utils import getaddresses
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
@@ -147,9 +152,18 @@ class Sink:
         return AuthResult(success=accepted, handled=False)
 
 
+def mailboxes(raw_message, name):
+    """The mailboxes of header NAME as [display name, address], each name decoded by the
+    rules of RFC 2047."""
+    values = [re.sub(r"\r?\n", "", str(v)) for v in raw_message.get_all(name, [])]
+    return [[str(make_header(decode_header(display))), address]
+            for display, address in getaddresses(values)]
+
+
 def decoded(data, prefix):
     """What a mail program shows of the message: headers decoded, the text part as text, each
     attachment written beside the record as PREFIX-N-FILENAME."""
+    raw_message = BytesParser(policy=policy.compat32).parsebytes(data, headersonly=True)
     message = BytesParser(policy=policy.default).parsebytes(data)
     text = message.get_body(preferencelist=("plain",))
     result = {
@@ -157,6 +171,9 @@ def decoded(data, prefix):
         "from": str(message.get("From", "")),
         "to": str(message.get("To", "")),
         "cc": str(message.get("Cc", "")),
+        "from_names": mailboxes(raw_message, "From"),
+        "to_names": mailboxes(raw_message, "To"),
+        "cc_names": mailboxes(raw_message, "Cc"),
         "text": text.get_content() if text is not None else "",
         "attachments": [],
     }

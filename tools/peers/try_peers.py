@@ -11,8 +11,9 @@ Command line (`make peers` builds the programs and runs it on build/):
 It starts the SMTP sink, the exchange server, the SMS gateway and the map service, each on a
 port the system picks, then:
   - Setup.ini of DIR/bin gets [Connessione] Host=127.0.0.1, the exchange server's port and
-    "Gateway SMS" = the gateway's address; the file as it was is kept as Setup.ini.orig and put
-    back when the peers stop;
+    "Gateway SMS" = the gateway's address (the program reads it there); the file as it was is
+    kept as Setup.ini.orig and put back when the peers stop;
+  - the SMS gateway reports a credit and takes every SMS;
   - the options row of DIR/bin/Zelk.fdb gets the SMTP sink as its mail server (port, no login),
     and "agenzia@example.com" as the agency's address where it had none.
 The addresses, the folder where each received mail is stored and the map service's address
@@ -35,6 +36,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
+SMS_CREDIT = 100  # what the fake gateway says is left, so that a sending run may start
 
 
 def cache_value(build, name, default):
@@ -148,8 +150,9 @@ def main():
                      "--key", cache_value(build, "ZELK_SCRAMBLE_KEY", "48271"),
                      "--constant-a", cache_value(build, "ZELK_SCRAMBLE_A", "52845"),
                      "--constant-b", cache_value(build, "ZELK_SCRAMBLE_B", "22719")],
+        # A credit to spend (CMD 2), and every SMS taken and forwarded.
         "sms": [py, os.path.join(HERE, "sms_gateway.py"), "--requests-file",
-                os.path.join(work, "sms.jsonl"), "body:01 0"],
+                os.path.join(work, "sms.jsonl"), "2=body:01 %d" % SMS_CREDIT, "body:01 0"],
         "map": [py, os.path.join(HERE, "map_service.py"), "one-line:44406000:8934000"],
     }
     os.makedirs(os.path.join(work, "exchange"))
@@ -192,8 +195,8 @@ def main():
     print("Fake peers on 127.0.0.1 (they stop at Ctrl-C or after %d s):" % args.lifetime)
     print("  mail server   127.0.0.1:%d, each mail sent lands in %s" % (ports["smtp"], mail))
     print("  exchange      127.0.0.1:%d (Setup.ini points at it)" % ports["exchange"])
-    print("  SMS gateway   %s, each SMS lands in %s" % (summary["sms_gateway"],
-                                                       summary["sms_requests"]))
+    print("  SMS gateway   %s (Setup.ini points at it; credit %d), each SMS lands in %s" %
+          (summary["sms_gateway"], SMS_CREDIT, summary["sms_requests"]))
     print("  map service   %s (configure with -DZELK_MAP_SERVICE_URL=%s to use it)" %
           (summary["map_service"], summary["map_service"]))
     print("Start the program in another terminal: make run")

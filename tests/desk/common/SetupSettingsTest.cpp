@@ -60,6 +60,7 @@ TEST_P(SetupSettingsRead, AppliesDefaultsToWhatIsMissingOrBroken)
     EXPECT_EQ(s.exchangePort, c.port);
     EXPECT_EQ(s.exchangeTimeoutMs, c.timeoutMs);
     EXPECT_EQ(s.supportEmail, QString::fromUtf8(build::supportEmail));
+    EXPECT_EQ(s.smsGatewayAddress, QString::fromUtf8(build::smsGatewayUrl));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,3 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+// The SMS gateway is named where the fake-peers command and the README put it.
+TEST(SetupSettings, TheSmsGatewayComesFromConnessione)
+{
+    tests::ProgramFolder folder;
+    folder.writeSetupIni("[Connessione]\r\nHost=127.0.0.1\r\nGateway SMS = http://127.0.0.1:8080 "
+                         "\r\n");
+    EXPECT_EQ(SetupSettings::read(folder.path()).smsGatewayAddress,
+              QStringLiteral("http://127.0.0.1:8080"));
+}

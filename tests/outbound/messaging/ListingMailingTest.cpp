@@ -1,6 +1,7 @@
 // The listing's sending window against the SMTP sink, the gateway stub and a real database,
 // driven as the listing search hands over to it.
 #include "tests/outbound/messaging/MessagingFixture.h"
+#include "tests/platform/net/MapServicePeer.h"
 #include "tests/platform/net/SmsGatewayStub.h"
 #include "tests/platform/net/SmtpSink.h"
 
@@ -247,15 +248,56 @@ TEST_F(ListingMailing, NoCreditStopsAGatewayRunBeforeTheFirstMessage)
     EXPECT_TRUE(logRowsFromSecondConnection().isEmpty());
 }
 
+// Regression: a gateway that could not be reached, or whose page held no reply, was reported
+// as "Il credito su Cirlo è esaurito", so an agency would buy credit when the address is wrong.
+TEST_F(ListingMailing, AFailedCreditQueryIsNotTakenForNoCredit)
+{
+    const struct {
+        const char *reply; // nullptr: nobody listens at the gateway's address
+        const char *text;
+    } cases[] = {
+        {nullptr, "Attenzione: impossibile collegarsi al gateway SMS.\n\nConnessione rifiutata"},
+        {"2=page:<HTML></HTML>", "Attenzione: la risposta del gateway SMS non contiene l'esito"},
+        {"2=body:99", "Attenzione: username o password errata."},
+    };
+    setOptions({{"SMS_TIPO", 1},
+                {"SMS_DOMAIN", QStringLiteral("u")},
+                {"SMS_ACCOUNT", QStringLiteral("p")}});
+    m_requests << addRequest(QStringLiteral("Anna"), QString(), QStringLiteral("3331234567"));
+    for (const auto &c : cases) {
+        std::optional<tests::SmsGatewayStub> stub;
+        std::optional<tests::ClosedPort> closed;
+        if (c.reply) {
+            stub.emplace(QStringList{QString::fromLatin1(c.reply), QStringLiteral("1=body:01 0")});
+            useGateway(stub->baseAddress());
+        } else {
+            closed.emplace();
+            useGateway(closed->baseAddress());
+        }
+        handOver()->ButtonInviaEMailSMSClick(2);
+        ASSERT_FALSE(errors().isEmpty());
+        EXPECT_TRUE(errors().last().startsWith(QString::fromUtf8(c.text)))
+            << errors().last().toStdString();
+        EXPECT_FALSE(errors().last().contains(QStringLiteral("credito")));
+        if (stub) {
+            EXPECT_EQ(stub->commands(), QStringList{"2"}) << c.reply;
+        }
+    }
+    EXPECT_TRUE(logRowsFromSecondConnection().isEmpty());
+}
+
 TEST_F(ListingMailing, GatewayErrorTexts)
 {
     const struct {
         const char *reply;
         const char *text;
-    } cases[] = {{"1=body:99", "Attenzione: username o password errata."},
-                 {"1=body:01 1", "Attenzione: il messaggio non è stato inoltrato."},
-                 {"1=body:12 0", "Attenzione: Codice di errore: 12,"},
-                 {"1=status:500", "Attenzione: Codice di errore: 00,Error: "}};
+    } cases[] = {
+        {"1=body:99", "Attenzione: username o password errata."},
+        {"1=body:01 1", "Attenzione: il messaggio non è stato inoltrato."},
+        {"1=body:12 0", "Attenzione: Codice di errore: 12,"},
+        {"1=status:500", "Attenzione: la comunicazione con il gateway SMS non è riuscita.\n\n"},
+        {"1=page:<HTML></HTML>",
+         "Attenzione: la risposta del gateway SMS non contiene l'esito della richiesta."}};
     m_requests << addRequest(QStringLiteral("Anna"), QString(), QStringLiteral("3331234567"));
     setOptions({{"SMS_TIPO", 1},
                 {"SMS_DOMAIN", QStringLiteral("u")},

@@ -1,12 +1,11 @@
 #include "tests/outbound/messaging/MessagingFixture.h"
 
-#include "desk/common/FormStorage.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "tests/desk/data/ProgressWindows.h"
+#include "tests/support/TempDir.h"
 
 #include <QImage>
-#include <QSettings>
 
 namespace tests {
 
@@ -133,8 +132,8 @@ void MessagingFixture::useSmtp(quint16 port)
 
 void MessagingFixture::useGateway(const QString &address)
 {
-    desk::common::FormStorage::openSettings()->setValue(QStringLiteral("Connessione/Gateway SMS"),
-                                                        address);
+    writeFile(m_services->programFolder() + QStringLiteral("/Setup.ini"),
+              QStringLiteral("[Connessione]\r\nGateway SMS=%1\r\n").arg(address).toUtf8());
 }
 
 QList<QVariantMap> MessagingFixture::logRowsFromSecondConnection()

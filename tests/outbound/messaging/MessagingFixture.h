@@ -32,7 +32,7 @@ protected:
     // Sets OPZIONI columns (the others keep their values).
     void setOptions(const QVariantMap &values);
     void useSmtp(quint16 port);
-    // The gateway's address for the windows (the program's setting).
+    // The gateway's address for the windows: Setup.ini of the program folder names it.
     void useGateway(const QString &address);
     // RICHIESTE_EMAIL as another seat sees it: a second attachment to the database.
     QList<QVariantMap> logRowsFromSecondConnection();

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <stop_token>
 #include <thread>
@@ -218,6 +219,37 @@ TEST(SmtpSession, ServerStalledAfterDataTimesOutAtTheExchangeTimeOutAndSaysSo)
     EXPECT_TRUE(sink.events().contains(QStringLiteral("stall 1")));
 }
 
+// Regression: after the time-out at the end of a message the session's goodbye (QUIT) waited
+// for the stalled server as long again, so the send took twice the time-out it named.
+TEST(SmtpSession, ServerStalledAfterDataHoldsTheSendNoLongerThanTheTimeOut)
+{
+    using namespace std::chrono;
+    const struct {
+        const char *name;
+        QStringList options;
+    } cases[] = {
+        {"plain", {}},
+        {"STARTTLS", {QStringLiteral("--starttls")}},
+    };
+    for (const auto &c : cases) {
+        SmtpSink sink(QStringList{QStringLiteral("--stall-after-data"), QStringLiteral("100")} +
+                      c.options);
+        auto settings = sink.settings();
+        settings.exchangeTimeout = milliseconds(6000);
+        const auto start = steady_clock::now();
+        {
+            SmtpSession session(settings);
+            EXPECT_EQ(failureOf([&] { session.send(mailTo(QStringLiteral("c@example.it"))); }),
+                      NetError::Kind::Timeout)
+                << c.name;
+            EXPECT_FALSE(session.isConnected()) << c.name;
+        }
+        // The time-out and a generous margin, well short of twice the time-out.
+        EXPECT_LT(steady_clock::now() - start, milliseconds(9000)) << c.name;
+        EXPECT_TRUE(sink.events().contains(QStringLiteral("stall 1"))) << c.name;
+    }
+}
+
 // A stop request used to be honoured only when the server's answer to the message came: the
 // message was then delivered after all.
 TEST(SmtpSession, StopRequestEndsTheWaitForAStalledServer)
@@ -340,4 +372,54 @@ TEST(SmtpSession, LongSubjectNamesAndFileNamesArriveWhole)
                   .toString()
                   .toStdString(),
               fileName.toStdString());
+}
+
+// Regression: a display name holding "=?" (a client's description, as the portal's import
+// fills it) went out as it was, so readers decoded it and showed other text ("Mario
+// =?UTF-8?B?PFJvc3NpPg==?=" read "Mario <Rossi>"); a name of one long word went out as one
+// unbroken header line, beyond the 76 characters every line keeps to.
+TEST(SmtpSession, DisplayNamesReadBackAsTheyWereOnLinesWithinTheLimit)
+{
+    const QString longWord(128, QLatin1Char('A'));
+    const QString names[] = {
+        QStringLiteral("Mario =?UTF-8?B?PFJvc3NpPg==?="),
+        QStringLiteral("=?ISO-8859-1?Q?Rossi?="),
+        QStringLiteral("Rossi, =?UTF-8?Q?Mario?= & Figli"),
+        QStringLiteral("Immobiliare =?UTF-8?B?QWdlbnppYQ==?= di via Garibaldi, Forlì e Cesena"),
+        longWord,
+        QStringLiteral("Immobiliare ") + longWord + QStringLiteral(" S.r.l."),
+        QString(1000, QLatin1Char('b')),
+        QStringLiteral("Città") + longWord,
+        QStringLiteral("Mario Rossi"), // as before: plain words stay plain
+    };
+    SmtpSink sink;
+    SmtpSession session(sink.settings());
+    for (const QString &name : names) {
+        MailMessage m = mailTo(QStringLiteral("c@example.it"));
+        m.to.first().name = name;
+        m.cc = {{name, QStringLiteral("copia@example.it")}};
+        session.send(m);
+    }
+    session.close();
+    ASSERT_TRUE(sink.waitForMessages(int(std::size(names))));
+    const QList<QJsonObject> messages = sink.messages();
+    const auto mailbox = [](const QString &name, const char *address) {
+        return QJsonArray{QJsonArray{name, QString::fromLatin1(address)}};
+    };
+    for (qsizetype i = 0; i < qsizetype(std::size(names)); ++i) {
+        const QString &name = names[i];
+        const QJsonObject &message = messages.at(i);
+        EXPECT_EQ(message.value("to_names").toArray(), mailbox(name, "c@example.it"))
+            << name.toStdString() << " read as "
+            << QJsonDocument(message.value("to_names").toArray()).toJson().toStdString();
+        EXPECT_EQ(message.value("cc_names").toArray(), mailbox(name, "copia@example.it"))
+            << name.toStdString();
+        const QString data = message.value("data").toString();
+        const QString head = data.left(data.indexOf(QStringLiteral("\r\n\r\n")));
+        for (const QString &line : head.split(QStringLiteral("\r\n")))
+            EXPECT_LE(line.size(), 76) << name.left(40).toStdString() << ": " << line.toStdString();
+        if (name.contains(QStringLiteral("=?"))) {
+            EXPECT_FALSE(head.contains(name)) << "sent as it is: " << name.toStdString();
+        }
+    }
 }

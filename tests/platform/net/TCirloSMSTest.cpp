@@ -1,4 +1,5 @@
 #include "platform/net/TCirloSMS.h"
+#include "tests/platform/net/MapServicePeer.h"
 #include "tests/platform/net/SmsGatewayStub.h"
 
 #include <gtest/gtest.h>
@@ -179,7 +180,25 @@ TEST(TCirloSMS, TextTheGatewayCannotCarryIsRefusedBeforeSending)
     EXPECT_EQ(response.Code, QStringLiteral("00"));
     EXPECT_TRUE(response.ErrorText.startsWith(QStringLiteral("Error: ")))
         << response.ErrorText.toStdString();
+    // Said of a message to send, not of one to store.
+    EXPECT_TRUE(response.ErrorText.contains(QStringLiteral("«\u2192» non può essere inviato")))
+        << response.ErrorText.toStdString();
+    EXPECT_FALSE(response.notReached);
     EXPECT_TRUE(stub.requests().isEmpty());
+}
+
+// A gateway nobody answers at is told from an exchange that failed once it was reached.
+TEST(TCirloSMS, AGatewayNotReachedIsToldFromAFailedExchange)
+{
+    tests::ClosedPort closed;
+    TCirloSMS unreachable(closed.baseAddress(), TCirloSMS::defaultOptions());
+    const auto notReached = unreachable.sendSms(TSms{});
+    EXPECT_EQ(notReached.Code, QStringLiteral("00"));
+    EXPECT_TRUE(notReached.notReached) << notReached.ErrorText.toStdString();
+    for (const char *reply : {"status:500", "close", "page:<HTML></HTML>"}) {
+        SmsGatewayStub stub({QString::fromLatin1(reply)});
+        EXPECT_FALSE(client(stub).sendSms(TSms{}).notReached) << reply;
+    }
 }
 
 // Random bytes for a reply used to read "L'indirizzo del server ... non è valido".
