@@ -16,10 +16,10 @@ namespace platform::scheduler {
 // The base of the week and month views: a title, a row of day names (Monday first) and a grid
 // of day cells, each with its title and one line per appointment that starts that day ("HH:mm"
 // and the description's first line), as many as the cell can show. A cell title too wide for
-// its cell goes on up to three lines, broken between words, the same number for every cell. A click
-// selects the day under it; a double click on a line names that line's appointment. The views hold
-// no appointments of their own: they show what the manager holds and ask it to load the days they
-// show. GUI thread only.
+// its cell goes on up to three lines, broken between words, the same number for every cell.
+// A click selects the day under it; a double click on a line names that line's appointment.
+// The views hold no appointments of their own: they show what the manager holds and ask it to
+// load the days they show. GUI thread only.
 class GlanceView : public QWidget {
     Q_OBJECT
 

@@ -1,7 +1,7 @@
 // Draws the main window at its default size (1024 × 740) with an export's save dialog over it,
 // with the help window offline (our page "Pagina non raggiungibile") and with a maximised child
-// before and after the main window grows, into PNG files of the folder given as argument. Run it under Xvfb to look at the
-// windows as the desktop shows them:
+// before and after the main window grows, into PNG files of the folder given as argument. Run
+// it under Xvfb to look at the windows as the desktop shows them:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/shell_screenshots docs/screenshots
 #include "desk/common/OpenChildForm.h"
 #include "desk/listings/TFormRicercaAnnunci.h"
