@@ -18,10 +18,14 @@ QDate AgendaNavigation::step(const QDate &date, AgendaTab tab, int direction)
 std::pair<QTime, QTime> AgendaNavigation::proposedTimes(const QDateTime &now)
 {
     const QTime start(now.time().hour(), now.time().minute());
-    const QDateTime end = QDateTime(now.date(), start).addSecs(2 * 3600);
-    if (end.date() != now.date())
-        return {start, QTime(23, 59)};
-    return {start, end.time()};
+    return {start, endAfter(start, kProposedDurationSecs)};
+}
+
+QTime AgendaNavigation::endAfter(const QTime &start, int seconds)
+{
+    const int last = QTime(23, 59).msecsSinceStartOfDay() / 1000;
+    const int end = start.msecsSinceStartOfDay() / 1000 + qMax(0, seconds);
+    return QTime::fromMSecsSinceStartOfDay(qMin(end, last) * 1000);
 }
 
 } // namespace desk::agenda

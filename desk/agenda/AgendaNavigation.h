@@ -18,10 +18,14 @@ public:
     // last day of a shorter month when the day does not exist there); direction -1 or 1.
     static QDate step(const QDate &date, AgendaTab tab, int direction);
 
+    static constexpr int kProposedDurationSecs = 2 * 3600;
+
     // The start and end times the new-appointment box proposes at a moment: the moment's time
-    // and two hours later, but never past 23:59 of the same day (an end that wrapped to the
-    // small hours would lie before the start).
+    // and endAfter() it by the proposed two hours.
     static std::pair<QTime, QTime> proposedTimes(const QDateTime &now);
+    // The end `seconds` after a start, but never past 23:59 of the same day (an end that
+    // wrapped to the small hours would lie before the start).
+    static QTime endAfter(const QTime &start, int seconds);
 };
 
 } // namespace desk::agenda

@@ -12,7 +12,8 @@ AgendaSchedule::AgendaSchedule(platform::db::Database &database, Clock clock, QW
                                QObject *parent)
     : QObject(parent), m_database(database),
       m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); }),
-      m_store(database), m_manager(m_store, m_clock), m_reminder(database, m_manager, dialogOwner),
+      m_store(database), m_manager(m_store, m_clock),
+      m_reminder(database, m_manager, dialogOwner, m_clock),
       m_reminders(
           m_manager,
           [this](const platform::scheduler::Appointment &appointment, int &snooze, bool &dismiss) {

@@ -16,8 +16,10 @@ using platform::scheduler::Appointment;
 
 AppointmentReminder::AppointmentReminder(platform::db::Database &database,
                                          platform::scheduler::ScheduleManager &manager,
-                                         QWidget *dialogOwner)
-    : m_database(database), m_manager(manager), m_dialogOwner(dialogOwner)
+                                         QWidget *dialogOwner, Clock clock)
+    : m_database(database), m_manager(manager), m_dialogOwner(dialogOwner),
+      m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); }),
+      m_keyboard(m_clock)
 {
 }
 
@@ -33,9 +35,10 @@ void AppointmentReminder::alarm(const Appointment &appointment, int &snoozeMinut
     // A dialog for it is open already: the service's proposal stays as it came.
     if (m_open.contains(appointment.id))
         return;
-    // A modal window is open, maybe being typed in: the reminder would take its keyboard.
-    // It comes back after the shortest delay and shows once that window has closed.
-    if (waitsForModalWindow()) {
+    // A modal window is open, or the user is typing in a window: the reminder would take the
+    // keyboard. It comes back after the shortest delay and shows once that window has closed
+    // or the typing has paused.
+    if (waitsForModalWindow() || m_keyboard.typedWithin(kTypingPauseSeconds)) {
         snoozeMinutes = kModalRetryMinutes;
         dismiss = false;
         return;
@@ -59,7 +62,7 @@ void AppointmentReminder::show(const Appointment &appointment, int &snoozeMinute
         return;
     }
 
-    auto dialog = std::make_unique<TFormScadenzaAppuntamento>(m_dialogOwner.data());
+    auto dialog = std::make_unique<TFormScadenzaAppuntamento>(m_dialogOwner.data(), m_clock);
     if (row->hasListing()) {
         dialog->showListing(
             AppointmentText::clientText(row->listingClient, row->listingClientPhone1,

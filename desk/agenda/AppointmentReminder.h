@@ -1,9 +1,14 @@
 #pragma once
 
+#include "desk/agenda/KeyboardActivity.h"
+
+#include <QDateTime>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 namespace platform::db {
 class Database;
@@ -27,15 +32,23 @@ namespace desk::agenda {
 // at another seat) shows nothing, is dropped from the schedule and is never written again.
 // Errors go to the error box.
 //
-// While a modal window other than a reminder is open (a question, an editor's dialog being
-// typed in), no dialog shows: the alarm asks to be raised again after kModalRetryMinutes and
-// writes nothing. GUI thread only.
+// The dialog would take the keyboard of whatever the user is typing in, and its next Enter
+// would answer it. So no dialog shows while a modal window other than a reminder is open (a
+// question, an editor's dialog), nor while the user types in another window of the program
+// (a key less than kTypingPauseSeconds ago, by the clock): the alarm asks to be raised again
+// after kModalRetryMinutes and writes nothing. The dialog itself takes no Enter in its first
+// moment (TFormScadenzaAppuntamento). GUI thread only.
 class AppointmentReminder {
 public:
-    static constexpr int kModalRetryMinutes = 1;
+    using Clock = std::function<QDateTime()>;
 
+    static constexpr int kModalRetryMinutes = 1;
+    static constexpr int kTypingPauseSeconds = 5;
+
+    // clock: the current moment (the system's clock when empty).
     AppointmentReminder(platform::db::Database &database,
-                        platform::scheduler::ScheduleManager &manager, QWidget *dialogOwner);
+                        platform::scheduler::ScheduleManager &manager, QWidget *dialogOwner,
+                        Clock clock = {});
 
     // The reminder service's handler.
     void alarm(const platform::scheduler::Appointment &appointment, int &snoozeMinutes,
@@ -52,6 +65,8 @@ private:
     platform::db::Database &m_database;
     platform::scheduler::ScheduleManager &m_manager;
     QPointer<QWidget> m_dialogOwner;
+    Clock m_clock;
+    KeyboardActivity m_keyboard;
     QSet<QString> m_open;
 };
 

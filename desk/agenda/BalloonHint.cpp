@@ -1,9 +1,16 @@
 #include "desk/agenda/BalloonHint.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace desk::agenda {
+
+namespace {
+
+constexpr int kGap = 6; // between the anchor and the balloon
+
+} // namespace
 
 BalloonHint::BalloonHint(QWidget *parent) : QFrame(parent, Qt::ToolTip)
 {
@@ -32,8 +39,15 @@ void BalloonHint::showAt(QWidget *anchor, const QString &title, const QString &t
     m_title->setText(title);
     m_text->setText(text);
     adjustSize();
-    if (anchor)
-        move(anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height())));
+    if (anchor) {
+        QPoint at = anchor->mapToGlobal(QPoint(anchor->width() + kGap, 0));
+        if (const QScreen *screen = anchor->screen()) {
+            const QRect room = screen->availableGeometry();
+            at.setX(qMax(room.left(), qMin(at.x(), room.right() + 1 - width())));
+            at.setY(qMax(room.top(), qMin(at.y(), room.bottom() + 1 - height())));
+        }
+        move(at);
+    }
     show();
     raise();
     m_timer.start(milliseconds);

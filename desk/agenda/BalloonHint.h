@@ -15,7 +15,8 @@ class BalloonHint : public QFrame {
 public:
     explicit BalloonHint(QWidget *parent = nullptr);
 
-    // Shows the balloon below `anchor` for `milliseconds`.
+    // Shows the balloon for `milliseconds` beside `anchor`: right of it, level with its top,
+    // so that what lies below the anchor stays in view; kept on the anchor's screen.
     void showAt(QWidget *anchor, const QString &title, const QString &text, int milliseconds);
     void hideHint();
 

@@ -178,6 +178,14 @@ QWidget *TFormAppuntamenti::buildLeftPanel()
     m_endTime = new QTimeEdit(box);
     m_endTime->setObjectName(QStringLiteral("DateTimePicker3"));
     m_endTime->setDisplayFormat(QStringLiteral("HH:mm"));
+    // The end keeps the span it has from the start (two hours, as proposed, until the user
+    // or a selection gives another): a changed start moves it along.
+    connect(m_startTime, &QTimeEdit::timeChanged, this, [this](QTime start) {
+        const QSignalBlocker following(m_endTime);
+        m_endTime->setTime(AgendaNavigation::endAfter(start, m_spanSecs));
+    });
+    connect(m_endTime, &QTimeEdit::timeChanged, this,
+            [this](QTime end) { m_spanSecs = qMax(0, m_startTime->time().secsTo(end)); });
     auto *times = new QGridLayout;
     times->addWidget(new QLabel(QStringLiteral("Data:"), box), 0, 0);
     times->addWidget(m_date, 0, 1, 1, 3);
@@ -361,6 +369,8 @@ void TFormAppuntamenti::formShow()
     const auto [start, end] = AgendaNavigation::proposedTimes(moment);
     m_startTime->setTime(start);
     m_endTime->setTime(end);
+    // Late in the day the proposed end stops at 23:59; an earlier start gets the two hours.
+    m_spanSecs = AgendaNavigation::kProposedDurationSecs;
     const int first = m_dayView->rows().firstWholeHourNotBefore(QTime(8, 0));
     m_dayView->scrollToRow(first);
 }

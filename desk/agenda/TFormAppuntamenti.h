@@ -116,6 +116,7 @@ private:
     int m_linkedRequestId = 0;
     QString m_listingHiddenText;
     QString m_deletable;
+    int m_spanSecs = AgendaNavigation::kProposedDurationSecs; // the end's distance from the start
 
     QCalendarWidget *m_calendar = nullptr;
     QDateEdit *m_date = nullptr;

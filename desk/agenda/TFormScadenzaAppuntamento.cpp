@@ -63,7 +63,9 @@ QFrame *recordPanel(const char *name, const QString &title, const char *clientNa
 
 } // namespace
 
-TFormScadenzaAppuntamento::TFormScadenzaAppuntamento(QWidget *parent) : QDialog(parent)
+TFormScadenzaAppuntamento::TFormScadenzaAppuntamento(QWidget *parent, Clock clock)
+    : QDialog(parent),
+      m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("FormScadenzaAppuntamento"));
     setWindowTitle(QStringLiteral("Scadenza Appuntamento"));
@@ -113,6 +115,11 @@ TFormScadenzaAppuntamento::TFormScadenzaAppuntamento(QWidget *parent) : QDialog(
     layout->addWidget(m_panelListing);
     layout->addWidget(m_panelRequest);
     layout->addWidget(panel, 1);
+
+    // The keys reach the control with the focus first, the Conferma button included.
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
 }
 
 void TFormScadenzaAppuntamento::showListing(const QString &client, const QString &description)
@@ -148,6 +155,36 @@ int TFormScadenzaAppuntamento::snoozeMinutes() const
 bool TFormScadenzaAppuntamento::remindAgain() const
 {
     return m_remind->isChecked();
+}
+
+void TFormScadenzaAppuntamento::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_shownAt = m_clock();
+}
+
+bool TFormScadenzaAppuntamento::inGrace() const
+{
+    return !m_shownAt.isValid() || m_clock() < m_shownAt.addMSecs(kGraceMs);
+}
+
+bool TFormScadenzaAppuntamento::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+         type == QEvent::ShortcutOverride) &&
+        inGrace()) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Space:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormScadenzaAppuntamento::keyPressEvent(QKeyEvent *event)

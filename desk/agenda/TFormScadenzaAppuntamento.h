@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
+
+#include <functional>
 
 class QCheckBox;
 class QFrame;
@@ -16,11 +19,19 @@ namespace desk::agenda {
 // it concerns (each panel only when linked), the appointment's times and text, and "Ricordamelo
 // fra" with the minutes of the next reminder. Conferma, Esc and the close box all close it the
 // same way; the caller reads the tick and the minutes afterwards.
+//
+// In its first kGraceMs after it shows (by the clock) it takes no Enter, Esc or space bar: a
+// key the user meant for the window they were typing in answers nothing here.
 class TFormScadenzaAppuntamento : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFormScadenzaAppuntamento(QWidget *parent = nullptr);
+    using Clock = std::function<QDateTime()>;
+
+    static constexpr int kGraceMs = 1000;
+
+    // clock: the current moment (the system's clock when empty).
+    explicit TFormScadenzaAppuntamento(QWidget *parent = nullptr, Clock clock = {});
 
     // Shows the panel with the texts; the panels start hidden.
     void showListing(const QString &client, const QString &description);
@@ -32,9 +43,15 @@ public:
     bool remindAgain() const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    bool inGrace() const;
+
+    Clock m_clock;
+    QDateTime m_shownAt;
     QFrame *m_panelListing = nullptr;
     QFrame *m_panelRequest = nullptr;
     QLineEdit *m_listingClient = nullptr;

@@ -10,6 +10,7 @@
 #include "desk/searches/SearchGrid.h"
 #include "desk/searches/SearchMenuItems.h"
 
+#include "desk/common/BackgroundCall.h"
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/GatewayPassword.h"
 #include "desk/common/MainWindowServices.h"
@@ -22,6 +23,7 @@
 
 #include "platform/net/MailClientLauncher.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,6 +33,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace desk::clients {
 
@@ -444,8 +447,31 @@ void TFormRicercaClienti::deleteClient()
     }
 }
 
+bool TFormRicercaClienti::canClose()
+{
+    return !m_handingOver;
+}
+
+void TFormRicercaClienti::handToMailClient(const platform::net::MailDraft &draft,
+                                           const QStringList &bcc)
+{
+    // xdg-email may wait until the mail client's window closes: the wait runs off the GUI
+    // thread, so that the program keeps painting, and meanwhile this window neither closes
+    // nor hands another draft over.
+    m_handingOver = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto done = qScopeGuard([this] {
+        QApplication::restoreOverrideCursor();
+        m_handingOver = false;
+    });
+    common::runInBackground(
+        [draft, bcc] { platform::net::MailClientLauncher().compose(draft, bcc); });
+}
+
 void TFormRicercaClienti::MenuInviaEMailSMSClick(int tag)
 {
+    if (m_handingOver)
+        return;
     const bool sms = tag == 1 || tag == 11;
     const bool allShown = tag < 10;
     if (sms)
@@ -492,7 +518,7 @@ void TFormRicercaClienti::MenuInviaEMailSMSClick(int tag)
         return;
     }
     const ClientRecipients::Handover mail = recipients.handover(allShown, m_options.agencyEmail);
-    platform::net::MailClientLauncher().compose(mail.draft, mail.bcc);
+    handToMailClient(mail.draft, mail.bcc);
     if (recipients.invalidCount() > 0)
         prompter().information(windowTitle(),
                                QStringLiteral("Clienti esclusi per un indirizzo non valido: %1")

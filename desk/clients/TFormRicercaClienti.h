@@ -11,6 +11,10 @@
 
 #include <functional>
 
+namespace platform::net {
+struct MailDraft;
+}
+
 class QAction;
 class QButtonGroup;
 class QLineEdit;
@@ -78,6 +82,7 @@ public:
     bool locateClient(int clientId);
 
 protected:
+    bool canClose() override;
     bool hasRows() const override;
     void updateOwnButtons(bool rows) override;
     void loadAtFirstShowing() override;
@@ -91,6 +96,7 @@ private:
     bool sortRows(const QString &field, searches::SortState state);
     QVariant currentValue(const char *field) const;
     bool closeEditorOf(int clientId);
+    void handToMailClient(const platform::net::MailDraft &draft, const QStringList &bcc);
 
     common::ClientSaveReceivers::Registration m_clientSaves{
         common::ClientSaveReceiver::Role::ClientSearch, this};
@@ -100,6 +106,7 @@ private:
     QString m_sortField;
     searches::SortState m_sortState = searches::SortState::Unsorted;
     PickReceiver m_pick;
+    bool m_handingOver = false; // a draft is on its way to the mail client
 
     QList<QLineEdit *> m_edits; // descr, phone, e-mail, address, city, referent
     QButtonGroup *m_owners = nullptr;

@@ -59,7 +59,7 @@ const QList<SearchGrid::Column> &gridColumns()
                                                       {"LOCALITA", 110},
                                                       {"RIFERIMENTO", 80},
                                                       {"PRIORITA", 70},
-                                                      {"PREZZO", 80},
+                                                      {"PREZZO", 100},
                                                       {"NOTE_PREZZO", 110},
                                                       {"SPESE_COND_MENSILI", 0},
                                                       {"MQ", 40},

@@ -37,7 +37,7 @@ const QList<SearchGrid::Column> &gridColumns()
     static const QList<SearchGrid::Column> columns = {{"CLIENTE", 150},
                                                       {"N_INCROCI", 0},
                                                       {"N_INVII", 0},
-                                                      {"DATA_ULT_INVIO", 0},
+                                                      {"DATA_ULT_INVIO", 120},
                                                       {"TIPOLOGIE_ANNUNCIO", 250},
                                                       {"TIPOLOGIE_IMMOBILE", 250},
                                                       {"COMUNI", 250},

@@ -6,6 +6,7 @@
 #include "desk/common/SystemPaths.h"
 #include "desk/common/TFormAttesa.h"
 #include "desk/common/TFormMessage.h"
+#include "desk/common/WindowPlacement.h"
 #include "desk/shell/ExportPlan.h"
 #include "platform/export/GridExporter.h"
 #include "platform/export/GridSnapshot.h"
@@ -128,7 +129,10 @@ void GridExport::exportGrid(QAbstractItemView *grid, ExportFormat format, const 
 
 QString GridExport::askTargetFile(QAbstractItemView *grid, const ExportPlan &plan)
 {
-    QFileDialog dialog(grid->window(), QStringLiteral("Salva con nome"));
+    // Over the main window: a grid may lie in no window at all (the listing search's export
+    // grid is never shown), and a dialog over it would open in the screen's corner.
+    QWidget *over = common::mainWindow() ? common::mainWindow() : grid->window();
+    QFileDialog dialog(over, QStringLiteral("Salva con nome"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The overwrite question goes through the prompter, after the extension is settled.

@@ -114,6 +114,10 @@ TFormMain::TFormMain(StartResult start, QWidget *parent)
     m_clientArea = new ClientArea([this] { return clientSize(); }, kToolbarHeight, central);
     m_clientArea->setBackgroundTile(ShellPictures::backgroundTile());
     m_clientArea->setLogo(ShellPictures::defaultLogo());
+    // A closed child window hands the front to the one that was active before it (the
+    // editor whose town picker closes, the list whose record editor closes), not to the
+    // oldest one.
+    m_clientArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     layout->addWidget(m_clientArea, 1);
     setCentralWidget(central);
 

@@ -403,6 +403,7 @@ bool MailingForm::loadOptionsAndTestSmtp()
 {
     m_options = desk::options::MessagingOptions::read(*m_transaction);
     m_subject->setText(MessageTexts::withAgency(m_options.subjectTemplate, m_options.agencyName));
+    m_subject->setCursorPosition(0); // a subject longer than its box shows from its start
     m_emailText->setPlainText(
         MessageTexts::withAgency(m_options.emailTemplate, m_options.agencyName));
     m_smsText->setPlainText(MessageTexts::withAgency(m_options.smsTemplate, m_options.agencyName));

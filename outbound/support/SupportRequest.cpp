@@ -89,7 +89,10 @@ SupportRoute SupportRequest::send(const QString &subject, const QString &message
         if (desk::common::mainWindowServices().remoteTransaction(command).code == 0)
             return SupportRoute::Exchange;
     }
-    m_launcher.compose(SupportTexts::draft(m_agency, m_mailbox, subject, message));
+    // The mail client may keep xdg-email waiting until its window closes: a blocking call too.
+    const platform::net::MailDraft draft =
+        SupportTexts::draft(m_agency, m_mailbox, subject, message);
+    m_runBlocking([&] { m_launcher.compose(draft); });
     return SupportRoute::MailClient;
 }
 

@@ -46,8 +46,9 @@ enum class SupportRoute {
 // (when it cannot be reached, straight to the mail client), otherwise with the exchange
 // command "RichiestaAssistenza" (any code but 0: the mail client). Throws, with an Italian
 // text, when the mail server refuses the message or the mail client cannot be started: the
-// request is then not sent and the caller keeps what the user typed. `sendMail` runs a
-// blocking mail-server call (the window runs it off the GUI thread).
+// request is then not sent and the caller keeps what the user typed. `runBlocking` runs the
+// blocking calls, to the mail server and the hand-over to the mail client (the window runs
+// them off the GUI thread).
 class SupportRequest {
 public:
     using Runner = std::function<void(const std::function<void()> &)>;

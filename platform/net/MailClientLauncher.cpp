@@ -3,7 +3,9 @@
 #include "platform/net/MailAddress.h"
 #include "platform/net/NetError.h"
 
+#include <QCoreApplication>
 #include <QProcess>
+#include <QThread>
 
 #include <utility>
 
@@ -49,8 +51,13 @@ void MailClientLauncher::compose(const MailDraft &draft, const QStringList &bcc)
                            .arg(m_program));
     }
     if (!process->waitForFinished(kHandOverDeadlineMs)) {
-        // Still running: the mail client holds the draft in its window.
+        // Still running: the mail client holds the draft in its window. The process frees
+        // itself when it ends, in the application's event loop: a worker thread of the pool
+        // runs none, so there its signal would never come.
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        if (QCoreApplication *app = QCoreApplication::instance();
+            app && process->thread() != app->thread())
+            process->moveToThread(app->thread());
         return;
     }
     const bool normal = process->exitStatus() == QProcess::NormalExit;

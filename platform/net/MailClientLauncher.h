@@ -34,8 +34,9 @@ public:
     // draft is handed over (at most kHandOverDeadlineMs: a mail client that keeps it waiting
     // longer has the draft open, and is left running). Throws NetError (BadMessage as above;
     // Other with an Italian text when the program cannot be started or ends with a status
-    // other than 0, e.g. 3 when no mail program is set up). Blocks the calling thread, which
-    // must run an event loop when the deadline may pass (the process then frees itself there).
+    // other than 0, e.g. 3 when no mail program is set up). Blocks the calling thread: the
+    // windows run it off the GUI thread (a mail client may keep xdg-email waiting until its
+    // window closes). A process left running frees itself in the application's event loop.
     void compose(const MailDraft &draft, const QStringList &bcc = {}) const;
 
     static constexpr int kStartDeadlineMs = 5000;

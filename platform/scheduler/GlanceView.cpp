@@ -14,6 +14,8 @@ const QColor kCellTitleColour(230, 230, 230);
 const QColor kSelectedTitleColour(150, 188, 250);
 const QColor kOutsideColour(242, 242, 242);
 const QColor kGridColour(170, 170, 170);
+constexpr int kMaxCellTitleLines = 3;
+constexpr int kCellTitlePadding = 3; // each side
 
 } // namespace
 
@@ -103,6 +105,34 @@ QString GlanceView::cellTitle(const QDate &day) const
     return m_cellTitleFormatter ? m_cellTitleFormatter(day) : defaultCellTitle(day);
 }
 
+QStringList GlanceView::cellTitleLines(const QDate &day) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int room = cellRect(day).width() - 2 * kCellTitlePadding;
+    const QStringList words = cellTitle(day).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList lines;
+    for (const QString &word : words) {
+        const QString joined = lines.isEmpty() ? word : lines.last() + QLatin1Char(' ') + word;
+        // The last line takes the rest of the words, to be elided.
+        if (lines.isEmpty() ||
+            (metrics.horizontalAdvance(joined) > room && lines.size() < kMaxCellTitleLines))
+            lines << word;
+        else
+            lines.last() = joined;
+    }
+    for (QString &line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, room);
+    return lines;
+}
+
+int GlanceView::cellTitleHeight() const
+{
+    qsizetype lines = 1;
+    for (QDate day = firstDate(); day <= lastDate(); day = day.addDays(1))
+        lines = std::max(lines, cellTitleLines(day).size());
+    return int(lines) * lineHeight() + 1;
+}
+
 void GlanceView::selectDate(const QDate &day)
 {
     if (m_selected.size() == 1 && m_selected.front() == day)
@@ -152,18 +182,25 @@ QList<Appointment> GlanceView::lines(const QDate &day) const
     return result;
 }
 
-int GlanceView::visibleLines(const QRect &cell) const
+int GlanceView::visibleLines(const QRect &cell, int titleHeight) const
 {
-    return std::max(0, (cell.height() - lineHeight() - 2) / lineHeight());
+    return std::max(0, (cell.height() - titleHeight - 1) / lineHeight());
+}
+
+QRect GlanceView::lineBox(const QRect &cell, int titleHeight, int line) const
+{
+    return QRect(cell.left() + 2, cell.top() + titleHeight + 1 + line * lineHeight(),
+                 cell.width() - 4, lineHeight());
 }
 
 QRect GlanceView::lineRect(const QDate &day, int line) const
 {
     const QRect cell = cellRect(day);
-    if (cell.isNull() || line < 0 || line >= visibleLines(cell) || line >= lines(day).size())
+    const int titleHeight = cellTitleHeight();
+    if (cell.isNull() || line < 0 || line >= visibleLines(cell, titleHeight) ||
+        line >= lines(day).size())
         return {};
-    return QRect(cell.left() + 2, cell.top() + lineHeight() + 2 + line * lineHeight(),
-                 cell.width() - 4, lineHeight());
+    return lineBox(cell, titleHeight, line);
 }
 
 QDate GlanceView::dateAt(const QPoint &pos) const
@@ -205,24 +242,30 @@ void GlanceView::paintEvent(QPaintEvent *event)
                    Qt::AlignCenter, m_dayNames.value(column));
     }
 
+    const int titleHeight = cellTitleHeight();
     for (QDate day = firstDate(); day <= lastDate(); day = day.addDays(1)) {
         const QRect cell = cellRect(day);
         const bool selected = m_selected.contains(day);
         if (!isInPeriod(day))
             p.fillRect(cell, kOutsideColour);
-        const QRect head(cell.left(), cell.top(), cell.width(), lineHeight() + 1);
+        const QRect head(cell.left(), cell.top(), cell.width(), titleHeight);
         p.fillRect(head, selected ? kSelectedTitleColour : kCellTitleColour);
         p.setPen(isInPeriod(day) ? text : QColor(130, 130, 130));
-        p.drawText(head.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   fontMetrics().elidedText(cellTitle(day), Qt::ElideRight, head.width() - 6));
+        const QStringList titleLines = cellTitleLines(day);
+        for (qsizetype i = 0; i < titleLines.size(); ++i) {
+            const QRect line(head.left() + kCellTitlePadding, head.top() + int(i) * lineHeight(),
+                             head.width() - 2 * kCellTitlePadding, lineHeight() + 1);
+            p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, titleLines.at(i));
+        }
         const QList<Appointment> shown = lines(day);
-        const int room = visibleLines(cell);
+        const int room = visibleLines(cell, titleHeight);
         for (int i = 0; i < shown.size() && i < room; ++i) {
             QString line = shown[i].start.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') +
                            shown[i].description.section(QLatin1Char('\n'), 0, 0).trimmed();
             if (i == room - 1 && shown.size() > room)
                 line = QStringLiteral("… e altri %1").arg(shown.size() - i);
-            p.drawText(lineRect(day, i).adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+            p.drawText(lineBox(cell, titleHeight, i).adjusted(2, 0, 0, 0),
+                       Qt::AlignLeft | Qt::AlignVCenter,
                        fontMetrics().elidedText(line, Qt::ElideRight, cell.width() - 8));
         }
         p.setPen(kGridColour);
@@ -249,7 +292,7 @@ void GlanceView::mouseDoubleClickEvent(QMouseEvent *event)
     const QDate day = dateAt(pos);
     if (day.isValid()) {
         const QList<Appointment> shown = lines(day);
-        const int room = visibleLines(cellRect(day));
+        const int room = visibleLines(cellRect(day), cellTitleHeight());
         for (int i = 0; i < shown.size(); ++i) {
             // The last line of a full cell counts the appointments it cannot show.
             const bool overflow = i == room - 1 && shown.size() > room;

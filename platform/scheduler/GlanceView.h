@@ -15,10 +15,11 @@ namespace platform::scheduler {
 
 // The base of the week and month views: a title, a row of day names (Monday first) and a grid
 // of day cells, each with its title and one line per appointment that starts that day ("HH:mm"
-// and the description's first line), as many as the cell can show. A click selects the day
-// under it; a double click on a line names that line's appointment. The views hold no
-// appointments of their own: they show what the manager holds and ask it to load the days
-// they show. GUI thread only.
+// and the description's first line), as many as the cell can show. A cell title too wide for
+// its cell goes on up to three lines, broken between words, the same number for every cell.
+// A click selects the day under it; a double click on a line names that line's appointment.
+// The views hold no appointments of their own: they show what the manager holds and ask it to
+// load the days they show. GUI thread only.
 class GlanceView : public QWidget {
     Q_OBJECT
 
@@ -44,6 +45,8 @@ public:
     const QStringList &dayNames() const { return m_dayNames; }
     QString title() const;
     QString cellTitle(const QDate &day) const;
+    // The cell title as drawn: its lines, each elided only when one word is wider than the cell.
+    QStringList cellTitleLines(const QDate &day) const;
 
     // The selected days (one, the one clicked; none at first and after the shown days change).
     const QList<QDate> &selectedDates() const { return m_selected; }
@@ -87,8 +90,10 @@ private:
     int titleHeight() const;
     int dayNamesHeight() const;
     int lineHeight() const;
+    int cellTitleHeight() const;
     QDate dateAt(const QPoint &pos) const;
-    int visibleLines(const QRect &cell) const;
+    int visibleLines(const QRect &cell, int titleHeight) const;
+    QRect lineBox(const QRect &cell, int titleHeight, int line) const;
     void ensureLoaded();
 
     int m_rows = 1;

@@ -3,6 +3,7 @@
 // shipped database and a few appointments around today, into PNG files of the folder given:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/agenda_screenshots docs/screenshots
 #include "desk/agenda/AgendaSchedule.h"
+#include "desk/agenda/BalloonHint.h"
 #include "desk/agenda/TFormAppuntamenti.h"
 #include "desk/agenda/TFormScadenzaAppuntamento.h"
 #include "desk/common/OpenChildForm.h"
@@ -120,6 +121,15 @@ int main(int argc, char **argv)
         ok = save(window.grab(), folder.filePath(QString::fromLatin1(names[tab]))) && ok;
     }
     agenda->setCurrentTab(desk::agenda::AgendaTab::Day);
+
+    // The balloon a search leaves when it opens the agenda for a new appointment: a window of
+    // its own, so the picture is taken from the screen.
+    agenda->showNewAppointmentHint();
+    settle(500);
+    ok = tools::screenshots::saveFromScreen(
+             window, folder.filePath(QStringLiteral("agenda-new-appointment.png"))) &&
+         ok;
+    agenda->balloonHint()->hideHint();
 
     agenda->setAppointmentListing(listing);
     agenda->newRequestFromListing();

@@ -1,6 +1,7 @@
 // Not a test: draws the magazine list, the magazine editor and the sending window over the
 // main window at its default size (1024 × 740) into PNG files of the folder given as argument:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/magazines_screenshots docs/screenshots
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/magazines_screenshots
+//   docs/screenshots
 #include "tests/desk/shell/MainWindowFixture.h"
 #include "tests/outbound/magazines/MagazineRecords.h"
 #include "tests/platform/net/SmtpSink.h"
@@ -114,5 +115,23 @@ int main(int argc, char **argv)
         sending->chooseMagazine(1);
     settle(500);
     ok = sending && save(window, out + QStringLiteral("/magazine-sending.png")) && ok;
+    window.menu().chiudiTutto->trigger();
+    settle();
+
+    // The editor opened from the list, with the agenda open before both: once the editor is
+    // closed, the list comes back in front.
+    window.menu().consultazioneAgenda->trigger();
+    settle(500);
+    window.menu().gestioneRiviste->trigger();
+    settle();
+    list = desk::common::findChildForm<outbound::magazines::TFormGestioneRiviste>();
+    if (list) {
+        list->editCurrentMagazine();
+        settle();
+        if (auto *editor = desk::common::findChildForm<outbound::magazines::TFormInsVarRiviste>())
+            editor->close();
+        settle(500);
+    }
+    ok = list && save(window, out + QStringLiteral("/magazine-editor-closed.png")) && ok;
     return ok ? 0 : 1;
 }

@@ -26,8 +26,11 @@ public:
     {
         tests::SmtpSink sink;
         useSmtp(sink.port());
+        // A subject longer than its box: it shows from its start.
         setOptions({{"SMS_DOMAIN", QStringLiteral("sms.example.it")},
-                    {"SMS_ACCOUNT", QStringLiteral("sms@agenzia.it")}});
+                    {"SMS_ACCOUNT", QStringLiteral("sms@agenzia.it")},
+                    {"OGGETTO_EMAIL", QStringLiteral("Proposta da #nome_agenzia#: le offerte "
+                                                     "della settimana per voi")}});
         const char *names[] = {"Bianchi Laura", "Colombo Marco", "Esposito Anna",
                                "Ferrari Luca",  "Romano Giulia", "Ricci Paolo"};
         QList<int> requests;

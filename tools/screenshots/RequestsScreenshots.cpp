@@ -3,6 +3,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/requests_screenshots docs/screenshots
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
+#include "desk/places/TFormInserimentoComune.h"
 #include "desk/requests/RequestConditionsPage.h"
 #include "desk/requests/RequestStore.h"
 #include "desk/requests/TFormInsVarRichieste.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -95,6 +97,30 @@ int main(int argc, char **argv)
         settle();
     }
 
+    // The town picker of a request editor opened over the listing search: once closed, the
+    // editor comes back in front.
+    window.menu().ricercaAnnunci->trigger();
+    settle(500);
+    window.commands().editRequest(requestId);
+    settle(500);
+    if (auto *editor = desk::common::findChildForm<TFormInsVarRichieste>()) {
+        editor->findChild<QPushButton *>(QStringLiteral("ButtonAggiungiComune"))->click();
+        settle(500);
+        if (auto *picker = desk::common::findChildForm<desk::places::TFormInserimentoComune>()) {
+            picker->findChild<QPushButton *>(QStringLiteral("ButtonFine"))->click();
+            settle(500);
+            ok =
+                tools::screenshots::save(window, out + QStringLiteral("/town-picker-closed.png")) &&
+                ok;
+        } else {
+            ok = false;
+        }
+        editor->close();
+        settle();
+    }
+    window.closeAllChildForms();
+    settle();
+
     window.menu().trovaVeloce->trigger();
     settle(500);
     if (auto *quick = desk::common::findChildForm<TFormInsVarRichieste>()) {
@@ -111,7 +137,8 @@ int main(int argc, char **argv)
         quick->requestTownsAdded();
         page->priceMax()->setValue(250000);
         settle(500);
-        ok = tools::screenshots::save(window, out + QStringLiteral("/request-quick-search.png")) && ok;
+        ok = tools::screenshots::save(window, out + QStringLiteral("/request-quick-search.png")) &&
+             ok;
     } else {
         ok = false;
     }

@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/desk/agenda/AgendaRecords.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestMainWindowServices.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -342,6 +344,66 @@ TEST_F(AgendaScheduleTest, ReminderWaitsUntilAModalWindowHasClosed)
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(shownOverTheModal);
     EXPECT_TRUE(dismiss);
+}
+
+// Regression: a reminder that fell due while the user typed in another window took the
+// keyboard, and the next Enter answered it with "Ricordamelo fra" clear (AVVISO 0). It waits
+// for a pause in the typing, and once up takes no Enter in its first moment.
+TEST_F(AgendaScheduleTest, ReminderWaitsForAPauseInTheTypingAndTakesNoEnterAtFirst)
+{
+    const QString id =
+        insert(QStringLiteral("2026-12-16 10:10"), QStringLiteral("2026-12-16 11:00"));
+    QWidget editor;
+    auto *note = new QPlainTextEdit(&editor);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    note->setFocus();
+    QTest::keyClicks(note, QStringLiteral("Chiamare"));
+
+    struct Case {
+        int secondsSinceTheKeys;
+        bool shows;
+    };
+    const Case cases[] = {{0, false},
+                          {AppointmentReminder::kTypingPauseSeconds - 1, false},
+                          {AppointmentReminder::kTypingPauseSeconds, true}};
+    const QDateTime typedAt = m_now;
+    for (const Case &c : cases) {
+        m_now = typedAt.addSecs(c.secondsSinceTheKeys);
+        bool looked = false;
+        bool shown = false;
+        bool openAfterAnEarlyEnter = false;
+        // Once up: an Enter at once is no answer; one after the first moment is.
+        QTimer::singleShot(0, [&] {
+            looked = true;
+            auto *dialog =
+                qobject_cast<TFormScadenzaAppuntamento *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = true;
+            QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+            QTest::keyClick(keys, Qt::Key_Return);
+            openAfterAnEarlyEnter = dialog->isVisible();
+            m_now = m_now.addMSecs(TFormScadenzaAppuntamento::kGraceMs);
+            QTest::keyClick(keys, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        int snooze = 5;
+        bool dismiss = false;
+        m_schedule.reminder().alarm(*m_schedule.manager().find(id), snooze, dismiss);
+        ASSERT_TRUE(tests::runUntil([&] { return looked; }));
+        EXPECT_EQ(shown, c.shows) << c.secondsSinceTheKeys;
+        if (c.shows) {
+            EXPECT_TRUE(openAfterAnEarlyEnter);
+            EXPECT_TRUE(dismiss) << "answered by the later Enter";
+            EXPECT_EQ(storedRow(m_db.db(), id).alarm, 0);
+        } else {
+            EXPECT_EQ(snooze, AppointmentReminder::kModalRetryMinutes);
+            EXPECT_FALSE(dismiss);
+            EXPECT_EQ(storedRow(m_db.db(), id).alarm, 1);
+        }
+    }
 }
 
 TEST_F(AgendaScheduleTest, OneReminderDialogPerAppointment)

@@ -3,6 +3,7 @@
 #include "desk/agenda/AgendaNavigation.h"
 #include "desk/agenda/AgendaSchedule.h"
 #include "desk/agenda/AppointmentText.h"
+#include "desk/agenda/BalloonHint.h"
 #include "desk/agenda/TFormAppuntamenti.h"
 #include "desk/common/OpenChildForm.h"
 #include "platform/db/Query.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -190,6 +192,55 @@ TEST_F(AgendaWindowTest, CreatingWithBothLinksStoresThemAndTheirTextsAndClearsTh
     EXPECT_TRUE(child<QLineEdit>(form, "EditClienteAnnuncio")->text().isEmpty());
     EXPECT_TRUE(child<QLineEdit>(form, "EditClienteRichiesta")->text().isEmpty());
     EXPECT_FALSE(child<QToolButton>(form, "SpeedButtonNuovaDaAnnuncio")->isEnabled());
+}
+
+// Regression: the proposed end (start + 2 h) stayed where it was when the start changed.
+TEST_F(AgendaWindowTest, TheEndFollowsAChangedStartKeepingItsSpan)
+{
+    TFormAppuntamenti *form = open();
+    auto *start = child<QTimeEdit>(form, "DateTimePicker2");
+    auto *end = child<QTimeEdit>(form, "DateTimePicker3");
+    struct Case {
+        const char *what;
+        const char *field; // the one changed
+        QTime to;
+        QTime start, end;
+    };
+    const Case cases[] = {
+        {"proposed", nullptr, {}, QTime(10, 0), QTime(12, 0)},
+        {"a later start", "DateTimePicker2", QTime(14, 30), QTime(14, 30), QTime(16, 30)},
+        {"a shorter span", "DateTimePicker3", QTime(15, 0), QTime(14, 30), QTime(15, 0)},
+        {"the span kept", "DateTimePicker2", QTime(9, 15), QTime(9, 15), QTime(9, 45)},
+        {"never past midnight", "DateTimePicker2", QTime(23, 45), QTime(23, 45), QTime(23, 59)},
+        {"the span after the cut", "DateTimePicker2", QTime(8, 0), QTime(8, 0), QTime(8, 30)},
+    };
+    for (const Case &c : cases) {
+        if (c.field)
+            child<QTimeEdit>(form, c.field)->setTime(c.to);
+        EXPECT_EQ(start->time().toString().toStdString(), c.start.toString().toStdString())
+            << c.what;
+        EXPECT_EQ(end->time().toString().toStdString(), c.end.toString().toStdString()) << c.what;
+    }
+}
+
+// Regression: the searches' balloon "Il nuovo appuntamento è pronto…" lay over "Ora Inizio" and
+// "Ora Fine" for its 30 seconds.
+TEST_F(AgendaWindowTest, TheNewAppointmentBalloonLeavesTheDateAndTimesInView)
+{
+    TFormAppuntamenti *form = open();
+    QWidget *window = form->window();
+    window->resize(1024, 740);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    form->showNewAppointmentHint();
+    ASSERT_TRUE(form->balloonHint()->isShown());
+    const QRect balloon = form->balloonHint()->frameGeometry();
+    for (const char *name : {"DateTimePicker1", "DateTimePicker2", "DateTimePicker3"}) {
+        auto *field = child<QWidget>(form, name);
+        const QRect place(field->mapToGlobal(QPoint(0, 0)), field->size());
+        EXPECT_FALSE(balloon.intersects(place)) << name;
+    }
+    form->balloonHint()->hideHint();
 }
 
 // An appointment that ended before it started used to be stored as it was.

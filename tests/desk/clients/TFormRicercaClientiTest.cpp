@@ -16,12 +16,14 @@
 #include "platform/db/Query.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -316,6 +318,40 @@ TEST_F(ClientSearchTest, EmailToAllShownGoesInBccAndSkipsInvalidAddresses)
                                                     "d@example.it", "agenzia@example.it"}));
     EXPECT_EQ(m_prompter.last().text,
               QStringLiteral("Clienti esclusi per un indirizzo non valido: 1"));
+}
+
+// Regression: the hand-over to the mail client froze the program while xdg-email waited (up
+// to 15 s) for a mail client that keeps its window in the foreground.
+TEST_F(ClientSearchTest, TheProgramRunsOnWhileTheMailClientHoldsTheDraft)
+{
+    options(QStringLiteral("SMTP_SERVER='smtp.example.it', AZ_EMAIL='agenzia@example.it'"));
+    client(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("a@example.it"));
+    tests::MailClientStandIn standIn;
+    standIn.holdCalls();
+    TFormRicercaClienti *form = open();
+    bool handingOver = true;
+    bool ranMeanwhile = false;
+    // Looks on the GUI thread for the call the stand-in holds: it sees it only if that
+    // thread goes on while the draft is on its way.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, form, [&] {
+        if (standIn.calls().isEmpty())
+            return;
+        look.stop();
+        ranMeanwhile = handingOver;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        EXPECT_FALSE(form->close()) << "the window closed meanwhile";
+        form->MenuInviaEMailSMSClick(0); // returns at once: no second hand-over
+        standIn.release();
+    });
+    look.start(10);
+    form->MenuInviaEMailSMSClick(0);
+    handingOver = false;
+    EXPECT_TRUE(ranMeanwhile) << "the GUI thread waited for the mail client";
+    EXPECT_EQ(standIn.calls().size(), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(ClientSearchTest, SmsByMailUsesTheChosenPhoneAndSkipsTheOthers)

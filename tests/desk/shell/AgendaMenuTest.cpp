@@ -1,19 +1,31 @@
 // Appuntamenti → Consultazione Agenda and the toolbar's strip in the real main window: the
 // agenda opens on the program's schedule, closing it minimises it, the strip shows the same
-// schedule, and the request form reaches the open agenda.
+// schedule, the request form reaches the open agenda, and a reminder falling due while the
+// user types in an editor leaves the editor its keys.
 #include "desk/agenda/AgendaSchedule.h"
 #include "desk/agenda/AppointmentStrip.h"
 #include "desk/agenda/TFormAppuntamenti.h"
+#include "desk/agenda/TFormScadenzaAppuntamento.h"
 #include "desk/common/OpenChildForm.h"
+#include "desk/listings/TFormInsVarAnnunci.h"
 #include "desk/listings/TFormRicercaAnnunci.h"
 #include "desk/requests/TFormRicercaRichieste.h"
 #include "desk/shell/MainMenu.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "platform/scheduler/DayView.h"
+#include "tests/desk/data/SampleRecords.h"
 #include "tests/desk/shell/MainWindowFixture.h"
+#include "tests/support/EventLoop.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -21,6 +33,9 @@ namespace {
 using desk::agenda::AgendaSchedule;
 using desk::agenda::AppointmentStrip;
 using desk::agenda::TFormAppuntamenti;
+using desk::agenda::TFormScadenzaAppuntamento;
+using desk::listings::TFormInsVarAnnunci;
+using platform::scheduler::Appointment;
 
 class AgendaMenuTest : public tests::MainWindowFixture {};
 
@@ -89,6 +104,78 @@ TEST_F(AgendaMenuTest, StripShowsTheProgramsScheduleAfterItsFirstTick)
     EXPECT_EQ(strip->view()->manager(), &AgendaSchedule::instance()->manager());
     EXPECT_EQ(strip->view()->date(), QDate::currentDate());
     EXPECT_EQ(strip->timer().interval(), AppointmentStrip::kTickMs);
+}
+
+// Regression: a reminder that fell due while the user typed in a listing's "Note" took the
+// keyboard, and the next Enter pressed its "Conferma" with "Ricordamelo fra" clear: the
+// reminder was switched off for good (AVVISO 0) and the note never got its line break.
+TEST_F(AgendaMenuTest, AReminderDueWhileTheUserTypesInAnEditorLeavesItTheKeyboard)
+{
+    AgendaSchedule *schedule = AgendaSchedule::instance();
+    const QDateTime now = QDateTime::currentDateTime();
+    Appointment due;
+    due.id = schedule->manager().newAppointmentId();
+    due.start = now.addSecs(5 * 60);
+    due.end = now.addSecs(3600);
+    due.description = QStringLiteral("Visita");
+    due.alarmEnabled = true;
+    due.alarmAdvance = 15;
+    schedule->store().setNewAppointmentLinks(0, 0);
+    schedule->manager().insertAppointment(due, AgendaSchedule::scheduleName());
+
+    int listing = 0;
+    {
+        platform::db::Transaction t(window->database());
+        tests::SampleRecords records(t);
+        listing = records.listing(records.client(QStringLiteral("ROSSI MARIO")));
+        t.commit();
+    }
+    window->commands().editListing(listing);
+    settle();
+    auto *editor = desk::common::findChildForm<TFormInsVarAnnunci>();
+    ASSERT_NE(editor, nullptr);
+    auto *page = editor->findChild<QWidget *>(QStringLiteral("TabSheetNote"));
+    ASSERT_NE(page, nullptr);
+    for (QTabWidget *pages : editor->findChildren<QTabWidget *>()) {
+        if (pages->indexOf(page) >= 0)
+            pages->setCurrentWidget(page);
+    }
+    auto *note = page->findChild<QPlainTextEdit *>();
+    ASSERT_NE(note, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    note->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), note);
+    QTest::keyClicks(note, QStringLiteral("Chiamare"));
+
+    // The next key goes where the user's keyboard goes: to the window that has the focus,
+    // the reminder's once it is up and active.
+    bool typed = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        const auto reminder = [] {
+            return qobject_cast<TFormScadenzaAppuntamento *>(QApplication::activeModalWidget());
+        };
+        if (TFormScadenzaAppuntamento *dialog = reminder()) {
+            tests::runUntil(
+                [&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); });
+        }
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+        if (TFormScadenzaAppuntamento *dialog = reminder())
+            dialog->reject(); // one the Enter did not answer
+        typed = true;
+    });
+    schedule->reminders().check();
+    ASSERT_TRUE(tests::runUntil([&] { return typed; }));
+    settle();
+
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("Chiamare\n"));
+    platform::db::Transaction t(window->database(), platform::db::TransactionMode::ReadOnly);
+    EXPECT_EQ(platform::db::selectValue(
+                  t, QStringLiteral("select AVVISO from APPUNTAMENTI where ID=?"), {due.id})
+                  .toInt(),
+              1);
+    t.commit();
 }
 
 } // namespace

@@ -11,12 +11,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
 #include "tests/desk/shell/TestPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using desk::common::ChildForm;
 using desk::common::findChildForm;
@@ -324,6 +327,70 @@ TEST_F(ChildWindowsTest, AFormOpensInsideTheClientAreaWhereverItWasLeft)
     const QRect area = window->clientArea().viewport()->rect();
     EXPECT_TRUE(area.contains(again->frame()->geometry()));
     EXPECT_EQ(again->frame()->size(), QSize(420, 260));
+}
+
+} // namespace
+
+namespace {
+
+QString activeForm(desk::shell::TFormMain &window)
+{
+    QMdiSubWindow *active = window.clientArea().activeSubWindow();
+    return active && active->widget() ? active->widget()->objectName() : QString();
+}
+
+// Regression: closing a child window brought the oldest one forward (the listing search over
+// the request editor whose town picker was closed, the agenda over the magazine list whose
+// editor was closed): the window that was active before comes back.
+TEST_F(ChildWindowsTest, ClosingAWindowBringsBackTheOneActiveBeforeIt)
+{
+    struct Case {
+        const char *name;
+        std::function<void(desk::shell::TFormMain &)> openOlder;
+        std::function<void(desk::shell::TFormMain &)> openOpener;
+        std::function<void(desk::shell::TFormMain &)> openFromIt;
+        const char *opener;
+        const char *opened;
+    };
+    const auto click = [](const char *button) {
+        return [button](desk::shell::TFormMain &main) {
+            QWidget *form = main.clientArea().activeSubWindow()->widget();
+            auto *b = form->findChild<QPushButton *>(QString::fromLatin1(button));
+            ASSERT_NE(b, nullptr) << button;
+            b->click();
+        };
+    };
+    const Case cases[] = {
+        {"town picker", [](auto &m) { m.menu().ricercaAnnunci->trigger(); },
+         [](auto &m) { m.menu().inserimentoRichieste->trigger(); }, click("ButtonAggiungiComune"),
+         "FormInsVarRichieste", "FormInserimentoComune"},
+        {"magazine editor", [](auto &m) { m.menu().consultazioneAgenda->trigger(); },
+         [](auto &m) { m.menu().gestioneRiviste->trigger(); }, click("ButtonInserisci"),
+         "FormGestioneRiviste", "FormInsVarRiviste"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.openOlder(*window);
+        settle();
+        c.openOpener(*window);
+        settle();
+        ASSERT_EQ(activeForm(*window), QString::fromLatin1(c.opener));
+        c.openFromIt(*window);
+        settle();
+        ASSERT_EQ(activeForm(*window), QString::fromLatin1(c.opened));
+        window->clientArea().activeSubWindow()->close();
+        settle();
+        EXPECT_EQ(activeForm(*window), QString::fromLatin1(c.opener));
+        EXPECT_EQ(window->clientArea()
+                      .subWindowList(QMdiArea::StackingOrder)
+                      .last()
+                      ->widget()
+                      ->objectName(),
+                  QString::fromLatin1(c.opener))
+            << "in front";
+        EXPECT_TRUE(window->closeAllChildForms());
+        settle();
+    }
 }
 
 } // namespace

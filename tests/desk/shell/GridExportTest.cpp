@@ -2,6 +2,7 @@
 
 #include "desk/common/ProgramFiles.h"
 #include "desk/common/SystemPaths.h"
+#include "desk/common/WindowPlacement.h"
 #include "tests/desk/common/ModalDriver.h"
 #include "tests/desk/shell/UrlRecorder.h"
 #include "tests/platform/export/ExportReader.h"
@@ -153,6 +154,28 @@ TEST(GridExport, CancelledDialogWritesAndShowsNothing)
 
     EXPECT_TRUE(prompter.prompts().empty());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+// Regression: the save dialog of a grid that lies in no window (the listing search's export
+// grid, never shown) opened in the screen's top-left corner instead of over the main window.
+TEST(GridExport, TheSaveDialogStandsOverTheMainWindow)
+{
+    QWidget main;
+    main.resize(1024, 740);
+    main.show();
+    desk::common::setMainWindow(&main);
+    Grid grid; // a window of its own, never shown
+    tests::ScriptedPrompter prompter;
+    QWidget *over = nullptr;
+    tests::onNextModal([&over](QWidget *dialog) {
+        over = dialog->parentWidget();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+
+    GridExport::exportGrid(&grid.view, ExportFormat::Csv, QStringLiteral("Annunci"));
+
+    EXPECT_EQ(over, &main);
+    desk::common::setMainWindow(nullptr);
 }
 
 // An existing file is replaced only after the user agrees; "No" returns to the dialog.

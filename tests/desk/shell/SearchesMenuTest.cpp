@@ -2,8 +2,11 @@
 #include "desk/clients/TFormRicercaClienti.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
+#include "desk/listings/TFormRicercaAnnunci.h"
 #include "desk/requests/TFormRicercaRichieste.h"
+#include "desk/searches/SearchGrid.h"
 #include "desk/shell/MainMenu.h"
+#include "tests/desk/data/SampleRecords.h"
 #include "tests/desk/shell/MainWindowFixture.h"
 #include "tests/desk/shell/UrlRecorder.h"
 
@@ -14,10 +17,12 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 namespace {
 
 using desk::clients::TFormRicercaClienti;
+using desk::listings::TFormRicercaAnnunci;
 using desk::requests::TFormRicercaRichieste;
 
 class SearchesMenuTest : public tests::MainWindowFixture {
@@ -79,6 +84,52 @@ TEST_F(SearchesMenuTest, ClientListIsAQuickHtmlExportOfTheSearch)
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
     EXPECT_TRUE(html.readAll().contains("BIANCHI ANNA"));
     EXPECT_NE(desk::common::findChildForm<TFormRicercaClienti>(), nullptr);
+}
+
+// Regression: the listing search's "Prezzo" showed "€ 250.000,…" and the request search's
+// title "Data Ult. Invio" read "Data Ult. Ir".
+TEST_F(SearchesMenuTest, PricesAndTitlesFitTheirColumns)
+{
+    {
+        platform::db::Transaction t(window->database());
+        tests::SampleRecords records(t);
+        const int client = records.client(QStringLiteral("ROSSI MARIO"));
+        platform::db::executeStatement(
+            t,
+            QStringLiteral(
+                "update ANNUNCI_IMMOBILI set PREZZO=1250000 where ID_ANNUNCIO_IMMOBILE=?"),
+            {records.listing(client)});
+        records.request(client);
+        t.commit();
+    }
+    window->menu().ricercaAnnunci->trigger();
+    window->menu().ricercaRichieste->trigger();
+    settle();
+    struct Case {
+        desk::searches::SearchWindow *search;
+        const char *field;
+        bool title; // the title, else the first row's text
+    };
+    const Case cases[] = {
+        {desk::common::findChildForm<TFormRicercaAnnunci>(), "PREZZO", false},
+        {desk::common::findChildForm<TFormRicercaRichieste>(), "DATA_ULT_INVIO", true},
+    };
+    for (const Case &c : cases) {
+        ASSERT_NE(c.search, nullptr) << c.field;
+        const desk::searches::SearchGrid *grid = c.search->grid();
+        const int column = grid->columnOfField(QString::fromLatin1(c.field));
+        ASSERT_GE(column, 0) << c.field;
+        const QString text = c.title
+                                 ? grid->model()->headerData(column, Qt::Horizontal).toString()
+                                 : grid->model()->index(0, column).data(Qt::DisplayRole).toString();
+        ASSERT_FALSE(text.isEmpty()) << c.field;
+        // The cell's or title's own margins on both sides and the grid line.
+        const int margins = 2 * grid->style()->pixelMetric(c.title ? QStyle::PM_HeaderMargin
+                                                                   : QStyle::PM_FocusFrameHMargin) +
+                            4;
+        EXPECT_LE(grid->fontMetrics().horizontalAdvance(text) + margins, grid->columnWidth(column))
+            << c.field << ": " << text.toStdString();
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QJsonArray>
+#include <QLineEdit>
 
 using outbound::messaging::TFormInvioEmaildaAnnuncio;
 using tests::MessagingFixture;
@@ -312,4 +313,18 @@ TEST_F(ListingMailing, GatewayErrorTexts)
         EXPECT_TRUE(errors().last().contains(QStringLiteral("0 di 1"))) << c.reply;
     }
     EXPECT_TRUE(logRowsFromSecondConnection().isEmpty());
+}
+
+// Regression: a subject longer than its box showed only its end.
+TEST_F(ListingMailing, ALongSubjectShowsFromItsStart)
+{
+    SmtpSink sink;
+    useSmtp(sink.port());
+    setOptions({{"OGGETTO_EMAIL", QStringLiteral("Proposta riservata ai clienti di #nome_agenzia#: "
+                                                 "le offerte migliori della settimana in città")}});
+    addRequests(1);
+    auto *subject = handOver()->findChild<QLineEdit *>(QStringLiteral("EditOggetto"));
+    ASSERT_NE(subject, nullptr);
+    ASSERT_GT(subject->fontMetrics().horizontalAdvance(subject->text()), subject->width());
+    EXPECT_EQ(subject->cursorPosition(), 0);
 }

@@ -151,6 +151,43 @@ TEST_F(SupportRequestTest, AFailedExchangeHandsTheRequestToTheMailClient)
                            QStringLiteral("riga uno\r\nriga due\r\n\r\nagenzia ROSSI"), kMailbox}));
 }
 
+// Regression: the hand-over to the mail client froze the program while xdg-email waited (up
+// to 15 s) for a mail client that keeps its window in the foreground.
+TEST_F(SupportRequestTest, TheProgramRunsOnWhileTheMailClientHoldsTheRequest)
+{
+    tests::MailClientStandIn mailClient;
+    mailClient.holdCalls();
+    useExchange(tests::ExchangeScript().faultAt(1, QStringLiteral("close")));
+    QPointer<TFormRichiestaAssistenza> form =
+        desk::common::openChildForm<TFormRichiestaAssistenza>();
+    QCoreApplication::processEvents(); // its show handler
+    form->subjectEdit()->setText(QStringLiteral("Stampa"));
+    form->messageEdit()->setPlainText(QStringLiteral("testo"));
+    bool sending = true;
+    bool ranMeanwhile = false;
+    // Looks on the GUI thread for the call the stand-in holds: it sees it only if that
+    // thread goes on while the request is on its way.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (mailClient.calls().isEmpty())
+            return;
+        look.stop();
+        ranMeanwhile = sending;
+        EXPECT_FALSE(form->confirmButton()->isEnabled());
+        EXPECT_FALSE(form->close()) << "the window closed meanwhile";
+        mailClient.release();
+    });
+    look.start(10);
+    form->confirmButton()->click();
+    sending = false;
+    tests::TestMainWindowServices::processDeletions();
+
+    EXPECT_TRUE(ranMeanwhile) << "the GUI thread waited for the mail client";
+    EXPECT_EQ(mailClient.calls().size(), 1);
+    EXPECT_TRUE(form.isNull()) << "handed over, the window closes";
+    EXPECT_TRUE(m_prompter.prompts().empty());
+}
+
 TEST_F(SupportRequestTest, AnUnreachableMailServerGoesStraightToTheMailClient)
 {
     const tests::MailClientStandIn mailClient;

@@ -2,6 +2,7 @@
 
 #include "tests/support/PeerProcess.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -16,8 +17,22 @@ MailClientStandIn::MailClientStandIn() : m_oldPath(qgetenv("PATH"))
 
 MailClientStandIn::~MailClientStandIn()
 {
+    release();
     qputenv("PATH", m_oldPath);
     qunsetenv("ZELK_XDG_EMAIL_LOG");
+    qunsetenv("ZELK_XDG_EMAIL_HOLD");
+}
+
+void MailClientStandIn::holdCalls()
+{
+    qputenv("ZELK_XDG_EMAIL_HOLD", m_dir.file(QStringLiteral("release")).toUtf8());
+}
+
+void MailClientStandIn::release()
+{
+    QFile release(m_dir.file(QStringLiteral("release")));
+    if (!release.exists())
+        release.open(QIODevice::WriteOnly);
 }
 
 QList<QStringList> MailClientStandIn::calls() const

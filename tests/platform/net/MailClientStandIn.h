@@ -21,6 +21,11 @@ public:
     // Waits for `count` calls (the stand-in runs detached); false when they did not come.
     bool waitForCalls(int count) const;
 
+    // From now on every call stays, as a mail client in the foreground keeps xdg-email
+    // waiting, until release() (or the stand-in's own limit of 10 seconds).
+    void holdCalls();
+    void release();
+
 private:
     TempDir m_dir;
     QByteArray m_oldPath;

@@ -189,6 +189,34 @@ TEST_F(SchedulerViewsTest, WeekViewShowsMondayToSundayWithLines)
     EXPECT_EQ(doubleClick.size(), 1);
 }
 
+// Regression: the week's day headings were cut after a few letters ("lunedì 14 dice…"); they
+// go on more lines, broken between words, and the appointment lines start below them.
+TEST_F(SchedulerViewsTest, WeekDayHeadingsFitTheirCellsOnMoreLines)
+{
+    WeekView view;
+    view.setManager(&manager);
+    view.setScheduleName(kSchedule);
+    view.setDisplayDate(QDate(2026, 12, 16));
+    for (int width : {700, 560}) {
+        view.resize(width, 400);
+        for (QDate day = view.firstDate(); day <= view.lastDate(); day = day.addDays(1)) {
+            const QStringList lines = view.cellTitleLines(day);
+            EXPECT_EQ(lines.join(QLatin1Char(' ')), view.cellTitle(day)) << width;
+            EXPECT_GT(lines.size(), 1) << width;
+            for (const QString &line : lines)
+                EXPECT_LE(view.fontMetrics().horizontalAdvance(line),
+                          view.cellRect(day).width() - 6)
+                    << width << " " << line.toStdString();
+        }
+    }
+    // The lines of a day lie below its heading's lines.
+    view.setDisplayDate(kMonday);
+    const QRect first = view.lineRect(kMonday, 0);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_GE(first.top(), view.cellRect(kMonday).top() +
+                               view.cellTitleLines(kMonday).size() * view.fontMetrics().height());
+}
+
 TEST_F(SchedulerViewsTest, MonthViewShowsSixWeeksFromTheMondayBeforeTheFirst)
 {
     MonthView view;

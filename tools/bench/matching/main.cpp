@@ -35,6 +35,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -660,6 +661,10 @@ int main(int argc, char **argv)
                       QStringLiteral("N")});
     parser.process(app);
     const QString keep = parser.value(QStringLiteral("keep"));
+    if (!keep.isEmpty() && !QDir().mkpath(keep)) {
+        std::fprintf(stderr, "Impossibile creare la cartella %s\n", qPrintable(keep));
+        return 1;
+    }
     const QString size = parser.value(QStringLiteral("size"));
     const unsigned seed = parser.value(QStringLiteral("seed")).toUInt();
     const int sample = parser.value(QStringLiteral("sample")).toInt();

@@ -2,8 +2,8 @@
 // prints how long a filter change of the request search takes on MemTableRichieste (filter
 // and count of the rows shown, then a repaint of the grid), and how long each letter typed
 // into a client search edit takes (the query read afresh, then a repaint of the grid). Run
-// from the build folder (offscreen is enough):
-//   QT_QPA_PLATFORM=offscreen build/tools/zelk-bench-request-searches [--seed N]
+// from the build folder (offscreen unless QT_QPA_PLATFORM says otherwise):
+//   build/tools/zelk-bench-request-searches [--seed N]
 #include "tools/bench/matching/AgencyGenerator.h"
 
 #include "BuildSettings.h"
@@ -60,8 +60,13 @@ void repaint(QTableView &grid)
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Tempi dei filtri della ricerca richieste e della ricerca clienti"));
+    parser.addHelpOption();
     parser.addOption(
         {QStringLiteral("seed"), QStringLiteral("seme"), QStringLiteral("N"), QStringLiteral("1")});
     parser.process(app);
