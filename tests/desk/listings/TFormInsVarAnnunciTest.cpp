@@ -8,8 +8,10 @@
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/listings/ListingColumns.h"
+#include "desk/listings/ListingRules.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/desk/common/TypedPrices.h"
 #include "tests/desk/data/ProgressWindows.h"
 #include "tests/desk/data/SampleRecords.h"
 #include "tests/desk/listings/ListingEditorDriver.h"
@@ -398,7 +400,7 @@ TEST_F(ListingEditorTest, TypedPriceKeepsFourDecimals)
     fillValid(form);
     auto *price = child<QLineEdit>(form, "EditPREZZO");
     price->clear();
-    QTest::keyClicks(price, "2500.1234"); // the typed '.' becomes ','
+    tests::typePrice(price, "2500#1234"); // the keypad's '.' becomes ','
     EXPECT_EQ(price->text(), "2500,1234");
     emit price->editingFinished();
     EXPECT_EQ(price->text(), "€ 2.500,12");
@@ -409,6 +411,30 @@ TEST_F(ListingEditorTest, TypedPriceKeepsFourDecimals)
     const int id = count("select max(ID_ANNUNCIO_IMMOBILE) from ANNUNCI_IMMOBILI");
     EXPECT_EQ(stored("PREZZO", id).toDouble(), 2500.1234);
     EXPECT_EQ(stored("SPESE_COND_MENSILI", id).toDouble(), 80.55);
+}
+
+// Regression: every '.' typed in a price became the decimal mark, so "250.000" was read as
+// 250,00 and "1.250.000" as 1,25; only the keypad's '.' is the decimal mark.
+TEST_F(ListingEditorTest, APriceTypedWithThousandsDotsKeepsItsValue)
+{
+    TFormInsVarAnnunci *form = openNew();
+    fillValid(form);
+    for (const char *column : {"EditPREZZO", "EditSPESE_COND_MENSILI"}) {
+        auto *box = child<QLineEdit>(form, column);
+        for (const tests::TypedPrice &typed : tests::typedPrices()) {
+            SCOPED_TRACE(std::string(column) + " " + typed.keys);
+            box->clear();
+            tests::typePrice(box, typed.keys);
+            emit box->editingFinished();
+            EXPECT_EQ(box->text(), desk::listings::ListingRules::formatCurrency(typed.value));
+        }
+    }
+    prompter.queueReply(Reply::No);
+    child<QPushButton>(form, "ButtonConferma")->click();
+    const int id = count("select max(ID_ANNUNCIO_IMMOBILE) from ANNUNCI_IMMOBILI");
+    ASSERT_NE(id, 0) << prompter.last().text.toStdString();
+    EXPECT_EQ(stored("PREZZO", id).toDouble(), tests::typedPrices().back().value);
+    EXPECT_EQ(stored("SPESE_COND_MENSILI", id).toDouble(), tests::typedPrices().back().value);
 }
 
 // Regression: the three-state boxes went grayed -> ticked -> clear -> ticked, so a feature once
