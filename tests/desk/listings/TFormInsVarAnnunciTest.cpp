@@ -437,6 +437,45 @@ TEST_F(ListingEditorTest, APriceTypedWithThousandsDotsKeepsItsValue)
     EXPECT_EQ(stored("SPESE_COND_MENSILI", id).toDouble(), tests::typedPrices().back().value);
 }
 
+// Regression: a price beyond what the database holds was saved, sign-flipped (20 nines came
+// back as -922.337.203.685.477,63), and the editor said it had saved.
+TEST_F(ListingEditorTest, APriceTooLargeToStoreIsRefusedAndNothingIsSaved)
+{
+    const struct {
+        const char *column;
+        const char *caption;
+        const char *typed;
+    } cases[] = {
+        {"EditPREZZO", "Prezzo", "99999999999999999999"},
+        {"EditPREZZO", "Prezzo", "100.000.000.000"},
+        {"EditSPESE_COND_MENSILI", "Spese Condominiali Mensili", "99999999999999999999"},
+    };
+    TFormInsVarAnnunci *form = openNew();
+    fillValid(form);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        auto *box = child<QLineEdit>(form, c.column);
+        box->clear();
+        QTest::keyClicks(box, c.typed);
+        emit box->editingFinished();
+        EXPECT_EQ(box->text(), c.typed) << "left as typed";
+        child<QPushButton>(form, "ButtonConferma")->click();
+        EXPECT_EQ(prompter.last().text,
+                  QStringLiteral("Il valore immesso in «%1» non è un numero valido: «%2».")
+                      .arg(QString::fromUtf8(c.caption), c.typed));
+        EXPECT_EQ(count("select count(*) from ANNUNCI_IMMOBILI"), 0);
+        EXPECT_EQ(box->text(), c.typed);
+        box->setText("0");
+    }
+    // The largest price the editors take is saved as typed.
+    child<QLineEdit>(form, "EditPREZZO")->setText("99.999.999.999,99");
+    prompter.queueReply(Reply::No);
+    child<QPushButton>(form, "ButtonConferma")->click();
+    const int id = count("select max(ID_ANNUNCIO_IMMOBILE) from ANNUNCI_IMMOBILI");
+    ASSERT_NE(id, 0) << prompter.last().text.toStdString();
+    EXPECT_EQ(stored("PREZZO", id).toDouble(), 99999999999.99);
+}
+
 // Regression: the three-state boxes went grayed -> ticked -> clear -> ticked, so a feature once
 // stated could never be "not stated" again. The two-state boxes a load may gray never turn
 // grayed by a click.
