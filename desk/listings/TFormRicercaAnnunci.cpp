@@ -405,8 +405,12 @@ void TFormRicercaAnnunci::showAppointments()
 void TFormRicercaAnnunci::newAppointment()
 {
     const int id = currentId();
-    if (id)
-        common::windowCommands().prepareAppointment(id, isFullList() ? 0 : matchRequest());
+    if (!id)
+        return;
+    // A match view links the request it shows the matches of, or none for a request not
+    // saved yet; the full list leaves the agenda's request as it is.
+    common::windowCommands().prepareAppointment(
+        id, isFullList() ? std::nullopt : std::optional<int>(matchRequest()));
 }
 
 void TFormRicercaAnnunci::printSheets(int tag)

@@ -767,7 +767,8 @@ TEST_F(ListingSearchTest, AMatchViewHidesTheBarAndLinksANewAppointmentToTheReque
     EXPECT_FALSE(form->isFullList());
     EXPECT_TRUE(form->filterBar()->isHidden());
     form->newAppointment();
-    EXPECT_EQ(made, (QList<std::pair<int, int>>{{id, 0}, {id, 77}}));
+    EXPECT_EQ(made,
+              (QList<std::pair<int, int>>{{id, tests::RecordedCommands::kLinkKept}, {id, 77}}));
 }
 
 TEST_F(ListingSearchTest, TheNavigatorCountsTheRowsShown)
