@@ -228,6 +228,13 @@ void TFormRicercaAnnunci::refreshListingSearch()
 
 void TFormRicercaAnnunci::ButtonFiltraClick()
 {
+    // The full list's table closed meanwhile (the SQL console closes both tables) is filled
+    // again first, so that the bar has rows to narrow.
+    if (isFullList() && !table().isOpen()) {
+        table().resetToFullList();
+        table().open();
+        DBGridAnnunciTitleClick();
+    }
     table().setFilter(ListingSearchFilter::build(m_filterBar->values()));
     updateButtons();
 }
