@@ -316,8 +316,8 @@ void TFormRicercaAnnunci::newListing()
 void TFormRicercaAnnunci::handOverMatches(int row)
 {
     const int listingId = table().recordId(row);
-    // The sending window takes MemTableRichieste over; the request search closes itself, as
-    // at every change of a listing.
+    // The request search closes itself as the sending window opens, as at every change of a
+    // listing.
     common::ListingSaveReceivers::notify(common::ListingSaveReceiver::Role::RequestSearch,
                                          listingId);
     common::windowCommands().handOverListingMailing(listingId, table().matchIds(row));

@@ -270,7 +270,7 @@ void TFormRicercaRichieste::deleteRequest()
 
 void TFormRicercaRichieste::handOverMatches(int row)
 {
-    // The sending window takes MemTableAnnunci over.
+    // The listing search closes as the sending window opens.
     common::windowCommands().closeSearch(common::SearchKind::Listings);
     common::windowCommands().handOverRequestMailing(
         table().recordId(row), currentValue("ID_CLIENTE").toInt(), table().matchIds(row));

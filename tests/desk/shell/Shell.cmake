@@ -15,6 +15,7 @@ add_project_test(test_shell
     ${CMAKE_CURRENT_LIST_DIR}/ChildWindowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExchangeWiringTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListingsMenuTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MailingWindowsTest.cpp
     ${PROJECT_SOURCE_DIR}/tests/desk/data/SampleRecords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportsMenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SearchesMenuTest.cpp ${CMAKE_CURRENT_LIST_DIR}/UrlRecorder.h
