@@ -230,7 +230,7 @@ void TFormRicercaAnnunci::ButtonFiltraClick()
 {
     // The full list's table closed meanwhile (the SQL console closes both tables) is filled
     // again first, so that the bar has rows to narrow.
-    if (isFullList() && !table().isOpen()) {
+    if (isFullList() && !table().isOpen() && !table().isFilling()) {
         table().resetToFullList();
         table().open();
         DBGridAnnunciTitleClick();
