@@ -15,7 +15,7 @@ bool DecimalMarkKeys::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->text() == u".") {
+        if (key->text() == u"." && key->modifiers().testFlag(Qt::KeypadModifier)) {
             QKeyEvent comma(key->type(), Qt::Key_Comma, key->modifiers(), QStringLiteral(","),
                             key->isAutoRepeat(), ushort(key->count()));
             QCoreApplication::sendEvent(watched, &comma);

@@ -6,9 +6,11 @@ class QWidget;
 
 namespace desk::common {
 
-// Makes a '.' typed into a number edit (a QLineEdit or a spin box) the Italian decimal mark
-// ',': the numeric keypad's key sends '.', and Italian number edits would otherwise read it as
-// a thousands separator ("150000.50" as 15.000.050). Owned by the edit it watches.
+// Makes the numeric keypad's '.' typed into a number edit (a QLineEdit or a spin box) the
+// Italian decimal mark ',': the keypad sends '.', and Italian number edits would otherwise read
+// it as a thousands separator ("150000.50" as 15.000.050). A '.' of the main keyboard stays a
+// thousands separator, as Italian users type it ("250.000"); ',' is always the decimal mark.
+// Qt tells the keypad by Qt::KeypadModifier. Owned by the edit it watches.
 class DecimalMarkKeys : public QObject {
     Q_OBJECT
 

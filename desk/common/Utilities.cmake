@@ -7,6 +7,7 @@ add_library(zelk_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GatewayPassword.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GatewayPassword.h
   ${CMAKE_CURRENT_LIST_DIR}/IifVariant.h
+  ${CMAKE_CURRENT_LIST_DIR}/PriceLimit.h
   ${CMAKE_CURRENT_LIST_DIR}/ProgramFiles.h
   ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgramFolders.h

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace desk::common {
 
 // The two searches over the data module's tables: the listing search over MemTableAnnunci
@@ -96,8 +98,9 @@ public:
 
     // --- the agenda ---
     // The searches' "Nuovo Appuntamento": the agenda with the listing and the request given
-    // linked (0 leaves that link as it is) and the balloon that the appointment is ready.
-    virtual void prepareAppointment(int listingId, int requestId) = 0;
+    // linked and the balloon that the appointment is ready. 0 clears a link (a match view of a
+    // record not saved yet); nullopt leaves it as it is (the full list links its own row only).
+    virtual void prepareAppointment(std::optional<int> listingId, std::optional<int> requestId) = 0;
     // The request made from a listing appointment joins the appointment being prepared (only
     // an open agenda has one).
     virtual void setAppointmentRequest(int requestId) = 0;

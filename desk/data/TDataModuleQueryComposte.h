@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -16,6 +18,7 @@ class Progress;
 namespace desk::data {
 
 class MemTable;
+class MemTableSource;
 class ListingTableSource;
 class RequestTableSource;
 struct MatchData;
@@ -59,24 +62,40 @@ public:
     MemTable &memTableAnnunci() const { return *m_annunci; }
     MemTable &memTableRichieste() const { return *m_richieste; }
 
+    // A table of listings (of requests) of its own, for a window that must keep its records
+    // whatever the searches do with MemTableAnnunci (MemTableRichieste): the sending windows.
+    // It has the columns of the module's table and is filled from the same source, with the
+    // same progress window; RefreshListingRow (RefreshRequestRow) keeps it current as well.
+    // It starts closed and belongs to `owner`.
+    MemTable *newListingTable(QObject *owner);
+    MemTable *newRequestTable(QObject *owner);
+
     // The readers of the fills, each on an attachment of its own: idle between fills, so a
     // window may read its own lists on them side by side (LoadWorkers::run).
     LoadWorkers &readers() const;
 
     // One listing's row (after a save), only while MemTableAnnunci is open: replaced when the
     // table holds it, appended when it belongs to the view held, taken out of a match view
-    // whose record it no longer matches; the view to fill next stays as it was.
+    // whose record it no longer matches; the view to fill next stays as it was. The same in
+    // every open table of listings of newListingTable().
     void RefreshListingRow(int listingId);
-    // The same for one request in MemTableRichieste.
+    // The same for one request in MemTableRichieste (and the tables of newRequestTable()).
     void RefreshRequestRow(int requestId);
 
 private:
+    MemTable *newTable(MemTableSource &source, const QString &name,
+                       QList<QPointer<MemTable>> &tables, QObject *owner);
+    static void refreshRowIn(const QList<QPointer<MemTable>> &tables, int id);
+
     platform::db::Database &m_database;
     std::unique_ptr<MatchData> m_matchData;
     std::unique_ptr<ListingTableSource> m_listingSource;
     std::unique_ptr<RequestTableSource> m_requestSource;
+    ProgressWindowFactory m_progressWindow;
     MemTable *m_annunci = nullptr;
     MemTable *m_richieste = nullptr;
+    QList<QPointer<MemTable>> m_ownListingTables;
+    QList<QPointer<MemTable>> m_ownRequestTables;
 };
 
 // The process-wide instance; null before it is made and after it is destroyed.

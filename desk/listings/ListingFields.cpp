@@ -1,5 +1,6 @@
 #include "desk/listings/ListingFields.h"
 
+#include "desk/common/PriceLimit.h"
 #include "desk/data/ListingCriteria.h"
 #include "desk/listings/ListingRules.h"
 
@@ -8,6 +9,8 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <cmath>
 
 namespace desk::listings {
 
@@ -212,7 +215,17 @@ std::optional<double> ListingFields::numberOf(const ListingField &field) const
     const auto shown = m_shown.constFind(field.widget);
     if (shown != m_shown.constEnd() && shown->text == text)
         return shown->value;
-    return ListingRules::parseNumber(text);
+    return typedNumber(field, text);
+}
+
+std::optional<double> ListingFields::typedNumber(const ListingField &field, const QString &text)
+{
+    const std::optional<double> value = ListingRules::parseNumber(text);
+    // A price the database cannot hold is no price: refused like any text that is no number.
+    if (value && field.kind == ListingFieldKind::Currency &&
+        std::fabs(*value) > common::kLargestPrice)
+        return std::nullopt;
+    return value;
 }
 
 void ListingFields::finishNumberEdit(QWidget *widget)
@@ -223,7 +236,7 @@ void ListingFields::finishNumberEdit(QWidget *widget)
     const auto shown = m_shown.constFind(widget);
     if (shown != m_shown.constEnd() && shown->text == lineEdit(*field)->text())
         return;
-    if (const std::optional<double> value = ListingRules::parseNumber(lineEdit(*field)->text()))
+    if (const std::optional<double> value = typedNumber(*field, lineEdit(*field)->text()))
         showNumber(*field, *value);
 }
 

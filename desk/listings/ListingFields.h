@@ -62,7 +62,8 @@ public:
     // an older version) stays as it is, shown as an item of its own, so a save keeps it.
     void show(const ListingValues &values);
     // Inserts each field's value into `values`, in the table's order. Returns the first number
-    // field whose text is not a number (it and the fields after it are not read), or nullptr.
+    // field whose text is not a number, or a price too large to store (it and the fields after
+    // it are not read), or nullptr.
     // A number edit whose text is still the one shown gives the value behind it, not the text
     // read back: a loaded price of 1234,5678 shown as "€ 1.234,57" is saved unchanged.
     const ListingField *read(ListingValues &values) const;
@@ -95,6 +96,9 @@ private:
     void showNumber(const ListingField &field, double value);
     // The value of a number field; nullopt when its text is not a number.
     std::optional<double> numberOf(const ListingField &field) const;
+    // The value of text typed into a number field; nullopt when it is not a number, or is a
+    // price beyond common::kLargestPrice.
+    static std::optional<double> typedNumber(const ListingField &field, const QString &text);
     double number(const QString &column) const;
     // What a list or feature field would store.
     QString choice(const QString &column) const;

@@ -228,6 +228,13 @@ void TFormRicercaAnnunci::refreshListingSearch()
 
 void TFormRicercaAnnunci::ButtonFiltraClick()
 {
+    // The full list's table closed meanwhile (the SQL console closes both tables) is filled
+    // again first, so that the bar has rows to narrow.
+    if (isFullList() && !table().isOpen() && !table().isFilling()) {
+        table().resetToFullList();
+        table().open();
+        DBGridAnnunciTitleClick();
+    }
     table().setFilter(ListingSearchFilter::build(m_filterBar->values()));
     updateButtons();
 }
@@ -309,8 +316,8 @@ void TFormRicercaAnnunci::newListing()
 void TFormRicercaAnnunci::handOverMatches(int row)
 {
     const int listingId = table().recordId(row);
-    // The sending window takes MemTableRichieste over; the request search closes itself, as
-    // at every change of a listing.
+    // The request search closes itself as the sending window opens, as at every change of a
+    // listing.
     common::ListingSaveReceivers::notify(common::ListingSaveReceiver::Role::RequestSearch,
                                          listingId);
     common::windowCommands().handOverListingMailing(listingId, table().matchIds(row));
@@ -405,8 +412,12 @@ void TFormRicercaAnnunci::showAppointments()
 void TFormRicercaAnnunci::newAppointment()
 {
     const int id = currentId();
-    if (id)
-        common::windowCommands().prepareAppointment(id, isFullList() ? 0 : matchRequest());
+    if (!id)
+        return;
+    // A match view links the request it shows the matches of, or none for a request not
+    // saved yet; the full list leaves the agenda's request as it is.
+    common::windowCommands().prepareAppointment(
+        id, isFullList() ? std::nullopt : std::optional<int>(matchRequest()));
 }
 
 void TFormRicercaAnnunci::printSheets(int tag)

@@ -1,6 +1,7 @@
 #include "desk/requests/RequestConditionsPage.h"
 
 #include "desk/common/DecimalMarkKeys.h"
+#include "desk/common/PriceLimit.h"
 #include "desk/common/UpperCaseValidator.h"
 
 #include <QCheckBox>
@@ -123,7 +124,7 @@ RequestConditionsPage::RequestConditionsPage(QWidget *parent) : QWidget(parent)
     for (QDoubleSpinBox *price : {m_priceMin, m_priceMax}) {
         price->setPrefix(QStringLiteral("€ "));
         price->setDecimals(2);
-        price->setRange(0, 99999999999.99);
+        price->setRange(0, common::kLargestPrice);
         common::DecimalMarkKeys::install(price);
     }
     const char *wholeNames[] = {"EditMqMin",       "EditMqMax",        "EditNrLocaliMin",

@@ -270,7 +270,7 @@ void TFormRicercaRichieste::deleteRequest()
 
 void TFormRicercaRichieste::handOverMatches(int row)
 {
-    // The sending window takes MemTableAnnunci over.
+    // The listing search closes as the sending window opens.
     common::windowCommands().closeSearch(common::SearchKind::Listings);
     common::windowCommands().handOverRequestMailing(
         table().recordId(row), currentValue("ID_CLIENTE").toInt(), table().matchIds(row));
@@ -293,8 +293,12 @@ void TFormRicercaRichieste::showAppointments()
 void TFormRicercaRichieste::newAppointment()
 {
     const int id = currentId();
-    if (id)
-        common::windowCommands().prepareAppointment(isFullList() ? 0 : matchListing(), id);
+    if (!id)
+        return;
+    // A match view links the listing it shows the matches of, or none for a listing not
+    // saved yet; the full list leaves the agenda's listing as it is.
+    common::windowCommands().prepareAppointment(
+        isFullList() ? std::nullopt : std::optional<int>(matchListing()), id);
 }
 
 void TFormRicercaRichieste::ButtonCercaClienteClick()

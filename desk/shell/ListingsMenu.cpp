@@ -15,13 +15,15 @@ using listings::TFormRicercaAnnunci;
 
 void openListingSearchFullList(common::SearchDefault item)
 {
+    data::MemTable &table = data::DataModuleQueryComposte()->memTableAnnunci();
+    // A search on the full list is only brought forward, unless its table was closed
+    // meanwhile (the SQL console, a save of the other kind): then it is filled again.
     const TFormRicercaAnnunci *open = common::findChildForm<TFormRicercaAnnunci>();
-    const bool showedFullList = open && open->isFullList();
+    const bool showedFullList = open && open->isFullList() && table.isOpen();
     TFormRicercaAnnunci *form = common::openChildForm<TFormRicercaAnnunci>();
     form->setDefaultItem(item);
     if (showedFullList)
         return;
-    data::MemTable &table = data::DataModuleQueryComposte()->memTableAnnunci();
     table.resetToFullList();
     table.clearFilter();
     form->setWindowTitle(QStringLiteral("Elenco Annunci"));

@@ -228,13 +228,13 @@ void ShellCommands::openOptions(int page)
 
 // --- the agenda ------------------------------------------------------------------------
 
-void ShellCommands::prepareAppointment(int listingId, int requestId)
+void ShellCommands::prepareAppointment(std::optional<int> listingId, std::optional<int> requestId)
 {
     auto *agenda = common::openChildForm<agenda::TFormAppuntamenti>();
-    if (listingId != 0)
-        agenda->setAppointmentListing(listingId);
-    if (requestId != 0)
-        agenda->setAppointmentRequest(requestId);
+    if (listingId)
+        agenda->setAppointmentListing(*listingId);
+    if (requestId)
+        agenda->setAppointmentRequest(*requestId);
     agenda->showNewAppointmentHint();
 }
 

@@ -37,7 +37,7 @@ public:
     void refreshSupportRequest() override;
     void openOptions(int page) override;
 
-    void prepareAppointment(int listingId, int requestId) override;
+    void prepareAppointment(std::optional<int> listingId, std::optional<int> requestId) override;
     void setAppointmentRequest(int requestId) override;
     void showAgendaDay(const QDate &day) override;
     void listAppointmentsOfListing(int listingId) override;

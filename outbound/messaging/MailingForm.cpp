@@ -513,12 +513,34 @@ void MailingForm::ButtonInviaEMailSMSClick(int tag)
     showSelectedCount();
 }
 
+void MailingForm::showRecords(const QList<int> &ids)
+{
+    table().showView(desk::data::MemTableView::ofRecords(ids));
+}
+
+void MailingForm::firstRow()
+{
+    table().first();
+}
+
 void MailingForm::reopen(desk::data::MemTable &t)
 {
     t.close();
     t.open();
     if (&t == &table())
         applySort();
+}
+
+void MailingForm::refreshSearchTable(desk::data::MemTable &t, desk::common::SearchKind kind,
+                                     int locate)
+{
+    desk::common::WindowCommands &commands = desk::common::windowCommands();
+    t.close();
+    if (!commands.isSearchOpen(kind))
+        return;
+    t.open();
+    commands.reapplySearchSort(kind);
+    t.locate(locate);
 }
 
 void MailingForm::setRunning(bool running)

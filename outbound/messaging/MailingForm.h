@@ -5,7 +5,9 @@
 
 #include "desk/common/ChildForm.h"
 #include "desk/common/FormStorage.h"
+#include "desk/common/WindowCommands.h"
 
+#include <QList>
 #include <QSet>
 
 #include <memory>
@@ -27,14 +29,19 @@ class MemTable;
 
 namespace outbound::messaging {
 
-// What the two sending windows share: the grid over one of the data module's in-memory
-// tables with the rows chosen as recipients (drawn orange on the current row, blue
-// elsewhere), the selection buttons and count, the record navigator, the sort by the grid's
-// titles, the subject and the two texts, the SMTP connection test and the sending run with
-// its progress window. The window's own transaction (read-write) reads the options and the
-// listing or client and writes the log rows, each committed as soon as its message has gone;
-// it is committed when the window closes. While a run goes on the window cannot be closed and
-// the run cannot start again.
+// What the two sending windows share: the grid over an in-memory table of the window's own
+// with the rows chosen as recipients (drawn orange on the current row, blue elsewhere), the
+// selection buttons and count, the record navigator, the sort by the grid's titles, the
+// subject and the two texts, the SMTP connection test and the sending run with its progress
+// window. The window's own transaction (read-write) reads the options and the listing or
+// client and writes the log rows, each committed as soon as its message has gone; it is
+// committed when the window closes. While a run goes on the window cannot be closed and the
+// run cannot start again.
+//
+// The table is the window's own (TDataModuleQueryComposte::newListingTable/newRequestTable),
+// not the searches' MemTableAnnunci or MemTableRichieste: it holds the records the window was
+// opened with (showRecords) whatever the searches show meanwhile, and the editors' saves keep
+// its rows current as they do the searches'.
 class MailingForm : public desk::common::ChildForm {
     Q_OBJECT
 
@@ -42,6 +49,12 @@ public:
     enum class Kind { Email, SmsByMail, SmsGateway };
 
     ~MailingForm() override;
+
+    // The records the window sends to, computed now (their rows, matches and sends): the hand-
+    // over's list of the matching records. The window keeps exactly these.
+    void showRecords(const QList<int> &ids);
+    // The first row of the grid made current.
+    void firstRow();
 
     // The rows chosen as recipients (record IDs of the grid's table).
     const QSet<int> &selectedIds() const { return m_selected; }
@@ -81,8 +94,14 @@ protected:
     // The options row and the SMTP test; fills the texts. True when the test passed.
     bool loadOptionsAndTestSmtp();
     void enableSendButtons(bool email, bool sms);
-    // Reopens a table of the data module, keeping the window's grid sort when it is its own.
+    // Reopens a table (its rows computed again), keeping the window's grid sort when it is
+    // its own.
     void reopen(desk::data::MemTable &table);
+    // After a run, a table of the searches' (its rows' sends changed): reopened, sorted again
+    // and on `locate` when the search of `kind` is open; else closed, so that its next opening
+    // computes it again.
+    static void refreshSearchTable(desk::data::MemTable &table, desk::common::SearchKind kind,
+                                   int locate);
 
     // The main photo's file of a listing (resolved under the photo folder), or empty.
     QString mainPhotoPath(int listingId);

@@ -7,30 +7,26 @@
 #include "outbound/messaging/TFormInvioSMS.h"
 
 #include "desk/common/OpenChildForm.h"
-#include "desk/data/MemTable.h"
-#include "desk/data/TDataModuleQueryComposte.h"
 
 namespace outbound::messaging {
 
 void handOverListingMailing(int listingId, const QList<int> &matchingRequestIds)
 {
-    desk::data::MemTable &requests = desk::data::DataModuleQueryComposte()->memTableRichieste();
-    requests.showView(desk::data::MemTableView::matchesOf(listingId, matchingRequestIds));
     auto *form = desk::common::openChildForm<TFormInvioEmaildaAnnuncio>();
     form->PrepareListingMailing(listingId);
+    form->showRecords(matchingRequestIds);
     form->DBGridRichiesteTitleClick();
-    requests.first();
+    form->firstRow();
     form->PreselectUnsentRequests();
 }
 
 void handOverRequestMailing(int requestId, int clientId, const QList<int> &matchingListingIds)
 {
-    desk::data::MemTable &listings = desk::data::DataModuleQueryComposte()->memTableAnnunci();
-    listings.showView(desk::data::MemTableView::matchesOf(requestId, matchingListingIds));
     auto *form = desk::common::openChildForm<TFormInvioEmaildaRichiesta>();
     form->PrepareRequestMailing(requestId, clientId);
+    form->showRecords(matchingListingIds);
     form->DBGridAnnunciTitleClick();
-    listings.first();
+    form->firstRow();
     form->PreselectUnsentListings();
 }
 

@@ -9,12 +9,12 @@ namespace outbound::messaging {
 // commands carry out (the searches cannot link this layer). Each opens the window through
 // openChildForm and calls its operations in the order the window relies on.
 
-// "Invia EMail/SMS" of the listing search: MemTableRichieste shows the listing's matching
-// requests (MemTable::showView: closed, view set, filter cleared, opened); then
-// PrepareListingMailing, DBGridRichiesteTitleClick with no column, first row,
-// PreselectUnsentRequests.
+// "Invia EMail/SMS" of the listing search: PrepareListingMailing; the window's own table
+// shows the listing's matching requests (MailingForm::showRecords); DBGridRichiesteTitleClick
+// with no column, first row, PreselectUnsentRequests. The searches' MemTableRichieste is left
+// as it is.
 void handOverListingMailing(int listingId, const QList<int> &matchingRequestIds);
-// "Invia EMail/SMS" of the request search: the twin over MemTableAnnunci with
+// "Invia EMail/SMS" of the request search: the twin with the request's matching listings,
 // PrepareRequestMailing(requestId, clientId) and PreselectUnsentListings.
 void handOverRequestMailing(int requestId, int clientId, const QList<int> &matchingListingIds);
 

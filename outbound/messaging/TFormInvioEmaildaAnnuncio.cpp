@@ -47,7 +47,8 @@ QString area(double value)
 TFormInvioEmaildaAnnuncio::TFormInvioEmaildaAnnuncio(QWidget *parent)
     : MailingForm(QStringLiteral("FormInvioEmaildaAnnuncio"),
                   QStringLiteral("Invio Email da Annuncio"), QStringLiteral("DBGridRichieste"),
-                  parent)
+                  parent),
+      m_requests(dataModule().newRequestTable(this))
 {
     m_fields = new ListingFieldsPanel(this);
     buildGrid(m_fields);
@@ -55,7 +56,7 @@ TFormInvioEmaildaAnnuncio::TFormInvioEmaildaAnnuncio(QWidget *parent)
 
 desk::data::MemTable &TFormInvioEmaildaAnnuncio::table() const
 {
-    return dataModule().memTableRichieste();
+    return *m_requests;
 }
 
 QStringList TFormInvioEmaildaAnnuncio::gridColumns() const
@@ -166,22 +167,14 @@ OutgoingMessage TFormInvioEmaildaAnnuncio::prepareMessage(int rowId, Kind kind)
 
 void TFormInvioEmaildaAnnuncio::refreshSearches()
 {
+    using desk::common::SearchKind;
     desk::common::WindowCommands &commands = desk::common::windowCommands();
     desk::data::TDataModuleQueryComposte &module = dataModule();
-    if (commands.isSearchOpen(desk::common::SearchKind::Listings)) {
-        reopen(module.memTableAnnunci());
-        commands.reapplySearchSort(desk::common::SearchKind::Listings);
-        module.memTableAnnunci().locate(m_listing.listingId);
-    }
+    if (commands.isSearchOpen(SearchKind::Listings))
+        refreshSearchTable(module.memTableAnnunci(), SearchKind::Listings, m_listing.listingId);
     desk::data::MemTable &requests = module.memTableRichieste();
-    if (commands.isSearchOpen(desk::common::SearchKind::Requests)) {
-        const int remembered = requests.currentId();
-        reopen(requests);
-        commands.reapplySearchSort(desk::common::SearchKind::Requests);
-        requests.locate(remembered);
-    } else {
-        reopen(requests);
-    }
+    refreshSearchTable(requests, SearchKind::Requests, requests.currentId());
+    reopen(table());
 }
 
 void TFormInvioEmaildaAnnuncio::finishRun(const MailingResult &result)

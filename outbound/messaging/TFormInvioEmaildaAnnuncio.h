@@ -10,13 +10,13 @@ namespace outbound::messaging {
 class ListingFieldsPanel;
 
 // "Invio Email da Annuncio" (object name "FormInvioEmaildaAnnuncio"): sends one listing to
-// the clients of the requests that match it, shown in the data module's MemTableRichieste,
-// by e-mail or SMS, and logs every message in RICHIESTE_EMAIL.
+// the clients of the requests that match it, shown in a table of requests of the window's own
+// (MailingForm), by e-mail or SMS, and logs every message in RICHIESTE_EMAIL.
 //
 // The listing search hands over in this order (see MailingHandOver.h):
 //   auto *form = openChildForm<TFormInvioEmaildaAnnuncio>();
 //   form->PrepareListingMailing(listingId);
-//   MemTableRichieste open on the listing's matches;
+//   form->showRecords(the listing's matching requests);
 //   form->DBGridRichiesteTitleClick();  first row;  form->PreselectUnsentRequests();
 class TFormInvioEmaildaAnnuncio : public MailingForm {
     Q_OBJECT
@@ -45,6 +45,7 @@ protected:
 private:
     void refreshSearches();
 
+    desk::data::MemTable *m_requests = nullptr; // the window's own
     ListingValues m_listing;
     ListingFieldsPanel *m_fields = nullptr;
 };

@@ -33,7 +33,8 @@ QLineEdit *readOnlyEdit(const QString &name, QWidget *parent)
 TFormInvioEmaildaRichiesta::TFormInvioEmaildaRichiesta(QWidget *parent)
     : MailingForm(QStringLiteral("FormInvioEmaildaRichiesta"),
                   QStringLiteral("Invio Email da Richiesta"), QStringLiteral("DBGridAnnunci"),
-                  parent)
+                  parent),
+      m_listings(dataModule().newListingTable(this))
 {
     auto *top = new QWidget(this);
     top->setObjectName(QStringLiteral("PanelTop"));
@@ -63,7 +64,7 @@ TFormInvioEmaildaRichiesta::TFormInvioEmaildaRichiesta(QWidget *parent)
 
 desk::data::MemTable &TFormInvioEmaildaRichiesta::table() const
 {
-    return dataModule().memTableAnnunci();
+    return *m_listings;
 }
 
 QStringList TFormInvioEmaildaRichiesta::gridColumns() const
@@ -178,22 +179,13 @@ OutgoingMessage TFormInvioEmaildaRichiesta::prepareMessage(int rowId, Kind kind)
 
 void TFormInvioEmaildaRichiesta::refreshSearches()
 {
-    desk::common::WindowCommands &commands = desk::common::windowCommands();
+    using desk::common::SearchKind;
     desk::data::TDataModuleQueryComposte &module = dataModule();
     desk::data::MemTable &listings = module.memTableAnnunci();
-    if (commands.isSearchOpen(desk::common::SearchKind::Listings)) {
-        const int remembered = listings.currentId();
-        reopen(listings);
-        commands.reapplySearchSort(desk::common::SearchKind::Listings);
-        listings.locate(remembered);
-    } else {
-        reopen(listings);
-    }
-    if (commands.isSearchOpen(desk::common::SearchKind::Requests)) {
-        reopen(module.memTableRichieste());
-        commands.reapplySearchSort(desk::common::SearchKind::Requests);
-        module.memTableRichieste().locate(m_requestId);
-    }
+    refreshSearchTable(listings, SearchKind::Listings, listings.currentId());
+    reopen(table());
+    if (desk::common::windowCommands().isSearchOpen(SearchKind::Requests))
+        refreshSearchTable(module.memTableRichieste(), SearchKind::Requests, m_requestId);
 }
 
 void TFormInvioEmaildaRichiesta::finishRun(const MailingResult &result)

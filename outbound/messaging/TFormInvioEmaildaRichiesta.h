@@ -9,13 +9,13 @@ class QLineEdit;
 namespace outbound::messaging {
 
 // "Invio Email da Richiesta" (object name "FormInvioEmaildaRichiesta"): sends the listings
-// that match one request, shown in the data module's MemTableAnnunci, to that request's
-// client, one message per selected listing, by e-mail or SMS, and logs each one.
+// that match one request, shown in a table of listings of the window's own (MailingForm), to
+// that request's client, one message per selected listing, by e-mail or SMS, and logs each one.
 //
 // The request search hands over in this order (see MailingHandOver.h):
 //   auto *form = openChildForm<TFormInvioEmaildaRichiesta>();
 //   form->PrepareRequestMailing(requestId, clientId);
-//   MemTableAnnunci open on the request's matches;
+//   form->showRecords(the request's matching listings);
 //   form->DBGridAnnunciTitleClick();  first row;  form->PreselectUnsentListings();
 class TFormInvioEmaildaRichiesta : public MailingForm {
     Q_OBJECT
@@ -38,6 +38,7 @@ protected:
 private:
     void refreshSearches();
 
+    desk::data::MemTable *m_listings = nullptr; // the window's own
     int m_requestId = 0;
     MailingRecipient m_recipient;
     QLineEdit *m_client = nullptr;

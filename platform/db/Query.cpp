@@ -569,7 +569,15 @@ void Query::bindDouble(const QString &name, double value)
 
 void Query::bindCurrency(const QString &name, double value)
 {
-    bindDouble(name, double(std::llround(value * 10000.0)) / 10000.0);
+    // The engine's currency is a 64-bit count of ten-thousandths; beyond it llround gives no
+    // defined value (a huge price came back sign-flipped), so such a value is refused here.
+    const double tenThousandths = value * 10000.0;
+    constexpr double kBeyond = 9223372036854775808.0; // 2^63
+    if (!std::isfinite(tenThousandths) || std::fabs(tenThousandths) >= kBeyond)
+        throw DbError(QStringLiteral("L'importo %1 di %2 è fuori dall'intervallo degli importi "
+                                     "che il database può memorizzare.")
+                          .arg(QString::number(value, 'f', 2), name));
+    bindDouble(name, double(std::llround(tenThousandths)) / 10000.0);
 }
 
 void Query::bindTimestamp(const QString &name, const QDateTime &value)

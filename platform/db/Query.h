@@ -52,7 +52,9 @@ public:
     void bindSmallInt(const QString &name, qint16 value);
     void bindBigInt(const QString &name, qint64 value);
     void bindDouble(const QString &name, double value);
-    // Fixed-point currency with four decimals: the value is rounded to 1/10000 first.
+    // Fixed-point currency with four decimals: the value is rounded to 1/10000 first. A value
+    // whose ten-thousandths do not fit 64 bits (or NaN, infinity) throws DbError, binding
+    // nothing.
     void bindCurrency(const QString &name, double value);
     void bindTimestamp(const QString &name, const QDateTime &value); // invalid = null
     void bindText(const QString &name, const QString &value);

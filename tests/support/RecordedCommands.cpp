@@ -174,9 +174,11 @@ void RecordedCommands::openOptions(int page)
     record(QStringLiteral("openOptions"), {page});
 }
 
-void RecordedCommands::prepareAppointment(int listingId, int requestId)
+void RecordedCommands::prepareAppointment(std::optional<int> listingId,
+                                          std::optional<int> requestId)
 {
-    record(QStringLiteral("prepareAppointment"), {listingId, requestId});
+    record(QStringLiteral("prepareAppointment"),
+           {listingId.value_or(kLinkKept), requestId.value_or(kLinkKept)});
 }
 
 void RecordedCommands::setAppointmentRequest(int requestId)

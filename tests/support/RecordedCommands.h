@@ -64,7 +64,9 @@ public:
     void openSupportRequest() override;
     void refreshSupportRequest() override;
     void openOptions(int page) override;
-    void prepareAppointment(int listingId, int requestId) override;
+    // Records the two links, listing first; kLinkKept for a link left as it is.
+    static constexpr int kLinkKept = -1;
+    void prepareAppointment(std::optional<int> listingId, std::optional<int> requestId) override;
     void setAppointmentRequest(int requestId) override;
     void showAgendaDay(const QDate &day) override;
     void listAppointmentsOfListing(int listingId) override;

@@ -8,8 +8,10 @@
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/listings/ListingColumns.h"
+#include "desk/listings/ListingRules.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/desk/common/TypedPrices.h"
 #include "tests/desk/data/ProgressWindows.h"
 #include "tests/desk/data/SampleRecords.h"
 #include "tests/desk/listings/ListingEditorDriver.h"
@@ -398,7 +400,7 @@ TEST_F(ListingEditorTest, TypedPriceKeepsFourDecimals)
     fillValid(form);
     auto *price = child<QLineEdit>(form, "EditPREZZO");
     price->clear();
-    QTest::keyClicks(price, "2500.1234"); // the typed '.' becomes ','
+    tests::typePrice(price, "2500#1234"); // the keypad's '.' becomes ','
     EXPECT_EQ(price->text(), "2500,1234");
     emit price->editingFinished();
     EXPECT_EQ(price->text(), "€ 2.500,12");
@@ -409,6 +411,69 @@ TEST_F(ListingEditorTest, TypedPriceKeepsFourDecimals)
     const int id = count("select max(ID_ANNUNCIO_IMMOBILE) from ANNUNCI_IMMOBILI");
     EXPECT_EQ(stored("PREZZO", id).toDouble(), 2500.1234);
     EXPECT_EQ(stored("SPESE_COND_MENSILI", id).toDouble(), 80.55);
+}
+
+// Regression: every '.' typed in a price became the decimal mark, so "250.000" was read as
+// 250,00 and "1.250.000" as 1,25; only the keypad's '.' is the decimal mark.
+TEST_F(ListingEditorTest, APriceTypedWithThousandsDotsKeepsItsValue)
+{
+    TFormInsVarAnnunci *form = openNew();
+    fillValid(form);
+    for (const char *column : {"EditPREZZO", "EditSPESE_COND_MENSILI"}) {
+        auto *box = child<QLineEdit>(form, column);
+        for (const tests::TypedPrice &typed : tests::typedPrices()) {
+            SCOPED_TRACE(std::string(column) + " " + typed.keys);
+            box->clear();
+            tests::typePrice(box, typed.keys);
+            emit box->editingFinished();
+            EXPECT_EQ(box->text(), desk::listings::ListingRules::formatCurrency(typed.value));
+        }
+    }
+    prompter.queueReply(Reply::No);
+    child<QPushButton>(form, "ButtonConferma")->click();
+    const int id = count("select max(ID_ANNUNCIO_IMMOBILE) from ANNUNCI_IMMOBILI");
+    ASSERT_NE(id, 0) << prompter.last().text.toStdString();
+    EXPECT_EQ(stored("PREZZO", id).toDouble(), tests::typedPrices().back().value);
+    EXPECT_EQ(stored("SPESE_COND_MENSILI", id).toDouble(), tests::typedPrices().back().value);
+}
+
+// Regression: a price beyond what the database holds was saved, sign-flipped (20 nines came
+// back as -922.337.203.685.477,63), and the editor said it had saved.
+TEST_F(ListingEditorTest, APriceTooLargeToStoreIsRefusedAndNothingIsSaved)
+{
+    const struct {
+        const char *column;
+        const char *caption;
+        const char *typed;
+    } cases[] = {
+        {"EditPREZZO", "Prezzo", "99999999999999999999"},
+        {"EditPREZZO", "Prezzo", "100.000.000.000"},
+        {"EditSPESE_COND_MENSILI", "Spese Condominiali Mensili", "99999999999999999999"},
+    };
+    TFormInsVarAnnunci *form = openNew();
+    fillValid(form);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        auto *box = child<QLineEdit>(form, c.column);
+        box->clear();
+        QTest::keyClicks(box, c.typed);
+        emit box->editingFinished();
+        EXPECT_EQ(box->text(), c.typed) << "left as typed";
+        child<QPushButton>(form, "ButtonConferma")->click();
+        EXPECT_EQ(prompter.last().text,
+                  QStringLiteral("Il valore immesso in «%1» non è un numero valido: «%2».")
+                      .arg(QString::fromUtf8(c.caption), c.typed));
+        EXPECT_EQ(count("select count(*) from ANNUNCI_IMMOBILI"), 0);
+        EXPECT_EQ(box->text(), c.typed);
+        box->setText("0");
+    }
+    // The largest price the editors take is saved as typed.
+    child<QLineEdit>(form, "EditPREZZO")->setText("99.999.999.999,99");
+    prompter.queueReply(Reply::No);
+    child<QPushButton>(form, "ButtonConferma")->click();
+    const int id = count("select max(ID_ANNUNCIO_IMMOBILE) from ANNUNCI_IMMOBILI");
+    ASSERT_NE(id, 0) << prompter.last().text.toStdString();
+    EXPECT_EQ(stored("PREZZO", id).toDouble(), 99999999999.99);
 }
 
 // Regression: the three-state boxes went grayed -> ticked -> clear -> ticked, so a feature once

@@ -15,6 +15,7 @@
 #include "desk/searches/SearchLockButton.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/desk/common/TypedPrices.h"
 #include "tests/desk/data/ProgressWindows.h"
 #include "tests/desk/data/SampleRecords.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -336,7 +337,8 @@ TEST_F(ListingSearchTest, ALocalityOrReferenceFromTheListsFindsListingsInAnyCase
     EXPECT_EQ(shown(), (std::set<int>{other}));
 }
 
-// Regression: a '.' typed in a price bound grouped thousands: "150000.50" became 15.000.050.
+// Regression: the keypad's '.' typed in a price bound grouped thousands: "150000.50" became
+// 15.000.050.
 TEST_F(ListingSearchTest, ADotTypedInAPriceBoundIsTheDecimalMark)
 {
     const int cheap = listing({.price = 149000});
@@ -346,10 +348,45 @@ TEST_F(ListingSearchTest, ADotTypedInAPriceBoundIsTheDecimalMark)
     auto *max = child<QDoubleSpinBox>(bar, "EditPrezzoMax");
     max->setFocus();
     max->selectAll();
-    QTest::keyClicks(max, "150000.50");
+    tests::typePrice(max, "150000#50");
     QTest::keyClick(max, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(max->value(), 150000.5);
     EXPECT_EQ(shown(), (std::set<int>{cheap}));
+}
+
+// Regression: every '.' typed in a price bound became the decimal mark: "150.000,5" filtered
+// as 150,00, and the bar showed the wrong list without a word.
+TEST_F(ListingSearchTest, APriceBoundTypedWithThousandsDotsKeepsItsValue)
+{
+    const int below = listing({.price = 249999});
+    const int above = listing({.price = 250001});
+    TFormRicercaAnnunci *form = openSearch();
+    QObject *bar = form->filterBar();
+    for (const char *name : {"EditPrezzoMin", "EditPrezzoMax"}) {
+        auto *bound = child<QDoubleSpinBox>(bar, name);
+        for (const tests::TypedPrice &typed : tests::typedPrices()) {
+            SCOPED_TRACE(std::string(name) + " " + typed.keys);
+            bound->setFocus();
+            bound->selectAll();
+            tests::typePrice(bound, typed.keys);
+            QTest::keyClick(bound, Qt::Key_Return);
+            EXPECT_DOUBLE_EQ(bound->value(), typed.value);
+        }
+        bound->setValue(0);
+    }
+    auto *max = child<QDoubleSpinBox>(bar, "EditPrezzoMax");
+    max->setFocus();
+    max->selectAll();
+    tests::typePrice(max, "250.000");
+    QTest::keyClick(max, Qt::Key_Return);
+    EXPECT_EQ(shown(), (std::set<int>{below}));
+    auto *min = child<QDoubleSpinBox>(bar, "EditPrezzoMin");
+    max->setValue(0);
+    min->setFocus();
+    min->selectAll();
+    tests::typePrice(min, "250.000");
+    QTest::keyClick(min, Qt::Key_Return);
+    EXPECT_EQ(shown(), (std::set<int>{above}));
 }
 
 TEST_F(ListingSearchTest, TheSortCyclesAndComesBackAfterReopening)
@@ -730,7 +767,8 @@ TEST_F(ListingSearchTest, AMatchViewHidesTheBarAndLinksANewAppointmentToTheReque
     EXPECT_FALSE(form->isFullList());
     EXPECT_TRUE(form->filterBar()->isHidden());
     form->newAppointment();
-    EXPECT_EQ(made, (QList<std::pair<int, int>>{{id, 0}, {id, 77}}));
+    EXPECT_EQ(made,
+              (QList<std::pair<int, int>>{{id, tests::RecordedCommands::kLinkKept}, {id, 77}}));
 }
 
 TEST_F(ListingSearchTest, TheNavigatorCountsTheRowsShown)

@@ -8,6 +8,7 @@
 #include "desk/requests/RequestConditionsPage.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/desk/common/TypedPrices.h"
 #include "tests/desk/data/ProgressWindows.h"
 #include "tests/desk/data/SampleRecords.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -276,8 +277,8 @@ TEST_F(RequestEditorTest, NewRequestReloadsInInsertionOrderAndAnUpdateKeepsExact
     EXPECT_EQ(ids("select count(*) from RICHIESTE"), QList<int>({1}));
 }
 
-// Regression: a '.' typed in a price grouped thousands, and "150000.50" was saved as
-// 15.000.050.
+// Regression: the keypad's '.' typed in a price grouped thousands, and "150000.50" was saved
+// as 15.000.050.
 TEST_F(RequestEditorTest, ADotTypedInAPriceIsTheDecimalMark)
 {
     open();
@@ -285,10 +286,41 @@ TEST_F(RequestEditorTest, ADotTypedInAPriceIsTheDecimalMark)
         auto *price = child<QDoubleSpinBox>(name);
         price->setFocus();
         price->selectAll();
-        QTest::keyClicks(price, "150000.50");
+        tests::typePrice(price, "150000#50");
         QTest::keyClick(price, Qt::Key_Tab);
         EXPECT_DOUBLE_EQ(price->value(), 150000.5) << name;
     }
+}
+
+// Regression: every '.' typed in a price bound became the decimal mark, so "Prezzo Massimo"
+// 250.000 was read as 250,00 and the saved request matched nothing.
+TEST_F(RequestEditorTest, APriceTypedWithThousandsDotsKeepsItsValue)
+{
+    open();
+    for (const char *name : {"EditPrezzoMin", "EditPrezzoMax"}) {
+        auto *price = child<QDoubleSpinBox>(name);
+        for (const tests::TypedPrice &typed : tests::typedPrices()) {
+            SCOPED_TRACE(std::string(name) + " " + typed.keys);
+            price->setFocus();
+            price->selectAll();
+            tests::typePrice(price, typed.keys);
+            QTest::keyClick(price, Qt::Key_Tab);
+            EXPECT_DOUBLE_EQ(price->value(), typed.value);
+        }
+    }
+}
+
+// The bounds take at most eleven digits before the decimal mark: a longer price is cut off as
+// it is typed, never stored beyond what the database holds.
+TEST_F(RequestEditorTest, APriceBoundTakesAtMostElevenDigits)
+{
+    open();
+    auto *price = child<QDoubleSpinBox>("EditPrezzoMax");
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, "99999999999999999999");
+    QTest::keyClick(price, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(price->value(), 99999999999.0);
 }
 
 TEST_F(RequestEditorTest, ChecksInTheirOrderWithMessageRedLabelAndFocus)

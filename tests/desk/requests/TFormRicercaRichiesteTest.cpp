@@ -9,6 +9,7 @@
 #include "desk/requests/RequestFilterBar.h"
 #include "desk/searches/SearchGrid.h"
 #include "desk/shell/ShellCommands.h"
+#include "tests/desk/common/TypedPrices.h"
 #include "tests/desk/data/MatchRecords.h"
 #include "tests/desk/data/ProgressWindows.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -179,16 +180,37 @@ TEST_F(RequestSearchTest, TownAndPriceFiltersNarrowTheRows)
     EXPECT_EQ(shown(), (QList<int>{m_r1, m_r3}));
 }
 
-// Regression: a '.' typed in a price bound grouped thousands: "150000.50" became 15.000.050.
+// Regression: the keypad's '.' typed in a price bound grouped thousands: "150000.50" became
+// 15.000.050.
 TEST_F(RequestSearchTest, ADotTypedInAPriceBoundIsTheDecimalMark)
 {
     TFormRicercaRichieste *search = openFullList();
     QDoubleSpinBox *max = search->filterBar()->priceMax();
     max->setFocus();
     max->selectAll();
-    QTest::keyClicks(max, "150000.50");
+    tests::typePrice(max, "150000#50");
     QTest::keyClick(max, Qt::Key_Tab);
     EXPECT_DOUBLE_EQ(max->value(), 150000.5);
+}
+
+// Regression: every '.' typed in a price bound became the decimal mark ("250.000" filtered as
+// 250,00), and the bar showed the wrong list without a word.
+TEST_F(RequestSearchTest, APriceBoundTypedWithThousandsDotsKeepsItsValue)
+{
+    desk::requests::RequestFilterBar *bar = openFullList()->filterBar();
+    for (QDoubleSpinBox *bound : {bar->priceMin(), bar->priceMax()}) {
+        for (const tests::TypedPrice &typed : tests::typedPrices()) {
+            SCOPED_TRACE(bound->objectName().toStdString() + " " + typed.keys);
+            bound->setFocus();
+            bound->selectAll();
+            tests::typePrice(bound, typed.keys);
+            QTest::keyClick(bound, Qt::Key_Tab);
+            EXPECT_DOUBLE_EQ(bound->value(), typed.value);
+            const desk::requests::RequestFilterValues values = bar->values();
+            EXPECT_DOUBLE_EQ(bound == bar->priceMin() ? values.priceMin : values.priceMax,
+                             typed.value);
+        }
+    }
 }
 
 TEST_F(RequestSearchTest, RowCommandsFollowTheFilteredRows)

@@ -7,6 +7,8 @@
 #include "desk/agenda/TFormAppuntamenti.h"
 #include "desk/agenda/TFormScadenzaAppuntamento.h"
 #include "desk/common/OpenChildForm.h"
+#include "desk/data/MemTable.h"
+#include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/listings/TFormInsVarAnnunci.h"
 #include "desk/listings/TFormRicercaAnnunci.h"
 #include "desk/requests/TFormRicercaRichieste.h"
@@ -23,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +97,102 @@ TEST_F(AgendaMenuTest, TheAgendasSearchesOfferNewAppointmentByDefault)
     settle();
     EXPECT_EQ(listings->menu().menu->defaultAction(), listings->menu().vaiAllAnnuncio);
     EXPECT_EQ(requests->menu().menu->defaultAction(), requests->menu().vaiAllaRichiesta);
+}
+
+// Regression: "Nuovo Appuntamento" in a match view of a record not saved yet (Trova Veloce's
+// "Mostra Incroci") kept the agenda's earlier link of the other kind, and the appointment was
+// stored under an unrelated request (or listing). A match view links the record it shows the
+// matches of, 0 for an unsaved one; only the full list keeps the other link.
+TEST_F(AgendaMenuTest, ANewAppointmentOfAMatchViewLinksOnlyThatViewsRecord)
+{
+    int listing = 0, otherListing = 0, request = 0, otherRequest = 0;
+    {
+        platform::db::Transaction t(window->database());
+        tests::SampleRecords records(t);
+        const int client = records.client(QStringLiteral("ROSSI MARIO"));
+        listing = records.listing(client);
+        otherListing = records.listing(client);
+        request = records.request(client);
+        otherRequest = records.request(client);
+        t.commit();
+    }
+    using desk::common::SearchKind;
+    desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte();
+    // "Nuovo Appuntamento" on a row of a search.
+    const auto newAppointment = [&](SearchKind kind, int id) {
+        QWidget *search = nullptr;
+        if (kind == SearchKind::Listings) {
+            search = desk::common::findChildForm<desk::listings::TFormRicercaAnnunci>();
+            EXPECT_TRUE(module->memTableAnnunci().locate(id));
+        } else {
+            search = desk::common::findChildForm<desk::requests::TFormRicercaRichieste>();
+            EXPECT_TRUE(module->memTableRichieste().locate(id));
+        }
+        ASSERT_NE(search, nullptr);
+        auto *button = search->findChild<QPushButton *>(QStringLiteral("ButtonAppuntamento"));
+        ASSERT_TRUE(button && button->isEnabled());
+        button->click();
+        settle();
+    };
+    const auto fullList = [&](SearchKind kind) {
+        (kind == SearchKind::Listings ? window->menu().ricercaAnnunci
+                                      : window->menu().ricercaRichieste)
+            ->trigger();
+        settle();
+    };
+    const struct {
+        SearchKind kind; // the search of the new appointment
+        bool matchView;
+        int matchedRecord; // of the other kind; 0: not saved yet
+        int linkedListing;
+        int linkedRequest;
+    } cases[] = {
+        {SearchKind::Listings, true, 0, listing, 0},
+        {SearchKind::Listings, true, otherRequest, listing, otherRequest},
+        {SearchKind::Listings, false, 0, listing, request},
+        {SearchKind::Requests, true, 0, 0, request},
+        {SearchKind::Requests, true, otherListing, otherListing, request},
+        {SearchKind::Requests, false, 0, listing, request},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.kind == SearchKind::Listings ? "listing" : "request")
+                     << " search, match view " << c.matchView << " of " << c.matchedRecord);
+        // First an appointment of the other kind's record is prepared ...
+        const SearchKind other =
+            c.kind == SearchKind::Listings ? SearchKind::Requests : SearchKind::Listings;
+        fullList(other);
+        newAppointment(other, other == SearchKind::Listings ? listing : request);
+        // ... then the search of this case makes its own.
+        const int id = c.kind == SearchKind::Listings ? listing : request;
+        if (c.matchView)
+            window->commands().showMatchView(c.kind, c.matchedRecord, {id},
+                                             QStringLiteral("Elenco incrociati"));
+        else
+            fullList(c.kind);
+        settle();
+        newAppointment(c.kind, id);
+        auto *agenda = desk::common::findChildForm<TFormAppuntamenti>();
+        ASSERT_NE(agenda, nullptr);
+        EXPECT_EQ(agenda->linkedListingId(), c.linkedListing);
+        EXPECT_EQ(agenda->linkedRequestId(), c.linkedRequest);
+    }
+    // The appointment made is stored with those links.
+    window->commands().showMatchView(SearchKind::Listings, 0, {listing},
+                                     QStringLiteral("Elenco Annunci incrociati su Richiesta"));
+    settle();
+    newAppointment(SearchKind::Listings, listing);
+    auto *agenda = desk::common::findChildForm<TFormAppuntamenti>();
+    agenda->findChild<QPushButton *>(QStringLiteral("ButtonCreaAppuntamento"))->click();
+    settle();
+    platform::db::Transaction t(window->database(), platform::db::TransactionMode::ReadOnly);
+    EXPECT_EQ(tests::selectInt(t,
+                               QStringLiteral("select count(*) from APPUNTAMENTI where "
+                                              "ID_ANNUNCIO_IMMOBILE=? and "
+                                              "coalesce(ID_RICHIESTA, 0)=0"),
+                               {listing}),
+              1);
+    EXPECT_EQ(tests::selectInt(t, QStringLiteral("select count(*) from APPUNTAMENTI")), 1);
 }
 
 TEST_F(AgendaMenuTest, StripShowsTheProgramsScheduleAfterItsFirstTick)

@@ -7,21 +7,27 @@
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/listings/ListingFilterBar.h"
 #include "desk/listings/TFormRicercaAnnunci.h"
+#include "desk/options/OptionsCommands.h"
 #include "desk/requests/TFormInsVarRichieste.h"
 #include "desk/shell/ClientArea.h"
 #include "desk/shell/MainMenu.h"
 #include "platform/db/Query.h"
+#include "tests/desk/common/ModalDriver.h"
 #include "tests/desk/data/SampleRecords.h"
 #include "tests/desk/shell/MainWindowFixture.h"
+#include "tests/desk/shell/UrlRecorder.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -202,6 +208,48 @@ TEST_F(ListingsMenuTest, TheQuickSearchShowsItsResultsInTheListingSearch)
     EXPECT_TRUE(search()->isFullList());
     EXPECT_EQ(search()->windowTitle(), "Elenco Annunci");
     EXPECT_EQ(shown(), (std::set<int>{first, second, third}));
+}
+
+// Regression: the SQL console closes both tables, and the full-list openings then took the
+// early return of "already the full list": an open listing search stayed empty for good (its
+// "Filtra" too), and Stampe -> Elenco Annunci listed nothing.
+TEST_F(ListingsMenuTest, TheFullListOpeningsFillTheTableTheSqlConsoleClosed)
+{
+    window->menu().ricercaAnnunci->trigger();
+    settle();
+    ASSERT_EQ(shown(), (std::set<int>{first, second, third}));
+    tests::UrlRecorder desktop({QStringLiteral("file")});
+    const struct {
+        const char *opener;
+        std::function<void()> open;
+    } openers[] = {
+        {"Annunci -> Ricerca", [this] { window->menu().ricercaAnnunci->trigger(); }},
+        {"the toolbar's button",
+         [this] { window->findChild<QToolButton *>(QStringLiteral("ButtonAnnunci"))->click(); }},
+        {"Stampe -> Elenco Annunci", [this] { window->menu().elencoAnnunci->trigger(); }},
+        {"the search's Filtra",
+         [this] { search()->findChild<QPushButton *>(QStringLiteral("ButtonFiltra"))->click(); }},
+    };
+    for (const auto &o : openers) {
+        SCOPED_TRACE(o.opener);
+        prompter.queuePassword(desk::options::OptionsCommands::sqlConsoleAccessCode());
+        tests::closeNextModal();
+        window->menu().eseguiSql->trigger();
+        settle();
+        ASSERT_FALSE(table().isOpen()) << "the console closed the table";
+        ASSERT_NE(search(), nullptr);
+        o.open();
+        settle();
+        EXPECT_TRUE(search()->isFullList());
+        EXPECT_EQ(shown(), (std::set<int>{first, second, third}));
+    }
+    // The list printed holds every listing.
+    ASSERT_EQ(desktop.opened().size(), 1);
+    QFile html(desktop.opened().first().toLocalFile());
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QByteArray page = html.readAll();
+    for (int id : {first, second, third})
+        EXPECT_TRUE(page.contains(QStringLiteral("RIF-%1").arg(id).toLatin1())) << id;
 }
 
 // Regression: after a request's match view, "Vai agli Annunci" filtered that view's rows by

@@ -15,6 +15,7 @@ add_project_test(test_shell
     ${CMAKE_CURRENT_LIST_DIR}/ChildWindowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExchangeWiringTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListingsMenuTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MailingWindowsTest.cpp
     ${PROJECT_SOURCE_DIR}/tests/desk/data/SampleRecords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportsMenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SearchesMenuTest.cpp ${CMAKE_CURRENT_LIST_DIR}/UrlRecorder.h
@@ -22,7 +23,8 @@ add_project_test(test_shell
     ${CMAKE_CURRENT_LIST_DIR}/TFormMainTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZelkProgramTest.cpp
   LIBS zelk_shell_test_support zelk_widget_test_main zelk_agenda zelk_clients zelk_data
-    zelk_listings zelk_requests zelk_scheduler zelk_sheets zelk_shell_export zelk_updates
+    zelk_listings zelk_messaging zelk_options zelk_requests zelk_scheduler zelk_sheets
+    zelk_shell_export zelk_updates
   NEEDS_DATABASE OWN_MAIN)
 # The executable test copies the built program into a program folder of its own.
 target_compile_definitions(test_shell PRIVATE ZELK_PROGRAM_PATH="$<TARGET_FILE:Zelk>")

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QTableView>
 
 using outbound::messaging::TFormInvioEmaildaAnnuncio;
 using tests::MessagingFixture;
@@ -59,7 +60,9 @@ TEST_F(ListingMailing, PreselectsTheRequestsThatNeverReceivedTheListing)
     TFormInvioEmaildaAnnuncio *form = handOver();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->selectedIds(), (QSet<int>{m_requests[0], m_requests[2], m_requests[3]}));
-    EXPECT_EQ(m_module->memTableRichieste().currentId(), m_requests[0]);
+    const auto *grid = form->findChild<QTableView *>(QStringLiteral("DBGridRichieste"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->currentIndex().siblingAtColumn(0).data(Qt::EditRole).toInt(), m_requests[0]);
     EXPECT_TRUE(m_prompter->prompts().empty());
     EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("ButtonInviaEMail"))->isEnabled());
 }

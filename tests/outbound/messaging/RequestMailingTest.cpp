@@ -12,6 +12,7 @@
 
 #include "desk/common/OpenChildForm.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -74,6 +75,38 @@ TEST_F(RequestMailing, FiveListingsGiveFiveMessagesToTheOneClientEachLoggedWithI
     }
     EXPECT_EQ(listings.size(), 5);
     EXPECT_EQ(m_prompter->last().text, QStringLiteral("Invio completato con successo!"));
+}
+
+// The window's own table follows the editors' saves as the searches' do: a listing of the
+// window saved meanwhile goes with its new values; a listing saved that the window was not
+// opened with does not join it.
+TEST_F(RequestMailing, AListingSavedWhileTheWindowIsOpenGoesWithItsNewValuesAndNoOtherJoins)
+{
+    tests::SmtpSink sink;
+    useSmtp(sink.port());
+    const int outside = m_listings.takeLast();
+    TFormInvioEmaildaRichiesta *form = handOver();
+    {
+        platform::db::Transaction t(m_db.db());
+        platform::db::executeStatement(
+            t,
+            QStringLiteral("update ANNUNCI_IMMOBILI set PREZZO=123456 where "
+                           "ID_ANNUNCIO_IMMOBILE=?"),
+            {m_listings[1]});
+        t.commit();
+    }
+    m_module->RefreshListingRow(m_listings[1]);
+    m_module->RefreshListingRow(outside);
+    form->selectAll(1);
+    EXPECT_EQ(form->selectedIds(), QSet<int>(m_listings.begin(), m_listings.end()));
+    form->selectAll(0);
+    form->setSelected(m_listings[1], true);
+    form->ButtonInviaEMailSMSClick(1);
+    ASSERT_TRUE(sink.waitForMessages(1));
+    const auto rows = logRowsFromSecondConnection();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]["ID_ANNUNCIO_IMMOBILE"].toInt(), m_listings[1]);
+    EXPECT_EQ(rows[0]["PREZZO"].toDouble(), 123456.0);
 }
 
 // It used to say "Invio completato con successo!" when nothing had gone.

@@ -6,6 +6,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/text/Cp1252.h"
 
+#include <limits>
+
 using namespace platform::db;
 
 namespace {
@@ -110,6 +112,42 @@ TEST_F(QueryTest, CurrencyIsRoundedToFourDecimals)
     q.execute();
     ASSERT_TRUE(q.next());
     EXPECT_DOUBLE_EQ(q.asDouble(0), 0.1235);
+}
+
+// Regression: a currency beyond 64 bits of ten-thousandths was bound as whatever llround gave
+// (99999999999999999999 was stored as -922337203685477.58), without a word.
+TEST_F(QueryTest, CurrencyBeyondTheEnginesRangeIsRefusedAndStoresNothing)
+{
+    const double refused[] = {99999999999999999999.0,
+                              1e15,
+                              -1e15,
+                              922337203685477.6,
+                              std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity()};
+    for (double value : refused) {
+        SCOPED_TRACE(value);
+        Transaction t(db);
+        Query q(t, QStringLiteral("insert into R (ID, D) values (1, :PREZZO)"));
+        try {
+            q.bindCurrency(QStringLiteral("PREZZO"), value);
+            q.execute();
+            ADD_FAILURE() << "bound";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("fuori dall'intervallo")))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("PREZZO")));
+        }
+        EXPECT_EQ(selectValue(t, QStringLiteral("select count(*) from R")).toInt(), 0);
+    }
+    // The largest prices the engine holds are bound as they are.
+    for (double value : {922337203685477.0, -922337203685477.0, 99999999999.99}) {
+        Transaction t(db);
+        Query q(t, QStringLiteral("select cast(? as double precision) from RDB$DATABASE"));
+        q.bindCurrency(QStringLiteral("0"), value);
+        q.execute();
+        ASSERT_TRUE(q.next());
+        EXPECT_DOUBLE_EQ(q.asDouble(0), value);
+    }
 }
 
 TEST_F(QueryTest, BlobOfSeveralMegabytes)
