@@ -13,7 +13,7 @@ set(ZELK_DATA_SOURCES
   ListingMatchQuery.cpp ListingMatchQuery.h
   ListingTableSource.cpp ListingTableSource.h
   LoadWorkers.cpp LoadWorkers.h
-  MatchData.h
+  MatchData.cpp MatchData.h
   MatchDataLoader.cpp MatchDataLoader.h
   MatchIndex.cpp MatchIndex.h
   MatchRules.cpp MatchRules.h

@@ -31,7 +31,7 @@ struct FillPlan {
 
     Own own = Own::None;
     bool listingsWhole = false; // every listing's criteria, for the index
-    bool requestsWhole = false; // every request's criteria and its three lists, for the index
+    bool requestsWhole = false; // every request's criteria and its lists, for the index
     bool sends = false;         // the send statistics of the own rows
     Index index = Index::PutRows;
     Snapshot snapshot = Snapshot::Untouched;

@@ -22,12 +22,12 @@ namespace desk::data {
 
 class TextDecoder;
 
-// The row versions (RDB$RECORD_VERSION) whole reads of RICHIESTE and of its three lists saw,
+// The row versions (RDB$RECORD_VERSION) whole reads of RICHIESTE and of its lists saw,
 // for RequestSnapshot: one per request read, in the order of the criteria, and one per list
 // row read, also of a row left out.
 struct SeenVersions {
     std::vector<qint64> requests;
-    std::vector<qint64> lists[3];
+    MatchDataLoader::PerList<std::vector<qint64>> lists;
 };
 
 // The rows a table's own reads give, with the criteria of their records (of the table's kind)
@@ -38,8 +38,8 @@ struct FillRows {
     std::vector<ListingCriteria> listings;
     std::vector<RequestCriteria> requests;        // every request read, also one without a row
     std::vector<std::optional<double>> viewOrder; // per row
-    MatchDataLoader::ListRows lists[3];
-    QHash<int, QString> names[3];
+    MatchDataLoader::PerList<MatchDataLoader::ListRows> lists;
+    MatchDataLoader::PerList<QHash<int, QString>> names;
     SeenVersions seen; // of a read of every request
     // Rows read at the same time by reads of their own (a whole table in halves), appended to
     // these by mergeParts() once every read has ended; only the store, the criteria, the
@@ -61,8 +61,9 @@ struct FillReads {
     FillRows own;
     std::vector<ListingCriteria> listings; // every listing, when read whole
     std::vector<RequestCriteria> requests; // every request, with its lists, when read whole
-    MatchDataLoader::ListRows lists[3];    // every request list, with the requests
-    SeenVersions seen;                     // of those reads
+    // Every request list, with the requests.
+    MatchDataLoader::PerList<MatchDataLoader::ListRows> lists;
+    SeenVersions seen; // of those reads
     QHash<int, SendStatistics> sends;
 };
 

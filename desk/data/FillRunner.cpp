@@ -18,6 +18,7 @@ using platform::db::Transaction;
 namespace {
 
 constexpr const auto &kLists = MatchDataLoader::kLists;
+constexpr size_t kListCount = MatchDataLoader::kListCount;
 
 double msSince(std::chrono::steady_clock::time_point start)
 {
@@ -77,7 +78,7 @@ void FillRunner::read(const FillPlan &plan, std::vector<FillRead> own, const QLi
         m_phases.decoding += decoding[i];
     }
     reads.own.mergeParts();
-    for (int k = 0; k < 3; ++k) {
+    for (size_t k = 0; k < kListCount; ++k) {
         MatchDataLoader::attach(reads.requests, kLists[k], reads.lists[k]);
         // Whichever read every request list: room for as many rows next time.
         if (!reads.lists[k].empty())
@@ -110,7 +111,7 @@ void FillRunner::readWhole(const FillPlan &plan, std::vector<FillRead> &reads, F
         [&into, expected = m_data.expectedRequests()](Transaction &t, TextDecoder &texts) {
             into.requests = MatchDataLoader::requests(t, texts, int(expected), &into.seen.requests);
         }));
-    for (int k = 0; k < 3; ++k)
+    for (size_t k = 0; k < kListCount; ++k)
         reads.push_back(unlessKept(
             [&into, k, expected = m_data.expectedListRows(k)](Transaction &t, TextDecoder &texts) {
                 into.lists[k] = MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts,

@@ -39,6 +39,8 @@ QString prefixed(const QString &alias, const QStringList &columns)
     return out.join(QStringLiteral(", "));
 }
 
+// All that tells one list from the others; tableOf() gives every field of every list (a list
+// or a field left out does not build: -Wswitch, -Wmissing-field-initializers).
 struct ListTable {
     const char *table;
     const char *value; // the column of the town or type
@@ -46,6 +48,7 @@ struct ListTable {
     const char *named; // ID_RICHIESTA, <value> and the reference table's name, left joined
     const char *names; // select <key>, <name> from <reference table>
     const char *key;
+    QList<int> RequestCriteria::*criteria; // where a request's values of the list go
 
     // select ID_RICHIESTA, <value>, the row's version [, its key] from <list table> L
     QString rows() const
@@ -61,25 +64,35 @@ ListTable tableOf(MatchDataLoader::List list)
 {
     switch (list) {
     case MatchDataLoader::List::Towns:
-        return {"RICHIESTE_COMUNI", "ID_COMUNE", "ID",
+        return {"RICHIESTE_COMUNI",
+                "ID_COMUNE",
+                "ID",
                 "select L.ID_RICHIESTA, L.ID_COMUNE, CO.NOME from RICHIESTE_COMUNI L "
                 "left join COMUNI CO on CO.ID_COMUNE=L.ID_COMUNE",
-                "select ID_COMUNE, NOME from COMUNI", "ID_COMUNE"};
+                "select ID_COMUNE, NOME from COMUNI",
+                "ID_COMUNE",
+                &RequestCriteria::townIds};
     case MatchDataLoader::List::ListingTypes:
         // No key: the portal import may add the same type to a request twice.
-        return {"RICHIESTE_TIP_ANNUNCI", "ID_TIP_ANNUNCIO", "",
+        return {"RICHIESTE_TIP_ANNUNCI",
+                "ID_TIP_ANNUNCIO",
+                "",
                 "select L.ID_RICHIESTA, L.ID_TIP_ANNUNCIO, TA.DESCRIZIONE from "
                 "RICHIESTE_TIP_ANNUNCI L left join TIPOLOGIE_ANNUNCI TA on "
                 "TA.ID_TIPOLOGIA_ANNUNCIO=L.ID_TIP_ANNUNCIO",
                 "select ID_TIPOLOGIA_ANNUNCIO, DESCRIZIONE from TIPOLOGIE_ANNUNCI",
-                "ID_TIPOLOGIA_ANNUNCIO"};
+                "ID_TIPOLOGIA_ANNUNCIO",
+                &RequestCriteria::listingTypeIds};
     case MatchDataLoader::List::PropertyTypes:
-        return {"RICHIESTE_TIP_IMMOBILI", "ID_TIP_IMMOBILE", "ID",
+        return {"RICHIESTE_TIP_IMMOBILI",
+                "ID_TIP_IMMOBILE",
+                "ID",
                 "select L.ID_RICHIESTA, L.ID_TIP_IMMOBILE, TI.DESCRIZIONE_PLURALE from "
                 "RICHIESTE_TIP_IMMOBILI L left join TIPOLOGIE_IMMOBILI TI on "
                 "TI.ID_TIPOLOGIA_IMMOBILE=L.ID_TIP_IMMOBILE",
                 "select ID_TIPOLOGIA_IMMOBILE, DESCRIZIONE_PLURALE from TIPOLOGIE_IMMOBILI",
-                "ID_TIPOLOGIA_IMMOBILE"};
+                "ID_TIPOLOGIA_IMMOBILE",
+                &RequestCriteria::propertyTypeIds};
     }
     return {};
 }
@@ -311,13 +324,28 @@ void MatchDataLoader::attach(std::vector<RequestCriteria> &requests, List list,
     byId.reserve(qsizetype(requests.size()));
     for (RequestCriteria &r : requests)
         byId.insert(r.id, &r);
-    QList<int> RequestCriteria::*member = list == List::Towns ? &RequestCriteria::townIds
-                                          : list == List::ListingTypes
-                                              ? &RequestCriteria::listingTypeIds
-                                              : &RequestCriteria::propertyTypeIds;
+    QList<int> RequestCriteria::*const member = tableOf(list).criteria;
     for (const ListRow &row : rows)
         if (RequestCriteria *r = byId.value(row.request))
             (r->*member).append(row.value);
+}
+
+std::vector<RequestCriteria> MatchDataLoader::requestsById(Transaction &t, const QList<int> &ids,
+                                                           TextDecoder &texts,
+                                                           PerList<ListRows> *rows)
+{
+    std::vector<RequestCriteria> requests;
+    forEachRow(
+        t, QStringLiteral("select %1 from RICHIESTE R").arg(requestColumns(QStringLiteral("R."))),
+        QStringLiteral("R.ID_RICHIESTA"), &ids,
+        [&](const Query &q) { requests.push_back(readRequest(q, 0, texts)); });
+    for (size_t k = 0; k < kListCount; ++k) {
+        ListRows listed = listRows(t, kLists[k], &ids, false, texts);
+        attach(requests, kLists[k], listed);
+        if (rows)
+            (*rows)[k] = std::move(listed);
+    }
+    return requests;
 }
 
 QHash<int, SendStatistics> MatchDataLoader::sends(Transaction &t, SentBy by, const QList<int> *ids)

@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -22,7 +24,7 @@ namespace desk::data {
 class TextDecoder;
 
 // Reads what the matching needs in a handful of statements: the columns the rule reads of
-// every listing or request, the requests' three lists, the names the summaries show and the
+// every listing or request, the requests' lists, the names the summaries show and the
 // send statistics, for a whole table or for a list of IDs. Each read stands alone, so that
 // several run at once on their own attachments. Errors are thrown as platform::db::DbError.
 class MatchDataLoader {
@@ -66,9 +68,13 @@ public:
     // (for given IDs only: a whole table costs less with names()), each row also has the
     // name of its town or type, null when the reference row is missing.
     enum class List { Towns, ListingTypes, PropertyTypes };
-    // The three, in the order the fills number them (0 towns, 1 listing types, 2 property
-    // types).
+    // Every list, in the order the fills number them. Each count and each array of the lists
+    // follows it: a list added here is read, attached, stamped and caught up with the others.
     static constexpr List kLists[] = {List::Towns, List::ListingTypes, List::PropertyTypes};
+    static constexpr size_t kListCount = std::size(kLists);
+    // One value per list, at the list's place in kLists.
+    template <class T>
+    using PerList = std::array<T, kListCount>;
     struct ListRow {
         int request = 0;
         int value = 0;
@@ -92,6 +98,11 @@ public:
                                      const ListRows &rows, TextDecoder &texts);
     // Appends each row's value to the list of its request among the given ones.
     static void attach(std::vector<RequestCriteria> &requests, List list, const ListRows &rows);
+    // The given requests read again, each with its lists (a request gone is left out); rows,
+    // when given: what each list's read gave, with the rows' keys.
+    static std::vector<RequestCriteria> requestsById(platform::db::Transaction &transaction,
+                                                     const QList<int> &ids, TextDecoder &texts,
+                                                     PerList<ListRows> *rows = nullptr);
 
     // The send statistics (RICHIESTE_EMAIL) by listing or by request, of every record or of
     // the given IDs.

@@ -23,7 +23,6 @@ using platform::db::Transaction;
 
 namespace {
 
-using List = MatchDataLoader::List;
 constexpr const auto &kLists = MatchDataLoader::kLists;
 
 double msOf(const QElapsedTimer &timer)
@@ -134,7 +133,7 @@ void MatchTableSource::updateIndex(const FillPlan &plan, FillReads &reads)
     m_data.loaded = true;
 }
 
-MatchDataLoader::ListRows MatchTableSource::wholeList(Transaction &transaction, int list,
+MatchDataLoader::ListRows MatchTableSource::wholeList(Transaction &transaction, size_t list,
                                                       TextDecoder &texts,
                                                       std::vector<qint64> &versions)
 {
@@ -337,17 +336,7 @@ void MatchTableSource::recordSaved(int id)
             m_data.index.removeListing(id);
         return;
     }
-    std::vector<RequestCriteria> request;
-    MatchDataLoader::forEachRow(t,
-                                QStringLiteral("select %1 from RICHIESTE R")
-                                    .arg(MatchDataLoader::requestColumns(QStringLiteral("R."))),
-                                QStringLiteral("R.ID_RICHIESTA"), &ids,
-                                [&](const platform::db::Query &q) {
-                                    request.push_back(MatchDataLoader::readRequest(q, 0, texts));
-                                });
-    for (List list : kLists)
-        MatchDataLoader::attach(request, list,
-                                MatchDataLoader::listRows(t, list, &ids, false, texts));
+    const std::vector<RequestCriteria> request = MatchDataLoader::requestsById(t, ids, texts);
     t.commit();
     if (request.empty())
         m_data.index.removeRequest(id);

@@ -61,10 +61,10 @@ protected:
     virtual OutputColumns outputColumns() const = 0;
 
     platform::db::Database &database() const { return m_database; }
-    // Every row of a request list (0 towns, 1 listing types, 2 property types), in the order
-    // of the table, for a full fill's read: kept from the last read while no list changed
-    // since (RequestSnapshot), read now otherwise with the versions seen.
-    MatchDataLoader::ListRows wholeList(platform::db::Transaction &transaction, int list,
+    // Every row of a request list (by its place in MatchDataLoader::kLists), in the order of
+    // the table, for a full fill's read: kept from the last read while no list changed since
+    // (RequestSnapshot), read now otherwise with the versions seen.
+    MatchDataLoader::ListRows wholeList(platform::db::Transaction &transaction, size_t list,
                                         TextDecoder &texts, std::vector<qint64> &versions);
 
 private:

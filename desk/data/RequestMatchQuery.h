@@ -12,7 +12,7 @@ namespace desk::data {
 class RequestMatchQuery {
 public:
     enum class Lists {
-        // The request is stored: the statement reads its three lists by ID_RICHIESTA.
+        // The request is stored: the statement reads its lists by ID_RICHIESTA.
         Stored,
         // The lists are the criteria's own (the request editor's quick search on values not
         // saved yet), bound as values, any number of them. An empty list matches nothing.

@@ -197,7 +197,21 @@ void readRequest(const Query &q, TextDecoder &texts, MatchTableSource::Rows &row
 }
 
 constexpr const auto &kLists = MatchDataLoader::kLists;
-const int kSummaryColumns[] = {cTowns, cListingTypes, cPropertyTypes};
+constexpr size_t kListCount = MatchDataLoader::kListCount;
+
+// The column that shows the names of a list.
+int summaryColumn(MatchDataLoader::List list)
+{
+    switch (list) {
+    case MatchDataLoader::List::Towns:
+        return cTowns;
+    case MatchDataLoader::List::ListingTypes:
+        return cListingTypes;
+    case MatchDataLoader::List::PropertyTypes:
+        return cPropertyTypes;
+    }
+    return cTowns;
+}
 
 } // namespace
 
@@ -240,7 +254,7 @@ std::vector<MatchTableSource::Read> RequestTableSource::rowReads(const QList<int
         reads.push_back(read(rows.addPart(), 1));
     // The lists with the names of their towns and types: joined for a few requests, from
     // the reference tables for all of them.
-    for (int k = 0; k < 3; ++k)
+    for (size_t k = 0; k < kListCount; ++k)
         reads.push_back([this, ids, &rows, k](platform::db::Transaction &t, TextDecoder &texts) {
             if (ids) {
                 rows.lists[k] = MatchDataLoader::listRows(t, kLists[k], ids, true, texts);
@@ -254,7 +268,7 @@ std::vector<MatchTableSource::Read> RequestTableSource::rowReads(const QList<int
 
 void RequestTableSource::attachLists(Rows &rows)
 {
-    for (int k = 0; k < 3; ++k)
+    for (size_t k = 0; k < kListCount; ++k)
         MatchDataLoader::attach(rows.requests, kLists[k], rows.lists[k]);
 }
 
@@ -265,7 +279,7 @@ void RequestTableSource::completeRows(Rows &rows)
     rowOf.reserve(s.rowCount());
     for (int r = 0; r < s.rowCount(); ++r)
         rowOf.insert(s.intAt(r, cId), r);
-    for (int k = 0; k < 3; ++k) {
+    for (size_t k = 0; k < kListCount; ++k) {
         // The names in the lists' order, each after ", " unless the summary is still empty.
         std::vector<QString> summaries(size_t(s.rowCount()));
         const QHash<int, QString> &names = rows.names[k];
@@ -281,8 +295,9 @@ void RequestTableSource::completeRows(Rows &rows)
                 summary += QStringLiteral(", ");
             summary += name;
         }
+        const int column = summaryColumn(kLists[k]);
         for (int r = 0; r < s.rowCount(); ++r)
-            s.setText(r, kSummaryColumns[k],
+            s.setText(r, column,
                       summaries[size_t(r)].isNull() ? QString(u""_s) : summaries[size_t(r)]);
     }
 }

@@ -5,7 +5,7 @@
 namespace desk::data {
 
 // The rows of MemTableRichieste: one per request of the view that has its client, with the
-// client's texts, the summaries of its three lists, its bounds and wishes, its matching
+// client's texts, the summaries of its lists, its bounds and wishes, its matching
 // listings and its send statistics (MatchTableSource). The full list is ordered by request
 // ID; a match view by the time of the last change (requests without one first), then ID.
 class RequestTableSource : public MatchTableSource {

@@ -22,6 +22,7 @@ using platform::db::Transaction;
 namespace {
 
 constexpr const auto &kLists = MatchDataLoader::kLists;
+constexpr size_t kListCount = MatchDataLoader::kListCount;
 
 // The two readers' parts: whichever ends last puts the requests together and hands them
 // over, unless either failed.
@@ -55,7 +56,7 @@ struct Shared {
 
     void handOver()
     {
-        for (int k = 0; k < 3; ++k) {
+        for (size_t k = 0; k < kListCount; ++k) {
             MatchDataLoader::attach(read->requests, kLists[k], read->lists[k]);
             data.countedListRows[k] = read->lists[k].size();
         }
@@ -101,7 +102,7 @@ void WarmUp::start(MatchData &data, platform::db::Database &database)
             count(t, QStringLiteral("RICHIESTE_EMAIL"));
             TextDecoder texts;
             WarmRequests &read = *shared->read;
-            for (int k = 0; k < 3; ++k) {
+            for (size_t k = 0; k < kListCount; ++k) {
                 shared->checkStopping();
                 read.lists[k] = MatchDataLoader::listRows(t, kLists[k], nullptr, false, texts, 0,
                                                           &read.seen.lists[k]);
