@@ -173,7 +173,7 @@ TEST(Package, LintianFindsNoErrorThatIsNotOverriddenWithItsReason)
     // Each override comes after a comment that gives its reason.
     bool reasoned = false;
     for (const QByteArray &line :
-         readFile(QStringLiteral(ZELK_TEST_LINTIAN_OVERRIDES)).split('\n')) {
+         readFile(tests::sourcePath(QStringLiteral("packaging/lintian-overrides"))).split('\n')) {
         if (line.startsWith('#')) {
             reasoned = true;
         } else if (line.trimmed().isEmpty()) {

@@ -1,0 +1,141 @@
+// How the package is built: compile commands that another checkout of the same commit finds
+// in the compiler cache.
+
+#include "tests/package/PackagePaths.h"
+#include "tests/package/PackageRoot.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using tests::readFile;
+using tests::runProgram;
+using tests::sourcePath;
+using tests::writeFile;
+
+namespace {
+
+QString text(const char *value)
+{
+    return QString::fromUtf8(value);
+}
+
+QString sourceFolder()
+{
+    return QDir::cleanPath(sourcePath(QString()));
+}
+
+bool buildsWithNinja()
+{
+    return text(tests::kCMakeGenerator).startsWith(QLatin1String("Ninja"));
+}
+
+// Every command the build tool would run for `targets` on a fresh configuration, whatever is
+// built already; the build folder's and the checkout's paths made relative.
+QStringList buildCommands(const QStringList &targets)
+{
+    const auto run = runProgram(text(tests::kBuildProgram),
+                                QStringList{QStringLiteral("-C"), text(tests::kBuildFolder),
+                                            QStringLiteral("-t"), QStringLiteral("commands")} +
+                                    targets);
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput.toStdString();
+    QString output = run.output;
+    output.replace(text(tests::kBuildFolder) + QLatin1Char('/'), QString());
+    output.replace(sourceFolder() + QLatin1Char('/'), QString());
+    return output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool isCompilation(const QString &command)
+{
+    return command.contains(QLatin1Char(' ') + text(tests::kCxxCompiler) + QLatin1Char(' ')) &&
+           command.contains(QLatin1String(" -c "));
+}
+
+// A fresh clone of the same commit compiled everything again: the compiler cache hashed the
+// checkout's paths. Every compilation goes through the cache with the paths taken relative to
+// the checkout and the working folder left out, and no definition holds a path of the tree
+// (the cache makes the paths among the arguments relative, never one inside a value).
+TEST(PackageBuild, EveryCompilationReachesTheCacheWithNoPathOfTheTreeInADefinition)
+{
+    if (!buildsWithNinja())
+        GTEST_SKIP() << "the build tool lists its commands only with Ninja";
+    if (text(tests::kCompilerCache).isEmpty())
+        GTEST_SKIP() << "no compiler cache here";
+    const auto run =
+        runProgram(text(tests::kBuildProgram), {QStringLiteral("-C"), text(tests::kBuildFolder),
+                                                QStringLiteral("-t"), QStringLiteral("commands")});
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput.toStdString();
+    const QString launcher =
+        QStringLiteral("env CCACHE_BASEDIR=%1 CCACHE_NOHASHDIR=true CCACHE_STATSLOG=%2 %3 %4 ")
+            .arg(sourceFolder(), text(tests::kBuildFolder) + QStringLiteral("/ccache-stats.log"),
+                 text(tests::kCompilerCache), text(tests::kCxxCompiler));
+    bool compiled = false;
+    for (const QString &command : run.output.split(QLatin1Char('\n'))) {
+        if (!isCompilation(command))
+            continue; // links and generators
+        compiled = true;
+        EXPECT_TRUE(command.startsWith(launcher)) << command.toStdString();
+        for (const QString &word : command.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (word.startsWith(QLatin1String("-D"))) {
+                EXPECT_FALSE(word.contains(sourceFolder()) ||
+                             word.contains(text(tests::kBuildFolder)))
+                    << word.toStdString() << " in " << command.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(compiled);
+}
+
+// A fresh clone compiled the help pages' resource again, and made another program of the
+// same commit: the resource held the pages' file times, which every checkout sets anew.
+TEST(PackageBuild, TheHelpPagesResourceDoesNotChangeWithThePagesFileTimes)
+{
+    if (!buildsWithNinja())
+        GTEST_SKIP() << "the build tool lists its commands only with Ninja";
+    // The build's own resource compiler command, on a copy of the pages.
+    QStringList rcc;
+    for (const QString &command : buildCommands({}))
+        if (command.contains(QLatin1String("/rcc ")) &&
+            command.contains(QLatin1String("--name help_pages ")))
+            rcc = command.section(QLatin1String("&& "), -1).split(QLatin1Char(' '));
+    ASSERT_FALSE(rcc.isEmpty());
+    tests::TempDir scratch;
+    const QString pages = sourcePath(QStringLiteral("desk/shell/help/"));
+    const QString page = scratch.file(QStringLiteral("PaginaNonRaggiungibile.html"));
+    ASSERT_TRUE(QFile::copy(pages + QStringLiteral("PaginaNonRaggiungibile.html"), page));
+    const QString program = rcc.takeFirst();
+    for (QString &argument : rcc) {
+        if (argument.endsWith(QLatin1String(".qrc"))) {
+            QByteArray list = readFile(text(tests::kBuildFolder) + QLatin1Char('/') + argument);
+            ASSERT_TRUE(list.contains(pages.toUtf8()));
+            list.replace(pages.toUtf8(), scratch.file(QString()).toUtf8());
+            argument = scratch.file(QStringLiteral("help_pages.qrc"));
+            writeFile(argument, list);
+        }
+    }
+    const int output = rcc.indexOf(QStringLiteral("--output")) + 1;
+    ASSERT_GT(output, 0);
+    QList<QByteArray> sources;
+    for (const char *time : {"2001-02-03T04:05:06Z", "2025-06-07T08:09:10Z"}) {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::fromString(text(time), Qt::ISODate),
+                                     QFileDevice::FileModificationTime));
+        file.close();
+        rcc[output] = scratch.file(QStringLiteral("qrc_%1.cpp").arg(sources.size()));
+        const auto run = runProgram(program, rcc);
+        ASSERT_EQ(run.exitCode, 0) << run.errorOutput.toStdString();
+        sources << readFile(rcc[output]);
+    }
+    ASSERT_FALSE(sources.first().isEmpty());
+    EXPECT_TRUE(sources.first() == sources.last());
+}
+
+} // namespace
