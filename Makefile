@@ -2,7 +2,8 @@
 #           test), start the program.
 # make test: the same set-up, then everything else (the tests), then every test. The build
 #            says how many of its compilations came from the compiler cache.
-# make package: the same build, then the Debian package build/zelk_<version>_<arch>.deb.
+# make package: the same set-up, what the package takes (no test), then the Debian package
+#               build/zelk_<version>_<arch>.deb.
 # make fuzz: the fuzz harnesses built with clang, libFuzzer, ASan and UBSan in their own build
 #            folder, each run for FUZZ_SECONDS, FUZZ_JOBS at a time (FUZZ_HARNESSES to choose
 #            some).
@@ -59,8 +60,10 @@ peers: programs
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $$(( $(JOBS) * 2 ))
 
-# CPack packs what the build made (the install step builds nothing).
-package: build
+# What the package takes (package_inputs of cmake/Packaging.cmake), then CPack packs it (the
+# install step builds nothing).
+package: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target package_inputs
 	cmake --build $(BUILD_DIR) --target package
 
 fuzz: bootstrap

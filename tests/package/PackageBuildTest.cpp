@@ -1,5 +1,5 @@
-// How the package is built: compile commands that another checkout of the same commit finds
-// in the compiler cache.
+// How the package is built: what `make package` builds and with which flags, and compile
+// commands that another checkout of the same commit finds in the compiler cache.
 
 #include "tests/package/PackagePaths.h"
 #include "tests/package/PackageRoot.h"
@@ -52,10 +52,106 @@ QStringList buildCommands(const QStringList &targets)
     return output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// The targets `make package` builds before CPack packs them, read from the commands make
+// prints without running them.
+QStringList makePackageTargets()
+{
+    const auto make = runProgram(QStringLiteral("make"),
+                                 {QStringLiteral("-n"), QStringLiteral("-C"), sourceFolder(),
+                                  QStringLiteral("package"),
+                                  QStringLiteral("BUILD_DIR=") + text(tests::kBuildFolder)});
+    EXPECT_EQ(make.exitCode, 0) << make.errorOutput.toStdString();
+    static const QRegularExpression build(QStringLiteral(R"(cmake --build \S+ .*--target (.+)$)"));
+    QStringList builds;
+    for (const QString &line : make.output.split(QLatin1Char('\n'))) {
+        const auto match = build.match(line.trimmed());
+        if (match.hasMatch())
+            builds << match.captured(1).trimmed();
+    }
+    if (builds.size() < 2 || builds.takeLast() != QStringLiteral("package")) {
+        ADD_FAILURE() << "no build before CPack's: " << make.output.toStdString();
+        return {};
+    }
+    QStringList targets;
+    for (const QString &line : builds)
+        targets += line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return targets;
+}
+
+// The file a command makes (its -o), or nothing.
+QString madeFile(const QString &command)
+{
+    static const QRegularExpression output(QStringLiteral(R"( -o (\S+))"));
+    return output.match(command).captured(1);
+}
+
 bool isCompilation(const QString &command)
 {
     return command.contains(QLatin1Char(' ') + text(tests::kCxxCompiler) + QLatin1Char(' ')) &&
            command.contains(QLatin1String(" -c "));
+}
+
+// `make package` built the whole tree, the tests included, though the package takes six
+// targets.
+TEST(PackageBuild, MakePackageBuildsWhatThePackageTakesAndNoTest)
+{
+    if (!buildsWithNinja())
+        GTEST_SKIP() << "the build tool lists its commands only with Ninja";
+    const QStringList targets = makePackageTargets();
+    ASSERT_FALSE(targets.isEmpty());
+
+    const QStringList commands = buildCommands(targets);
+
+    QSet<QString> linked;
+    for (const QString &command : commands) {
+        EXPECT_FALSE(command.contains(QRegularExpression(QStringLiteral(R"((^|[ =])tests/)"))))
+            << command.toStdString();
+        EXPECT_FALSE(command.contains(QLatin1String("gtest"))) << command.toStdString();
+        const QString file = madeFile(command);
+        if (!file.isEmpty() && !file.endsWith(QLatin1String(".o")) &&
+            !file.endsWith(QLatin1String(".a")))
+            linked << file;
+    }
+    // The four programs, and the tools that make the database and the icon the package takes.
+    EXPECT_EQ(linked,
+              (QSet<QString>{QStringLiteral("bin/Zelk"), QStringLiteral("bin/Update"),
+                             QStringLiteral("bin/Allestor"), QStringLiteral("bin/AllestorMessage"),
+                             QStringLiteral("tools/zelk-makedb"),
+                             QStringLiteral("packaging/zelk-icons")}));
+}
+
+// The packaged programs were built without Debian's hardening: every compilation of what the
+// package takes has the stack protector and glibc's checked functions, and the programs are
+// linked with their relocations resolved at start and read-only after it.
+TEST(PackageBuild, WhatThePackageTakesIsBuiltWithDebiansHardening)
+{
+    if (!buildsWithNinja())
+        GTEST_SKIP() << "the build tool lists its commands only with Ninja";
+    const QStringList targets = makePackageTargets();
+    ASSERT_FALSE(targets.isEmpty());
+    bool compiled = false;
+    QSet<QString> linked;
+    for (const QString &command : buildCommands(targets)) {
+        const QString words = command + QLatin1Char(' ');
+        if (isCompilation(command)) {
+            compiled = true;
+            EXPECT_TRUE(words.contains(QLatin1String(" -fstack-protector-strong ")))
+                << command.toStdString();
+            // Not in a Debug build (it needs optimisation) nor under the sanitizers.
+            EXPECT_EQ(words.contains(QLatin1String(" -D_FORTIFY_SOURCE=2 ")),
+                      ZELK_TEST_FORTIFIED == 1)
+                << command.toStdString();
+        }
+        const QString file = madeFile(command);
+        if (file.startsWith(QLatin1String("bin/"))) {
+            linked << file;
+            EXPECT_TRUE(words.contains(QLatin1String(" -Wl,-z,relro ")) &&
+                        words.contains(QLatin1String(" -Wl,-z,now ")))
+                << command.toStdString();
+        }
+    }
+    EXPECT_TRUE(compiled);
+    EXPECT_EQ(linked.size(), 4);
 }
 
 // A fresh clone of the same commit compiled everything again: the compiler cache hashed the
