@@ -1,5 +1,5 @@
-// How the package is built: what `make package` builds and with which flags, and compile
-// commands that another checkout of the same commit finds in the compiler cache.
+// How the package is built: what `make package` builds, the versions the configuration takes,
+// and compile commands that another checkout of the same commit finds in the compiler cache.
 
 #include "tests/package/PackagePaths.h"
 #include "tests/package/PackageRoot.h"
@@ -152,6 +152,51 @@ TEST(PackageBuild, WhatThePackageTakesIsBuiltWithDebiansHardening)
     }
     EXPECT_TRUE(compiled);
     EXPECT_EQ(linked.size(), 4);
+}
+
+// A version text that is not dotted numbers made the update check compare text, so that a
+// signed 1.0.0.9 counted as newer than a running 1.0.0.10-rc1: the configuration refuses it.
+TEST(PackageBuild, ConfigureRefusesAVersionThatIsNotDottedNumbers)
+{
+    struct Case {
+        const char *version;
+        bool accepted;
+    };
+    const std::vector<Case> cases{
+        {"1.0.0.10", true},      {"7", true},     {"4294967295.0", true}, {"01.2", true},
+        {"1.0.0.10-rc1", false}, {"", false},     {"1..2", false},        {"1.2.", false},
+        {" 1.2", false},         {"v1.2", false}, {"1,2", false},         {"1.4294967296", false},
+        {"12345678901", false},
+    };
+    tests::TempDir scratch;
+    const QString script = scratch.file(QStringLiteral("check.cmake"));
+    writeFile(script, "include(\"" +
+                          sourcePath(QStringLiteral("cmake/VersionText.cmake")).toUtf8() +
+                          "\")\nzelk_check_version_text(\"${VERSION}\")\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        const auto run =
+            runProgram(text(tests::kCMakeCommand), {QStringLiteral("-DVERSION=") + text(c.version),
+                                                    QStringLiteral("-P"), script});
+        EXPECT_EQ(run.exitCode == 0, c.accepted) << run.errorOutput.toStdString();
+        if (!c.accepted) {
+            EXPECT_TRUE(run.errorOutput.simplified().contains(
+                QStringLiteral("ZELK_VERSION_TEXT \"%1\" is not a version").arg(text(c.version))))
+                << run.errorOutput.toStdString();
+        }
+    }
+
+    // The project's own configuration stops there, before it generates anything.
+    const QString folder = scratch.file(QStringLiteral("build"));
+    const auto configure = runProgram(text(tests::kCMakeCommand),
+                                      {QStringLiteral("-S"), sourceFolder(), QStringLiteral("-B"),
+                                       folder, QStringLiteral("-G"), text(tests::kCMakeGenerator),
+                                       QStringLiteral("-DZELK_VERSION_TEXT=1.0.0.10-rc1")});
+    EXPECT_NE(configure.exitCode, 0);
+    EXPECT_TRUE(configure.errorOutput.simplified().contains(
+        QStringLiteral("ZELK_VERSION_TEXT \"1.0.0.10-rc1\" is not a version")))
+        << configure.errorOutput.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/build.ninja")));
 }
 
 // A fresh clone of the same commit compiled everything again: the compiler cache hashed the
