@@ -1,7 +1,9 @@
 # make run: install what is missing, build the three programs and the shipped database (no
 #           test), start the program.
-# make test: the same set-up, then everything else (the tests), then every test.
-# make package: the same build, then the Debian package build/zelk_<version>_<arch>.deb.
+# make test: the same set-up, then everything else (the tests), then every test. The build
+#            says how many of its compilations came from the compiler cache.
+# make package: the same set-up, what the package takes (no test), then the Debian package
+#               build/zelk_<version>_<arch>.deb.
 # make fuzz: the fuzz harnesses built with clang, libFuzzer, ASan and UBSan in their own build
 #            folder, each run for FUZZ_SECONDS, FUZZ_JOBS at a time (FUZZ_HARNESSES to choose
 #            some).
@@ -26,8 +28,16 @@ configure: bootstrap
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
 	  cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS); fi
 
+# Every compilation records its outcome in the build folder's ccache-stats.log (the compiler
+# launcher of cmake/CompilerCache.cmake): emptied before the build, summed up after it.
+CACHE_LOG = $(BUILD_DIR)/ccache-stats.log
 build: configure
+	@rm -f $(CACHE_LOG)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+	@if [ -s $(CACHE_LOG) ]; then \
+	  echo "Compiler cache, the compilations of this build:"; \
+	  CCACHE_STATSLOG=$(CACHE_LOG) ccache --show-log-stats | sed -n '/^Cacheable/,/^  Misses/p'; \
+	fi
 
 programs: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAMS)
@@ -50,8 +60,10 @@ peers: programs
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $$(( $(JOBS) * 2 ))
 
-# CPack packs what the build made (the install step builds nothing).
-package: build
+# What the package takes (package_inputs of cmake/Packaging.cmake), then CPack packs it (the
+# install step builds nothing).
+package: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target package_inputs
 	cmake --build $(BUILD_DIR) --target package
 
 fuzz: bootstrap

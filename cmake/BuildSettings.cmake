@@ -2,6 +2,8 @@
 # They end up in the generated header BuildSettings.h (namespace build).
 
 set(ZELK_VERSION_TEXT "1.0.0.0" CACHE STRING "Program version shown to the user and compared by the update check")
+include(${CMAKE_CURRENT_LIST_DIR}/VersionText.cmake)
+zelk_check_version_text("${ZELK_VERSION_TEXT}")
 
 # Scrambler shared with the exchange server: key and the two constants of the state update.
 set(ZELK_SCRAMBLE_KEY "48271" CACHE STRING "16-bit scramble key")

@@ -2,9 +2,10 @@
 # /opt/zelk, the agency group's folder, where seats install updates; what root runs or reads
 # at installation, Allestor, AllestorMessage and the templates of the database and Setup.ini,
 # in /usr/lib/zelk, which only root writes (postinst runs Allestor from there, which puts the
-# agency's own copies in /opt/zelk, only when missing); the desktop entry, the icon and
-# /usr/bin/zelk. Installing runs nothing of the build: the package takes the programs and
-# files as they were built (make build first).
+# agency's own copies in /opt/zelk, only when missing); the desktop entry, the icon, the
+# manual page, the changelog and /usr/bin/zelk. Installing runs nothing of the build: the
+# package takes the programs and files as they were built (package_inputs below, which
+# `make package` builds first).
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(ZELK_PACKAGE_FOLDER opt/zelk)
@@ -21,6 +22,13 @@ install(DIRECTORY ${ZELK_ICON_DIR}/hicolor DESTINATION usr/share/icons)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION usr/share/doc/zelk)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION
   usr/share/lintian/overrides RENAME zelk)
+install(FILES ${ZELK_PACKAGE_CHANGELOG} DESTINATION usr/share/doc/zelk)
+install(FILES ${ZELK_PACKAGE_MANUAL_PAGE} DESTINATION usr/share/man/man1)
+
+# What the package takes from the build, and all that `make package` builds: no test.
+add_custom_target(package_inputs)
+add_dependencies(package_inputs Zelk Update Allestor AllestorMessage shipped_database
+  package_icons package_documents)
 
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE ZELK_PACKAGE_ARCHITECTURE
   OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -48,14 +56,25 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the programs load at run time, which no binary names: the embedded engine with its
-# ICU (Debian 12's), Qt's Italian texts, the help window's resources (its browser process
+# What the programs load at run time, which no binary names: the embedded engine (which
+# brings its ICU), Qt's Italian texts, the help window's resources (its browser process
 # comes with the libraries), the mail client's starter and the fonts the pictures are drawn
 # with; groupadd for the scripts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "firebird3.0-server-core, libicu72, qt6-translations-l10n, libqt6webengine6-data, xdg-utils, fonts-dejavu-core, passwd")
+  "firebird3.0-server-core, qt6-translations-l10n, libqt6webengine6-data, xdg-utils, fonts-dejavu-core, passwd")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "firebird3.0-server")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${ZELK_MAINTAINER_SCRIPTS})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_THREADS 0)
+# The same commit makes the same package: the DEB generator gives every file and member the
+# time SOURCE_DATE_EPOCH names, and cmake/PackageTime.cmake names the time of the changelog's
+# latest entry when the environment names none, as dpkg-buildpackage does.
+find_program(ZELK_DPKG_PARSECHANGELOG dpkg-parsechangelog REQUIRED)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/packaging/changelog)
+execute_process(
+  COMMAND ${ZELK_DPKG_PARSECHANGELOG} -l ${PROJECT_SOURCE_DIR}/packaging/changelog -STimestamp
+  OUTPUT_VARIABLE CPACK_ZELK_CHANGELOG_TIME OUTPUT_STRIP_TRAILING_WHITESPACE
+  COMMAND_ERROR_IS_FATAL ANY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageTime.cmake)
 include(CPack)

@@ -12,8 +12,11 @@ target_include_directories(zelk_shell_export PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_shell_export
   PUBLIC zelk_child_form zelk_export Qt6::Widgets Qt6::WebEngineWidgets
   PRIVATE zelk_common zelk_prompter zelk_windows)
-# The help window's own page for an address that cannot be reached.
+# The help window's own page for an address that cannot be reached. Resource format 1 keeps
+# no file times, which would differ in every checkout and keep the source from the compiler
+# cache (and the program from being the same build of the same commit).
 qt_add_resources(zelk_shell_export "help_pages"
   PREFIX "/help"
+  OPTIONS --format-version 1
   BASE ${CMAKE_CURRENT_LIST_DIR}/help
   FILES ${CMAKE_CURRENT_LIST_DIR}/help/PaginaNonRaggiungibile.html)

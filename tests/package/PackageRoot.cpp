@@ -1,4 +1,5 @@
 #include "tests/package/PackageRoot.h"
+#include "tests/package/PackagePaths.h"
 
 #include <QDir>
 #include <QProcess>
@@ -31,7 +32,7 @@ ProgramRun runProgram(const QString &program, const QStringList &arguments,
 
 QString packageFile()
 {
-    return QStringLiteral(ZELK_TEST_PACKAGE);
+    return QString::fromUtf8(kPackageFile);
 }
 
 PackageRoot::PackageRoot()

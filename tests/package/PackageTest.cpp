@@ -76,6 +76,8 @@ TEST(Package, HoldsTheProgramsTheTemplatesTheDesktopEntryTheIconsAndTheLauncherO
                            QStringLiteral("usr/bin/zelk"),
                            QStringLiteral("usr/share/applications/zelk.desktop"),
                            QStringLiteral("usr/share/doc/zelk/copyright"),
+                           QStringLiteral("usr/share/doc/zelk/changelog.gz"),
+                           QStringLiteral("usr/share/man/man1/zelk.1.gz"),
                            QStringLiteral("usr/share/lintian/overrides/zelk")};
     for (const int size : kIconSizes)
         expected << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/zelk.png").arg(size);
@@ -102,7 +104,7 @@ TEST(Package, HoldsTheProgramsTheTemplatesTheDesktopEntryTheIconsAndTheLauncherO
     const QString depends = controlField(QStringLiteral("Depends"));
     // From the binaries (shlibdeps) and what the programs load at run time.
     for (const char *package : {"libqt6widgets6", "libfbclient2", "libacl1",
-                                "firebird3.0-server-core", "libicu72", "qt6-translations-l10n",
+                                "firebird3.0-server-core", "qt6-translations-l10n",
                                 "libqt6webenginecore6-bin", "libqt6webengine6-data", "xdg-utils"}) {
         EXPECT_TRUE(depends.contains(QRegularExpression(
             QStringLiteral("(^|, )%1( |,|$)").arg(QRegularExpression::escape(package)))))
@@ -199,14 +201,16 @@ TEST(Package, DesktopEntryIsValidAndTheIconIsTheHouseInEverySize)
     }
 }
 
-TEST(Package, LintianFindsNoErrorThatIsNotOverriddenWithItsReason)
+TEST(Package, LintianFindsNoErrorOrWarningThatIsNotOverriddenWithItsReason)
 {
-    const auto run =
-        runProgram(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error"),
-                                               QStringLiteral("--display-info"), packageFile()});
+    const auto run = runProgram(QStringLiteral("lintian"),
+                                {QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
+                                 QStringLiteral("--display-info"), packageFile()});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << run.errorOutput.toStdString();
-    for (const QString &line : run.output.split(QLatin1Char('\n')))
+    for (const QString &line : run.output.split(QLatin1Char('\n'))) {
         EXPECT_FALSE(line.startsWith(QLatin1String("E:"))) << line.toStdString();
+        EXPECT_FALSE(line.startsWith(QLatin1String("W:"))) << line.toStdString();
+    }
     // An override that no longer matches its tag would hide nothing and say nothing.
     EXPECT_FALSE(run.output.contains(QLatin1String("unused-override")));
     EXPECT_FALSE(run.output.contains(QLatin1String("mismatched-override")));
@@ -214,7 +218,7 @@ TEST(Package, LintianFindsNoErrorThatIsNotOverriddenWithItsReason)
     // Each override comes after a comment that gives its reason.
     bool reasoned = false;
     for (const QByteArray &line :
-         readFile(QStringLiteral(ZELK_TEST_LINTIAN_OVERRIDES)).split('\n')) {
+         readFile(tests::sourcePath(QStringLiteral("packaging/lintian-overrides"))).split('\n')) {
         if (line.startsWith('#')) {
             reasoned = true;
         } else if (line.trimmed().isEmpty()) {

@@ -1,6 +1,7 @@
 #include "tests/setup/AllestorRun.h"
 
 #include "desk/common/ProgramFiles.h"
+#include "tests/setup/AllestorPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +89,7 @@ AllestorRun::Result AllestorRun::run(const QStringList &arguments) const
                                                        QLatin1Char(':') + m_serverFolder);
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZELK_ALLESTOR_PATH),
+    process.start(QString::fromUtf8(kAllestorPath),
                   arguments.isEmpty() ? QStringList{mainProgram()} : arguments);
     Result result;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {

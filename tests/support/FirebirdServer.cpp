@@ -1,5 +1,6 @@
 #include "FirebirdServer.h"
 
+#include "tests/support/SupportPaths.h"
 #include "tests/support/TestDatabase.h"
 
 #include <firebird/Interface.h>
@@ -97,10 +98,10 @@ FirebirdServer::FirebirdServer(const QString &database)
     : m_root(m_dir.file(QStringLiteral("root"))), m_lockFolder(m_dir.file(QStringLiteral("lock"))),
       m_dataFolder(m_dir.file(QStringLiteral("data"))), m_password(randomPassword())
 {
-    if (!QFileInfo(QStringLiteral(ZELK_FIREBIRD_SERVER)).isExecutable())
+    if (!QFileInfo(QString::fromUtf8(kFirebirdServer)).isExecutable())
         fail(QStringLiteral("the server program %1 is missing: scripts/bootstrap installs the "
                             "package firebird3.0-server")
-                 .arg(QStringLiteral(ZELK_FIREBIRD_SERVER)));
+                 .arg(QString::fromUtf8(kFirebirdServer)));
     for (const QString &folder : {m_root, m_lockFolder, m_dataFolder}) {
         if (!QDir().mkpath(folder))
             fail(QStringLiteral("cannot create %1").arg(folder));
@@ -190,7 +191,7 @@ void FirebirdServer::createSecurityDatabase()
     environment.remove(QStringLiteral("ISC_PASSWORD"));
     isql.setProcessEnvironment(environment);
     isql.setProcessChannelMode(QProcess::MergedChannels);
-    isql.start(QStringLiteral(ZELK_FIREBIRD_ISQL), {QStringLiteral("-q"), QStringLiteral("-b")});
+    isql.start(QString::fromUtf8(kFirebirdIsql), {QStringLiteral("-q"), QStringLiteral("-b")});
     const QString sql = QStringLiteral("create database %1 user %2;\n"
                                        "create user %2 password %3 using plugin Srp;\n"
                                        "commit;\n")
@@ -232,7 +233,7 @@ bool FirebirdServer::start()
     m_process->setWorkingDirectory(m_dir.path());
     // A test that dies takes its server with it.
     m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    m_process->start(QStringLiteral(ZELK_FIREBIRD_SERVER),
+    m_process->start(QString::fromUtf8(kFirebirdServer),
                      {QStringLiteral("-p"), QString::number(m_port)});
     if (!m_process->waitForStarted(10000))
         return false;

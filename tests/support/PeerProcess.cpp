@@ -1,4 +1,5 @@
 #include "tests/support/PeerProcess.h"
+#include "tests/support/SupportPaths.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -29,7 +30,7 @@ PeerProcess::PeerProcess(const QString &script, const QStringList &arguments)
     for (QString argument : arguments)
         all << argument.replace(QStringLiteral("{dir}"), m_dir.path());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(ZELK_TEST_PYTHON), all);
+    m_process.start(QString::fromUtf8(kTestPython), all);
     if (!m_process.waitForStarted())
         throw std::runtime_error("the peer does not start: " + script.toStdString());
     const QDeadlineTimer bound(kStartBoundMs);

@@ -1,5 +1,7 @@
 #include "TempDir.h"
 
+#include "tests/support/SupportPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +35,7 @@ QString sourcePath(const QString &relative)
 {
     QString root = qEnvironmentVariable("ZELK_SOURCE_DIR");
     if (root.isEmpty())
-        root = QStringLiteral(ZELK_SOURCE_DIR_FALLBACK);
+        root = QString::fromUtf8(kSourceDirFallback);
     return root + QLatin1Char('/') + relative;
 }
 

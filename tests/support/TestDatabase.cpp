@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 
+#include "tests/support/SupportPaths.h"
+
 #include <QFile>
 
 #include <stdexcept>
@@ -10,7 +12,7 @@ QString TestDatabase::shippedDatabasePath()
 {
     QString path = qEnvironmentVariable("ZELK_TEST_DATABASE");
     if (path.isEmpty())
-        path = QStringLiteral(ZELK_TEST_DATABASE_FALLBACK);
+        path = QString::fromUtf8(kTestDatabaseFallback);
     return path;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/exchange/UpdateManifest.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/updater/UpdaterPath.h"
 #include "tools/signer/Signer.h"
 
 #include <QDeadlineTimer>
@@ -373,7 +374,7 @@ TEST(UpdateExecutable, WithoutItsArgumentItEndsAtOnceAndTouchesNothing)
 {
     tests::TempDir folder;
     const QString updater = folder.file(QStringLiteral("Update"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZELK_UPDATER_PATH), updater));
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(tests::kUpdaterPath), updater));
     writeFile(folder.file(QStringLiteral("Zelk")), "old");
     QProcess process;
     process.start(updater, {});

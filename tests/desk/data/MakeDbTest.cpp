@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Cp1252.h"
+#include "tests/desk/data/MakeDbPaths.h"
 #include "tests/support/TempDir.h"
 
 #include <QDeadlineTimer>
@@ -83,7 +84,7 @@ protected:
         for (const QString &script : scripts)
             arguments.append(dir.file(script));
         QProcess maker;
-        maker.start(QStringLiteral(ZELK_MAKEDB_PROGRAM), arguments);
+        maker.start(QString::fromUtf8(tests::kMakeDbProgram), arguments);
         EXPECT_TRUE(maker.waitForFinished(120000));
         output = QString::fromUtf8(maker.readAllStandardOutput() + maker.readAllStandardError());
         return maker.exitStatus() == QProcess::NormalExit ? maker.exitCode() : -1;
@@ -156,7 +157,7 @@ TEST_F(MakeDbTest, SetupIniIsReadableByItsOwnerOnlyAlsoWhenItReplacesAnother)
     ASSERT_EQ(runMaker({QStringLiteral("tables.sql")}), 0) << output.toStdString();
     const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
     EXPECT_EQ(QFile::permissions(ini) & ~(QFile::ReadUser | QFile::WriteUser), owner);
-    EXPECT_EQ(QFile::permissions(QStringLiteral(ZELK_SHIPPED_SETUP_INI)) &
+    EXPECT_EQ(QFile::permissions(QString::fromUtf8(tests::kShippedSetupIni)) &
                   ~(QFile::ReadUser | QFile::WriteUser),
               owner);
 }
@@ -172,7 +173,7 @@ TEST_F(MakeDbTest, SigtermStopsTheBuildAndLeavesThePreviousFiles)
     writeFile(dir.file(QStringLiteral("many.sql")), rows);
 
     QProcess maker;
-    maker.start(QStringLiteral(ZELK_MAKEDB_PROGRAM),
+    maker.start(QString::fromUtf8(tests::kMakeDbProgram),
                 {QStringLiteral("--database"), out + QStringLiteral("/Zelk.fdb"),
                  QStringLiteral("--setup-ini"), out + QStringLiteral("/Setup.ini"),
                  QStringLiteral("--password-file"), passwordFile,
@@ -206,7 +207,7 @@ TEST_F(MakeDbTest, SigtermStopsTheBuildAndLeavesThePreviousFiles)
 
 TEST_F(MakeDbTest, ShippedSetupIniNamesTheShippedDatabaseAndTheBuildsUser)
 {
-    const QMap<QString, QString> ini = readIni(QStringLiteral(ZELK_SHIPPED_SETUP_INI));
+    const QMap<QString, QString> ini = readIni(QString::fromUtf8(tests::kShippedSetupIni));
     EXPECT_EQ(ini.value(QStringLiteral("DB/StringaDiConnessione")), QStringLiteral("Zelk.fdb"));
     EXPECT_EQ(ini.value(QStringLiteral("DB/NomeUtente")), QString::fromUtf8(build::databaseUser));
     EXPECT_TRUE(

@@ -27,7 +27,8 @@ add_project_test(test_shell
     zelk_shell_export zelk_updates
   NEEDS_DATABASE OWN_MAIN)
 # The executable test copies the built program into a program folder of its own.
-target_compile_definitions(test_shell PRIVATE ZELK_PROGRAM_PATH="$<TARGET_FILE:Zelk>")
+zelk_path_constants(test_shell HEADER tests/desk/shell/ProgramPath.h NAMESPACE tests
+  CONSTANTS kProgramPath "$<TARGET_FILE:Zelk>")
 add_dependencies(test_shell Zelk)
 
 add_project_test(test_shell_application

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/desk/shell/ProgramFolder.h"
+#include "tests/desk/shell/ProgramPath.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -206,7 +207,7 @@ protected:
     {
         folder.installDatabase();
         const QString program = folder.file(QStringLiteral("Zelk"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZELK_PROGRAM_PATH), program));
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(tests::kProgramPath), program));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("ZELK_DATA_DIR"), folder.dataFolder());

@@ -1,4 +1,6 @@
 #include "tests/platform/export/ExportReader.h"
+#include "tests/support/SupportPaths.h"
+#include "tests/support/TempDir.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,8 +13,8 @@ namespace tests {
 QJsonObject readExport(const QString &kind, const QString &path)
 {
     QProcess python;
-    python.start(QStringLiteral(ZELK_TEST_PYTHON),
-                 {QStringLiteral(ZELK_EXPORT_READER), kind, path});
+    python.start(QString::fromUtf8(kTestPython),
+                 {sourcePath(QStringLiteral("tests/platform/export/read_export.py")), kind, path});
     if (!python.waitForFinished(-1)) {
         ADD_FAILURE() << "python: " << qPrintable(python.errorString());
         return {};

@@ -10,6 +10,7 @@
 // reuses them in the next runs. --first-pairs N measures only the first pair of full fills after
 // the start, in N fresh processes (1: in this one). SIGTERM, SIGINT or SIGHUP stop it cleanly.
 #include "AgencyGenerator.h"
+#include "BenchPaths.h"
 
 #include "BuildSettings.h"
 
@@ -328,8 +329,8 @@ void run(const Scenario &s, unsigned seed, const QString &keepIn, int repeats, b
     const QString path = keepIn.isEmpty() ? dir.filePath(QStringLiteral("Zelk.fdb"))
                                           : keepIn + u'/' + s.file + QStringLiteral(".fdb");
     const bool reuse = !keepIn.isEmpty() && QFile::exists(path);
-    if (!reuse && !QFile::copy(QStringLiteral(ZELK_SHIPPED_DATABASE), path)) {
-        std::fprintf(stderr, "Impossibile copiare il database %s\n", ZELK_SHIPPED_DATABASE);
+    if (!reuse && !QFile::copy(QString::fromUtf8(bench::kShippedDatabase), path)) {
+        std::fprintf(stderr, "Impossibile copiare il database %s\n", bench::kShippedDatabase);
         std::exit(1);
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

@@ -5,6 +5,7 @@
 // from the build folder (offscreen unless QT_QPA_PLATFORM says otherwise):
 //   build/tools/zelk-bench-request-searches [--seed N]
 #include "tools/bench/matching/AgencyGenerator.h"
+#include "tools/bench/matching/BenchPaths.h"
 
 #include "BuildSettings.h"
 
@@ -74,8 +75,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Zelk.fdb"));
-    if (!QFile::copy(QStringLiteral(ZELK_SHIPPED_DATABASE), path)) {
-        std::fprintf(stderr, "Impossibile copiare il database %s\n", ZELK_SHIPPED_DATABASE);
+    if (!QFile::copy(QString::fromUtf8(bench::kShippedDatabase), path)) {
+        std::fprintf(stderr, "Impossibile copiare il database %s\n", bench::kShippedDatabase);
         return 1;
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

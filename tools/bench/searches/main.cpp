@@ -4,6 +4,7 @@
 // Run from the build folder (offscreen unless QT_QPA_PLATFORM says otherwise):
 //   build/tools/zelk-bench-searches [--listings N] [--seed N] [--repeat N]
 #include "../matching/AgencyGenerator.h"
+#include "../matching/BenchPaths.h"
 
 #include "BuildSettings.h"
 
@@ -183,8 +184,8 @@ int main(int argc, char **argv)
         std::printf("load average: %s\n", load.readAll().trimmed().constData());
 
     const QString path = home.filePath(QStringLiteral("Zelk.fdb"));
-    if (!QFile::copy(QStringLiteral(ZELK_SHIPPED_DATABASE), path)) {
-        std::fprintf(stderr, "Impossibile copiare il database %s\n", ZELK_SHIPPED_DATABASE);
+    if (!QFile::copy(QString::fromUtf8(bench::kShippedDatabase), path)) {
+        std::fprintf(stderr, "Impossibile copiare il database %s\n", bench::kShippedDatabase);
         return 1;
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
