@@ -16,8 +16,9 @@ SeatUser::SeatUser()
     if (::geteuid() != 0)
         throw std::runtime_error("the tests must run as root to act as a seat's user");
     if (::setgroups(0, nullptr) != 0 || ::setegid(kGid) != 0 || ::seteuid(kUid) != 0) {
-        ::seteuid(0);
-        ::setegid(0);
+        // Back to root before saying so; a switch back that fails leaves nothing to go on with.
+        if (::seteuid(0) != 0 || ::setegid(0) != 0)
+            std::terminate();
         throw std::runtime_error("cannot act as the user nobody");
     }
 }
