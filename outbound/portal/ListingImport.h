@@ -3,7 +3,7 @@
 #include "outbound/portal/ImportListStore.h"
 #include "outbound/portal/ImportMediaBudget.h"
 
-#include "platform/files/FolderHandle.h"
+#include "platform/files/HeldObject.h"
 
 #include "platform/exchange/ExchangeReply.h"
 
@@ -79,7 +79,7 @@ private:
     qint64 m_agencyId = 0;
     QString m_title;
     // Opened once for the run; a listing's folder is opened inside it.
-    platform::files::FolderHandle m_photoFolder;
+    platform::files::HeldObject m_photoFolder;
     ImportMediaBudget m_budget;
     qint32 m_catchAll = 0;
     Overwrite m_answer = Overwrite::Yes;

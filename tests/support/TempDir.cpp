@@ -29,6 +29,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
 QString sourcePath(const QString &relative)
 {
     QString root = qEnvironmentVariable("ZELK_SOURCE_DIR");

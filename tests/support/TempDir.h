@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace tests {
@@ -22,6 +23,8 @@ private:
 QByteArray readFile(const QString &path);
 // Writes a file whole, making its folder first; throws std::runtime_error when it cannot.
 void writeFile(const QString &path, const QByteArray &bytes);
+// Every name in a folder, hidden names, links and special files included ("." and ".." not).
+QStringList entries(const QString &folder);
 
 // Reads a file of the source tree (fixtures, schema scripts), relative to its root.
 QString sourcePath(const QString &relative);
