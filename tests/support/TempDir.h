@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/types.h>
+
 namespace tests {
 
 // A private folder for one test, removed afterwards.
@@ -25,6 +27,8 @@ QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
 // Every name in a folder, hidden names, links and special files included ("." and ".." not).
 QStringList entries(const QString &folder);
+// The permission bits of a file, links followed; 07777 when it cannot be looked at.
+mode_t modeOf(const QString &path);
 
 // Reads a file of the source tree (fixtures, schema scripts), relative to its root.
 QString sourcePath(const QString &relative);

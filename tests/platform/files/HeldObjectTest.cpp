@@ -1,6 +1,7 @@
 #include "platform/files/HeldObject.h"
 
 #include "tests/support/TempDir.h"
+#include "tests/support/UmaskScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,26 +16,12 @@ using platform::files::HeldObject;
 using platform::files::ObjectKind;
 using platform::files::Placement;
 using tests::entries;
+using tests::modeOf;
 using tests::readFile;
+using tests::UmaskScope;
 using tests::writeFile;
 
 namespace {
-
-class UmaskScope {
-public:
-    explicit UmaskScope(mode_t mask) : m_before(::umask(mask)) {}
-    ~UmaskScope() { ::umask(m_before); }
-
-private:
-    mode_t m_before;
-};
-
-mode_t modeOf(const QString &path)
-{
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
-                                                                     : mode_t(07777);
-}
 
 // A scratch tree: dir/cartella/file, dir/altrove/segreto, and links to them at the names a
 // user of a shared folder could plant.

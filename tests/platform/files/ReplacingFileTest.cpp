@@ -3,6 +3,7 @@
 #include "platform/files/HeldObject.h"
 
 #include "tests/support/TempDir.h"
+#include "tests/support/UmaskScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,26 +19,12 @@ using platform::files::FileAccess;
 using platform::files::HeldObject;
 using platform::files::ReplacingFile;
 using tests::entries;
+using tests::modeOf;
 using tests::readFile;
+using tests::UmaskScope;
 using tests::writeFile;
 
 namespace {
-
-mode_t modeOf(const QString &path)
-{
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
-                                                                     : mode_t(07777);
-}
-
-class UmaskScope {
-public:
-    explicit UmaskScope(mode_t mask) : m_before(::umask(mask)) {}
-    ~UmaskScope() { ::umask(m_before); }
-
-private:
-    mode_t m_before;
-};
 
 // A link planted at the name must neither be followed nor be replaced.
 TEST(ReplacingFile, ALinkOrAFolderAtTheNameIsRefusedAndWhatItPointsToIsKept)
