@@ -27,8 +27,9 @@ enum class Replacement {
 // given by path is written in whatever folder the path leads to; one given by name in a held
 // folder (HeldObject) in that very folder, so that a link planted along the path is not
 // followed either. In a held folder the file may also be one that replaces nothing
-// (Replacement::NoReplace): its name is not looked at before, the rename never replaces
-// anything there, and a name found taken leaves the new file for commitAs() another name.
+// (Replacement::NoReplace): the rename never touches what has the name, so nothing there needs
+// refusing beforehand, and a name found taken leaves the new file to be committed under
+// another name (commitAs()).
 //
 // Until commit() the name keeps what it held; the new file is removed by cancelWriting(),
 // by a failed commit() and by the destructor of an object not committed. The interface is
