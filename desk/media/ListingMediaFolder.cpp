@@ -1,15 +1,16 @@
 #include "desk/media/ListingMediaFolder.h"
 
-#include "platform/files/ReplacingFile.h"
+#include "platform/files/FolderCopy.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace desk::media {
 
 namespace {
 
-constexpr qint64 kChunk = 1 << 20;
+// A listing's folder is made rwx for all, narrowed by the umask, or where the photo folder has
+// a default ACL by that ACL alone: so the ACL's rwx for the agency's group holds on it too.
+constexpr int kFolderMode = 0777;
 
 } // namespace
 
@@ -21,18 +22,22 @@ QString listingMediaFolder(const QString &photoFolder, qint64 listingId)
     return folder + QStringLiteral("%1/").arg(listingId, 8, 10, QLatin1Char('0'));
 }
 
-platform::files::FolderHandle ListingMediaFolder::openPhotoFolder(const QString &photoFolder,
-                                                                  QString *error)
+platform::files::HeldObject ListingMediaFolder::openPhotoFolder(const QString &photoFolder,
+                                                                QString *error)
 {
     if (photoFolder.isEmpty()) {
         *error = QStringLiteral("la cartella delle foto non è impostata");
         return {};
     }
     QDir().mkpath(photoFolder); // when it cannot be made, opening it says why
-    return platform::files::FolderHandle::open(photoFolder, error);
+    platform::files::HeldObject folder =
+        platform::files::HeldObject::openFolderFollowingLinks(photoFolder);
+    if (!folder.isOpen())
+        *error = folder.failure();
+    return folder;
 }
 
-ListingMediaFolder ListingMediaFolder::open(const platform::files::FolderHandle &photoFolder,
+ListingMediaFolder ListingMediaFolder::open(const platform::files::HeldObject &photoFolder,
                                             qint64 listingId)
 {
     ListingMediaFolder out;
@@ -41,13 +46,14 @@ ListingMediaFolder ListingMediaFolder::open(const platform::files::FolderHandle 
         return out;
     }
     out.m_folder = photoFolder.subfolder(
-        QStringLiteral("%1").arg(listingId, 8, 10, QLatin1Char('0')), &out.m_error);
+        QStringLiteral("%1").arg(listingId, 8, 10, QLatin1Char('0')), kFolderMode);
+    out.m_error = out.m_folder.failure();
     return out;
 }
 
 bool ListingMediaFolder::isMediaName(const QString &name)
 {
-    return platform::files::FolderHandle::isSingleName(name) && !name.startsWith(QLatin1Char('.'));
+    return platform::files::HeldObject::isSingleName(name) && !name.startsWith(QLatin1Char('.'));
 }
 
 bool ListingMediaFolder::storeCopy(const QString &source, const QString &name, QString *error) const
@@ -62,34 +68,22 @@ bool ListingMediaFolder::storeCopy(const QString &source, const QString &name, Q
         *error = m_error;
         return false;
     }
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("il file «%1» non si legge: %2").arg(source, in.errorString());
+    using Outcome = platform::files::FolderCopy::Outcome;
+    const platform::files::FolderCopy copy = platform::files::copyIntoFolder(
+        m_folder, name, source, platform::files::Replacement::Replace);
+    switch (copy.outcome) {
+    case Outcome::Copied:
+        return true;
+    case Outcome::SourceNotOpened:
+    case Outcome::SourceNotRead:
+        *error = QStringLiteral("il file «%1» non si legge: %2").arg(source, copy.reason);
         return false;
+    case Outcome::NameTaken:
+    case Outcome::Failed:
+        break;
     }
-    platform::files::ReplacingFile out(m_folder, name);
-    if (!out.open()) {
-        *error = out.errorString();
-        return false;
-    }
-    for (;;) {
-        const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty())
-            break;
-        if (out.write(chunk) != chunk.size()) {
-            *error = out.errorString();
-            return false;
-        }
-    }
-    if (in.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("il file «%1» non si legge: %2").arg(source, in.errorString());
-        return false;
-    }
-    if (!out.commit()) {
-        *error = out.errorString();
-        return false;
-    }
-    return true;
+    *error = copy.reason;
+    return false;
 }
 
 } // namespace desk::media

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/files/FolderHandle.h"
+#include "platform/files/HeldObject.h"
 
 #include <QString>
 
@@ -21,22 +21,21 @@ QString listingMediaFolder(const QString &photoFolder, qint64 listingId);
 // rightly lie on another disk), and the listing's folder inside it is made and opened by name
 // without following a link, so that a link in its place is refused rather than taking a file
 // into someone else's folder. Files are then made inside the opened folder
-// (platform::files::ReplacingFile on the folder, or MediaFileCopy), and only under media
-// names (isMediaName).
+// (platform::files::copyIntoFolder, or MediaFileCopy), and only under media names
+// (isMediaName).
 class ListingMediaFolder {
 public:
     // The photo folder, made with its parents when missing; not open, with *error (Italian),
     // when it cannot be made or opened.
-    static platform::files::FolderHandle openPhotoFolder(const QString &photoFolder,
-                                                         QString *error);
+    static platform::files::HeldObject openPhotoFolder(const QString &photoFolder, QString *error);
     // The folder of `listingId` inside the opened photo folder, made when missing.
-    static ListingMediaFolder open(const platform::files::FolderHandle &photoFolder,
+    static ListingMediaFolder open(const platform::files::HeldObject &photoFolder,
                                    qint64 listingId);
 
     bool isOpen() const { return m_folder.isOpen(); }
     // Why the folder is not open (Italian).
     const QString &error() const { return m_error; }
-    const platform::files::FolderHandle &folder() const { return m_folder; }
+    const platform::files::HeldObject &folder() const { return m_folder; }
     // listingMediaFolder() of the photo folder's path: ends with "/".
     QString path() const { return m_folder.path() + QLatin1Char('/'); }
 
@@ -50,7 +49,7 @@ public:
     bool storeCopy(const QString &source, const QString &name, QString *error) const;
 
 private:
-    platform::files::FolderHandle m_folder;
+    platform::files::HeldObject m_folder;
     QString m_error;
 };
 

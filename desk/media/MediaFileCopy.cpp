@@ -2,9 +2,10 @@
 
 #include "desk/media/ListingMediaFolder.h"
 
+#include "platform/files/ReplacingFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -30,32 +31,6 @@ MediaFileCopy::Result failed(const QString &text)
     return {MediaFileCopy::Outcome::Failed, QString(), text};
 }
 
-// Renames within `folder` without replacing: true when done; false with errno EEXIST when
-// `to` exists.
-bool renameNoReplace(int folder, const QByteArray &from, const QByteArray &to)
-{
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return false;
-#endif
-    // File systems without the flag: a hard link fails on an existing name as well.
-    if (::linkat(folder, from.constData(), folder, to.constData(), 0) == 0) {
-        ::unlinkat(folder, from.constData(), 0);
-        return true;
-    }
-    if (errno == EEXIST)
-        return false;
-    // No hard links either (shared folders of some servers): check, then rename.
-    struct stat st {};
-    if (::fstatat(folder, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::renameat(folder, from.constData(), folder, to.constData()) == 0;
-}
-
 mode_t creationMode()
 {
     const mode_t mask = ::umask(0);
@@ -63,70 +38,30 @@ mode_t creationMode()
     return 0666 & ~mask;
 }
 
-// Copies `source` into a new temporary file in `folder`; its name there, or an empty text
-// with the reason in `error`.
-QByteArray copyToTemporary(const QString &source, int folder, QString *error)
+// A copy of `source` written into `copy`'s new file and flushed to the disk, not yet given a
+// name (`copy` replaces nothing: each name tried keeps what it holds); false with the reason in
+// `error`, nothing left.
+bool copyToNewFile(const QString &source, platform::files::ReplacingFile &copy, QString *error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("il file non si può leggere (%1).").arg(in.errorString());
-        return {};
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        *error = QStringLiteral("il file non si può leggere (%1).").arg(systemReason(errno));
+        return false;
     }
-    QByteArray name;
-    int fd = -1;
-    for (int attempt = 0; attempt < kMaxCandidates && fd < 0; ++attempt) {
-        name = ".zelk-copia-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::openat(folder, name.constData(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
+    if (!copy.open()) {
+        ::close(in);
+        *error = QStringLiteral("non si può scrivere nella cartella (%1).").arg(copy.errorString());
+        return false;
     }
-    if (fd < 0) {
-        *error =
-            QStringLiteral("non si può scrivere nella cartella (%1).").arg(systemReason(errno));
-        return {};
+    const bool written = copy.writeFrom(in) && copy.finishWriting();
+    ::close(in);
+    if (!written) {
+        *error = (copy.readFailed() ? QStringLiteral("lettura interrotta (%1).")
+                                    : QStringLiteral("scrittura interrotta (%1)."))
+                     .arg(copy.errorString());
+        copy.cancelWriting();
     }
-    bool ok = true;
-    QString reason;
-    while (ok) {
-        const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty()) {
-            if (in.error() != QFileDevice::NoError) {
-                ok = false;
-                reason = QStringLiteral("lettura interrotta (%1).").arg(in.errorString());
-            }
-            break;
-        }
-        const char *data = chunk.constData();
-        qint64 left = chunk.size();
-        while (left > 0) {
-            const ssize_t written = ::write(fd, data, size_t(left));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0) {
-                ok = false;
-                reason = QStringLiteral("scrittura interrotta (%1).").arg(systemReason(errno));
-                break;
-            }
-            data += written;
-            left -= written;
-        }
-    }
-    // The temporary file is private (0600); the copy is shared like any file made here.
-    if (ok && (::fchmod(fd, creationMode()) != 0 || ::fsync(fd) != 0)) {
-        ok = false;
-        reason = QStringLiteral("scrittura interrotta (%1).").arg(systemReason(errno));
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        reason = QStringLiteral("scrittura interrotta (%1).").arg(systemReason(errno));
-    }
-    if (!ok) {
-        ::unlinkat(folder, name.constData(), 0);
-        *error = reason;
-        return {};
-    }
-    return name;
+    return written;
 }
 
 } // namespace
@@ -219,34 +154,32 @@ MediaFileCopy::Result MediaFileCopy::intoFolder(const QString &source, const QSt
     if (isEntry(source, folder, QFile::encodeName(info.fileName())))
         return {Outcome::Present, targetFolder + info.fileName(), {}};
 
-    const QByteArray temporary = copyToTemporary(source, folder, &error);
-    if (temporary.isEmpty())
+    // The temporary file is private (0600) until its rights are set; the copy is shared like
+    // any file made here.
+    platform::files::ReplacingFile copy(target.folder(), info.fileName(),
+                                        platform::files::FileAccess{int(creationMode()), {}},
+                                        platform::files::Replacement::NoReplace);
+    if (!copyToNewFile(source, copy, &error))
         return failed(error);
 
     for (int n = 0; n < kMaxCandidates; ++n) {
         const QString name = candidateName(info.fileName(), n);
         const QString target = targetFolder + name;
         if (target.size() > maxPathLength) {
-            ::unlinkat(folder, temporary.constData(), 0);
             return failed(QStringLiteral("il percorso nella cartella dell'annuncio supererebbe "
                                          "i %1 caratteri ammessi.")
                               .arg(maxPathLength));
         }
-        const QByteArray encoded = QFile::encodeName(name);
-        if (renameNoReplace(folder, temporary, encoded))
+        if (copy.commitAs(name))
             return {Outcome::Copied, target, {}};
-        if (errno != EEXIST) {
-            const int reason = errno;
-            ::unlinkat(folder, temporary.constData(), 0);
-            return failed(QStringLiteral("non si può scrivere nella cartella (%1).")
-                              .arg(systemReason(reason)));
+        if (!copy.nameTaken()) {
+            return failed(
+                QStringLiteral("non si può scrivere nella cartella (%1).").arg(copy.errorString()));
         }
-        if (isEntry(source, folder, encoded) || sameContent(source, folder, encoded)) {
-            ::unlinkat(folder, temporary.constData(), 0);
+        const QByteArray encoded = QFile::encodeName(name);
+        if (isEntry(source, folder, encoded) || sameContent(source, folder, encoded))
             return {Outcome::Present, target, {}};
-        }
     }
-    ::unlinkat(folder, temporary.constData(), 0);
     return failed(QStringLiteral("nessun nome libero nella cartella."));
 }
 

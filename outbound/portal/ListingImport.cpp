@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace outbound::portal {
 
@@ -107,10 +108,8 @@ ListingImport::Result ListingImport::importRow(ImportRow row)
                                                 "ANNUNCI_IMMOBILI where ID_STORICO=?"),
                                  {row.portalId})
                          .toInt();
-    m_clearPhotos = false;
-    m_clearVideos = false;
-    m_photoLimitTold = false;
-    m_videoLimitTold = false;
+    m_photos = {};
+    m_videos = {};
     while (row.state < ImportRow::Complete) {
         Step step = Step::Again;
         switch (row.state) {
@@ -118,10 +117,10 @@ ListingImport::Result ListingImport::importRow(ImportRow row)
             step = listingStep(row, localId);
             break;
         case ImportRow::ListingWritten:
-            step = photoStep(row, localId);
+            step = mediaStep(row, localId, kPhotos, m_photos);
             break;
         default:
-            step = videoStep(row, localId);
+            step = mediaStep(row, localId, kVideos, m_videos);
             break;
         }
         if (step == Step::Stop)
@@ -246,8 +245,8 @@ ListingImport::Step ListingImport::listingStep(ImportRow &row, qint32 &localId)
     }
     m_transaction.commitRetaining();
     row.state = ImportRow::ListingWritten;
-    m_clearPhotos = replaces;
-    m_clearVideos = replaces;
+    m_photos.clearFirst = replaces;
+    m_videos.clearFirst = replaces;
     return Step::Advanced;
 }
 
@@ -307,164 +306,159 @@ bool ListingImport::acceptLimit(const ImportRow &row, int count, int limit, cons
     return true;
 }
 
-ListingImport::Step ListingImport::photoStep(ImportRow &row, qint32 localId)
+// One photo or video as the server describes it.
+struct ListingImport::ImportedMedia {
+    QString serverFile; // the file to download; empty: none
+    // Stores its row, with the path its file got (empty when there is no file).
+    std::function<void(qint32 localId, const QString &storedPath)> insert;
+};
+
+// What sets the photos and the videos of a row apart.
+struct ListingImport::MediaKind {
+    int ImportRow::*count;
+    int ImportRow::*done;
+    int limit;
+    int stateAfter;
+    QString (*command)(qint64 agencyId, qint64 portalListingId, int number);
+    void (ImportListStore::*setDone)(qint32 portalId, int done);
+    ImportedMedia (ListingImport::*imported)(const QString &replyText);
+    bool fileOptional; // a video without a preview image has nothing to download
+    QString clearStatement;
+    QString savepoint;
+    QString limitText;       // arguments: id, reference, count, limit
+    QString readFailure;     // the server's reply missing
+    QString transferFailure; // the file not transferred or not stored
+    QString writeHead;       // a row not stored: followed by the id and the number
+    QString elaborationHead; // any other failure: followed by the id
+};
+
+const ListingImport::MediaKind ListingImport::kPhotos{
+    &ImportRow::photos,
+    &ImportRow::photosDone,
+    kMaxPhotosPerListing,
+    ImportRow::PhotosDone,
+    &PortalCommand::importaFoto,
+    &ImportListStore::setPhotosDone,
+    &ListingImport::importedPhoto,
+    false,
+    QStringLiteral("delete from PHOTOGALLERY where ID_ANNUNCIO_IMMOBILE=?"),
+    QStringLiteral("ZELK_FOTO"),
+    QStringLiteral("Le foto dell'annuncio (id=%1 rif=%2) sono %3, oltre il massimo di %4 per "
+                   "annuncio: quelle dopo la n. %4 non sono importate."),
+    QStringLiteral("Impossibile leggere le Foto di un Annuncio dal Server di Zelk\r\rContinuare?"),
+    QStringLiteral("Impossibile trasferire le Foto di un Annuncio dal Server di Zelk\r\r"
+                   "Continuare?"),
+    QStringLiteral("Impossibile scrivere una foto (id="),
+    QStringLiteral("Errore durante l'elaborazione di una foto (id="),
+};
+
+const ListingImport::MediaKind ListingImport::kVideos{
+    &ImportRow::videos,
+    &ImportRow::videosDone,
+    kMaxVideosPerListing,
+    ImportRow::Complete,
+    &PortalCommand::importaVideo,
+    &ImportListStore::setVideosDone,
+    &ListingImport::importedVideo,
+    true,
+    QStringLiteral("delete from VIDEOGALLERY where ID_ANNUNCIO_IMMOBILE=?"),
+    QStringLiteral("ZELK_VIDEO"),
+    QStringLiteral("I video dell'annuncio (id=%1 rif=%2) sono %3, oltre il massimo di %4 per "
+                   "annuncio: quelli dopo il n. %4 non sono importati."),
+    QStringLiteral("Impossibile leggere i Video di un Annuncio dal Server di Zelk\r\rContinuare?"),
+    QStringLiteral("Impossibile trasferire i Video di un Annuncio dal Server di Zelk\r\r"
+                   "Continuare?"),
+    QStringLiteral("Impossibile scrivere un video (id="),
+    QStringLiteral("Errore durante l'elaborazione di un video (id="),
+};
+
+ListingImport::ImportedMedia ListingImport::importedPhoto(const QString &replyText)
 {
-    try {
-        if (m_clearPhotos) {
-            executeStatement(m_transaction,
-                             QStringLiteral("delete from PHOTOGALLERY where "
-                                            "ID_ANNUNCIO_IMMOBILE=?"),
-                             {localId});
-            m_transaction.commitRetaining();
-            m_clearPhotos = false;
-        }
-        if (!m_photoLimitTold) {
-            if (!acceptLimit(row, row.photos, kMaxPhotosPerListing,
-                             QStringLiteral("Le foto dell'annuncio (id=%1 rif=%2) sono %3, oltre "
-                                            "il massimo di %4 per annuncio: quelle dopo la n. %4 "
-                                            "non sono importate.")))
-                return Step::Stop;
-            m_photoLimitTold = true;
-        }
-        const int last = std::min(row.photos, kMaxPhotosPerListing);
-        for (int n = row.photosDone + 1; n <= last; ++n) {
-            const auto reply =
-                PortalExchange::send(PortalCommand::importaFoto(m_agencyId, row.portalId, n));
-            if (!reply.succeeded()) {
-                failed();
-                if (!askToGoOnAfter(reply, QStringLiteral("Impossibile leggere le Foto di un "
-                                                          "Annuncio dal Server di Zelk\r\r"
-                                                          "Continuare?")))
-                    return Step::Stop;
-                continue;
-            }
-            const auto photo = platform::exchange::PortalPhotoReply::parse(reply.text);
-            bool stop = false;
-            const QString local = downloadMedia(
-                photo.serverFile, localId,
-                QStringLiteral("Impossibile trasferire le Foto di un Annuncio dal Server di "
-                               "Zelk\r\rContinuare?"),
-                &stop);
-            if (stop)
-                return Step::Stop;
-            if (local.isEmpty())
-                continue;
-            try {
-                platform::db::SavepointScope save(m_transaction, QStringLiteral("ZELK_FOTO"));
+    const auto photo = platform::exchange::PortalPhotoReply::parse(replyText);
+    return {photo.serverFile, [this, photo](qint32 localId, const QString &storedPath) {
                 executeStatement(
                     m_transaction,
                     QStringLiteral(
                         "INSERT INTO PHOTOGALLERY (ID_ANNUNCIO_IMMOBILE,PATH_IMAGE,DIDASCALIA,"
                         "PESO_KB,HEIGHT_PX,WIDTH_PX,INVIATA,PLANIMETRIA,PRINCIPALE) VALUES "
                         "(?,?,?,?,?,?,?,?,?)"),
-                    {localId, local.left(kMaxMediaPathLength), photo.caption.left(255),
+                    {localId, storedPath.left(kMaxMediaPathLength), photo.caption.left(255),
                      qint32(photo.bytes), qint32(photo.height), qint32(photo.width),
                      photo.sent.left(1), photo.floorPlan.left(1), photo.main.left(1)});
-                save.release();
-            } catch (const platform::db::DbError &error) {
-                failed();
-                if (!askToGoOn(errorQuestion(QStringLiteral("Impossibile scrivere una foto (id=") +
-                                                 idText(row) + QStringLiteral(" foto n.=") +
-                                                 QString::number(n) + QLatin1Char(')'),
-                                             error.message())))
-                    return Step::Stop;
-            }
-            m_rows.setPhotosDone(row.portalId, n);
-            m_transaction.commitRetaining();
-            row.photosDone = n;
-        }
-        m_rows.setState(row.portalId, ImportRow::PhotosDone);
-        m_transaction.commitRetaining();
-        row.state = ImportRow::PhotosDone;
-        return Step::Advanced;
-    } catch (const std::exception &error) {
-        failed();
-        if (!askToGoOn(errorQuestion(QStringLiteral("Errore durante l'elaborazione di una foto "
-                                                    "(id=") +
-                                         idText(row) + QLatin1Char(')'),
-                                     textOf(error))))
-            return Step::Stop;
-        return Step::Again;
-    }
+            }};
 }
 
-ListingImport::Step ListingImport::videoStep(ImportRow &row, qint32 localId)
+ListingImport::ImportedMedia ListingImport::importedVideo(const QString &replyText)
 {
-    try {
-        if (m_clearVideos) {
-            executeStatement(m_transaction,
-                             QStringLiteral("delete from VIDEOGALLERY where "
-                                            "ID_ANNUNCIO_IMMOBILE=?"),
-                             {localId});
-            m_transaction.commitRetaining();
-            m_clearVideos = false;
-        }
-        if (!m_videoLimitTold) {
-            if (!acceptLimit(row, row.videos, kMaxVideosPerListing,
-                             QStringLiteral("I video dell'annuncio (id=%1 rif=%2) sono %3, oltre "
-                                            "il massimo di %4 per annuncio: quelli dopo il n. %4 "
-                                            "non sono importati.")))
-                return Step::Stop;
-            m_videoLimitTold = true;
-        }
-        const int last = std::min(row.videos, kMaxVideosPerListing);
-        for (int n = row.videosDone + 1; n <= last; ++n) {
-            const auto reply =
-                PortalExchange::send(PortalCommand::importaVideo(m_agencyId, row.portalId, n));
-            if (!reply.succeeded()) {
-                failed();
-                if (!askToGoOnAfter(reply, QStringLiteral("Impossibile leggere i Video di un "
-                                                          "Annuncio dal Server di Zelk\r\r"
-                                                          "Continuare?")))
-                    return Step::Stop;
-                continue;
-            }
-            const auto video = platform::exchange::PortalVideoReply::parse(reply.text);
-            QString preview;
-            // A video without a preview image has nothing to download.
-            if (!video.serverFile.isEmpty()) {
-                bool stop = false;
-                preview = downloadMedia(
-                    video.serverFile, localId,
-                    QStringLiteral("Impossibile trasferire i Video di un Annuncio dal Server di "
-                                   "Zelk\r\rContinuare?"),
-                    &stop);
-                if (stop)
-                    return Step::Stop;
-                if (preview.isEmpty())
-                    continue;
-            }
-            try {
-                platform::db::SavepointScope save(m_transaction, QStringLiteral("ZELK_VIDEO"));
+    const auto video = platform::exchange::PortalVideoReply::parse(replyText);
+    return {video.serverFile, [this, video](qint32 localId, const QString &storedPath) {
                 executeStatement(
                     m_transaction,
                     QStringLiteral("INSERT INTO VIDEOGALLERY (ID_ANNUNCIO_IMMOBILE,TITOLO,"
                                    "PATH_IMAGE,LINK_VIDEO,CODICE_EMBEDDED,INVIATA) VALUES "
                                    "(?,?,?,?,?,?)"),
-                    {localId, video.title.left(100), preview.left(kMaxMediaPathLength),
+                    {localId, video.title.left(100), storedPath.left(kMaxMediaPathLength),
                      video.link.left(255), video.embeddedCode, video.sent.left(1)});
+            }};
+}
+
+ListingImport::Step ListingImport::mediaStep(ImportRow &row, qint32 localId, const MediaKind &kind,
+                                             MediaPass &pass)
+{
+    try {
+        if (pass.clearFirst) {
+            executeStatement(m_transaction, kind.clearStatement, {localId});
+            m_transaction.commitRetaining();
+            pass.clearFirst = false;
+        }
+        if (!pass.limitTold) {
+            if (!acceptLimit(row, row.*kind.count, kind.limit, kind.limitText))
+                return Step::Stop;
+            pass.limitTold = true;
+        }
+        const int last = std::min(row.*kind.count, kind.limit);
+        for (int n = row.*kind.done + 1; n <= last; ++n) {
+            const auto reply = PortalExchange::send(kind.command(m_agencyId, row.portalId, n));
+            if (!reply.succeeded()) {
+                failed();
+                if (!askToGoOnAfter(reply, kind.readFailure))
+                    return Step::Stop;
+                continue;
+            }
+            const ImportedMedia media = (this->*kind.imported)(reply.text);
+            QString local;
+            if (!kind.fileOptional || !media.serverFile.isEmpty()) {
+                bool stop = false;
+                local = downloadMedia(media.serverFile, localId, kind.transferFailure, &stop);
+                if (stop)
+                    return Step::Stop;
+                if (local.isEmpty())
+                    continue;
+            }
+            try {
+                platform::db::SavepointScope save(m_transaction, kind.savepoint);
+                media.insert(localId, local);
                 save.release();
             } catch (const platform::db::DbError &error) {
                 failed();
-                if (!askToGoOn(errorQuestion(QStringLiteral("Impossibile scrivere un video (id=") +
-                                                 idText(row) + QStringLiteral(" foto n.=") +
-                                                 QString::number(n) + QLatin1Char(')'),
+                // " foto n.=" also for a video: the text the users know.
+                if (!askToGoOn(errorQuestion(kind.writeHead + idText(row) +
+                                                 QStringLiteral(" foto n.=") + QString::number(n) +
+                                                 QLatin1Char(')'),
                                              error.message())))
                     return Step::Stop;
             }
-            m_rows.setVideosDone(row.portalId, n);
+            (m_rows.*kind.setDone)(row.portalId, n);
             m_transaction.commitRetaining();
-            row.videosDone = n;
+            row.*kind.done = n;
         }
-        m_rows.setState(row.portalId, ImportRow::Complete);
+        m_rows.setState(row.portalId, kind.stateAfter);
         m_transaction.commitRetaining();
-        row.state = ImportRow::Complete;
+        row.state = kind.stateAfter;
         return Step::Advanced;
     } catch (const std::exception &error) {
         failed();
-        if (!askToGoOn(errorQuestion(QStringLiteral("Errore durante l'elaborazione di un video "
-                                                    "(id=") +
-                                         idText(row) + QLatin1Char(')'),
+        if (!askToGoOn(errorQuestion(kind.elaborationHead + idText(row) + QLatin1Char(')'),
                                      textOf(error))))
             return Step::Stop;
         return Step::Again;

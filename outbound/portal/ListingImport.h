@@ -3,7 +3,7 @@
 #include "outbound/portal/ImportListStore.h"
 #include "outbound/portal/ImportMediaBudget.h"
 
-#include "platform/files/FolderHandle.h"
+#include "platform/files/HeldObject.h"
 
 #include "platform/exchange/ExchangeReply.h"
 
@@ -55,10 +55,20 @@ public:
 private:
     enum class Step { Advanced, Again, Skip, Stop };
     enum class Overwrite { Yes, No, YesToAll, NoToAll };
+    struct MediaKind;
+    struct ImportedMedia;
+    // Where the row's photos or videos are in this pass.
+    struct MediaPass {
+        bool clearFirst = false; // the listing was replaced: its earlier ones go first
+        bool limitTold = false;  // those beyond the limit were told of (once a row)
+    };
 
     Step listingStep(ImportRow &row, qint32 &localId);
-    Step photoStep(ImportRow &row, qint32 localId);
-    Step videoStep(ImportRow &row, qint32 localId);
+    // The row's photos (→ PhotosDone) or videos (→ Complete), from the first not yet stored:
+    // one loop, the kind telling the commands, the table, the counters and the texts.
+    Step mediaStep(ImportRow &row, qint32 localId, const MediaKind &kind, MediaPass &pass);
+    ImportedMedia importedPhoto(const QString &replyText);
+    ImportedMedia importedVideo(const QString &replyText);
     // For a listing that exists here: whether to replace it; Stop after "Annulla".
     Step overwriteAnswer(const ImportRow &row, qint32 localId);
     // Downloads a photo or preview of the listing; the stored path, empty after a failure
@@ -79,16 +89,14 @@ private:
     qint64 m_agencyId = 0;
     QString m_title;
     // Opened once for the run; a listing's folder is opened inside it.
-    platform::files::FolderHandle m_photoFolder;
+    platform::files::HeldObject m_photoFolder;
     ImportMediaBudget m_budget;
     qint32 m_catchAll = 0;
     Overwrite m_answer = Overwrite::Yes;
-    // The listing was replaced in this pass: its earlier photos and videos go first.
-    bool m_clearPhotos = false;
-    bool m_clearVideos = false;
-    // The row's photos or videos beyond the limits were told of (once a row).
-    bool m_photoLimitTold = false;
-    bool m_videoLimitTold = false;
+    MediaPass m_photos;
+    MediaPass m_videos;
+    static const MediaKind kPhotos;
+    static const MediaKind kVideos;
     int m_failures = 0;
     int m_skips = 0;
 };

@@ -1,8 +1,9 @@
 #include "platform/files/HeldObject.h"
 
+#include "platform/files/FolderCopy.h"
+
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStringList>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform::files {
@@ -57,35 +59,25 @@ QString stepText(int error, bool last, const QString &step)
     return last ? systemText(error) : where + systemText(error);
 }
 
-bool allowedName(const QString &name)
+// What subfolder() says: the folder by its path, as the editors show it.
+QString subfolderText(int error, bool making, const QString &path)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/'));
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    if (making)
+        return QStringLiteral("la cartella «%1» non si crea: %2").arg(path, reason);
+    if (error == ELOOP)
+        return QStringLiteral("al posto della cartella «%1» c'è un collegamento simbolico, che "
+                              "non si segue")
+            .arg(path);
+    if (error == ENOTDIR)
+        return QStringLiteral("«%1» non è una cartella").arg(path);
+    return QStringLiteral("la cartella «%1» non si apre: %2").arg(path, reason);
 }
 
-// Copies the whole of `from` to `to`; false with errno set.
-bool copyAll(int from, int to)
+// `name` beneath the folder `base`, without doubling the "/" of the root folder.
+QString joined(const QString &base, const QString &name)
 {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got == 0)
-            return true;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(to, buffer + done, size_t(got - done));
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            done += put;
-        }
-    }
+    return base.endsWith(QLatin1Char('/')) ? base + name : base + QLatin1Char('/') + name;
 }
 
 } // namespace
@@ -135,7 +127,8 @@ QString HeldObject::descriptorPath() const
     return QStringLiteral("/proc/self/fd/%1").arg(m_fd);
 }
 
-HeldObject HeldObject::open(const QString &absolutePath, ObjectKind kind, bool makeFolders)
+HeldObject HeldObject::open(const QString &absolutePath, ObjectKind kind, bool makeFolders,
+                            int folderMode)
 {
     if (!QDir::isAbsolutePath(absolutePath)) {
         HeldObject object;
@@ -146,79 +139,122 @@ HeldObject HeldObject::open(const QString &absolutePath, ObjectKind kind, bool m
     const QString clean = QDir::cleanPath(absolutePath);
     const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
     const QStringList names = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    HeldObject object = walk(root, QString(), names, kind, makeFolders, absolutePath);
+    HeldObject object =
+        walk(root, QString(), names, kind, makeFolders, folderMode, absolutePath, Wording::Steps);
     if (root >= 0)
         ::close(root);
     return object;
 }
 
-HeldObject HeldObject::openBelow(const QString &relative, ObjectKind kind, bool makeFolders) const
+HeldObject HeldObject::openBelow(const QString &relative, ObjectKind kind, bool makeFolders,
+                                 int folderMode) const
 {
-    const QString path = m_path + QLatin1Char('/') + relative;
+    const QString path = joined(m_path, relative);
     const QStringList names = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const bool allowed =
         !names.isEmpty() && std::all_of(names.begin(), names.end(), [](const QString &name) {
             return name != QLatin1String(".") && name != QLatin1String("..");
         });
-    if (!isOpen() || !S_ISDIR(m_status.st_mode) || !allowed) {
+    if (!isFolder() || !allowed) {
         HeldObject object;
         object.m_path = path;
         object.fail(EINVAL, isOpen() ? QStringLiteral("nome non ammesso")
                                      : QStringLiteral("la cartella che lo contiene non è aperta"));
         return object;
     }
-    return walk(m_fd, m_path, names, kind, makeFolders, path);
+    return walk(m_fd, m_path, names, kind, makeFolders, folderMode, path, Wording::Steps);
 }
 
-HeldObject HeldObject::walk(int start, const QString &startPath, const QStringList &names,
-                            ObjectKind kind, bool makeFolders, const QString &path)
+HeldObject HeldObject::openFolderFollowingLinks(const QString &path)
 {
     HeldObject object;
     object.m_path = path;
-    object.m_fd = start >= 0 ? ::fcntl(start, F_DUPFD_CLOEXEC, 0) : -1;
+    while (object.m_path.size() > 1 && object.m_path.endsWith(QLatin1Char('/')))
+        object.m_path.chop(1);
+    object.m_fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (object.m_fd < 0 || ::fstat(object.m_fd, &object.m_status) != 0) {
-        object.fail(errno, systemText(errno));
+        const int error = errno;
+        object.fail(error, QStringLiteral("la cartella «%1» non si apre: %2")
+                               .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    return object;
+}
+
+HeldObject HeldObject::subfolder(const QString &name, int mode) const
+{
+    const QString path = joined(m_path, name);
+    if (!isFolder() || !isSingleName(name)) {
+        HeldObject object;
+        object.m_path = path;
+        object.fail(EINVAL, QStringLiteral("«%1» non è il nome di una cartella").arg(path));
         return object;
     }
+    return walk(m_fd, m_path, {name}, ObjectKind::Folder, true, mode, path, Wording::Subfolder);
+}
+
+HeldObject HeldObject::walk(int start, const QString &startPath, const QStringList &names,
+                            ObjectKind kind, bool makeFolders, int folderMode, const QString &path,
+                            Wording wording)
+{
+    HeldObject object;
+    object.m_path = path;
     QString step = startPath;
+    const auto failAt = [&](int error, bool last, bool making) {
+        object.fail(error, wording == Wording::Subfolder ? subfolderText(error, making, path)
+                                                         : stepText(error, last, step));
+        return std::move(object);
+    };
+    object.m_fd = start >= 0 ? ::fcntl(start, F_DUPFD_CLOEXEC, 0) : -1;
+    if (object.m_fd < 0 || ::fstat(object.m_fd, &object.m_status) != 0) {
+        const int error = errno;
+        if (wording == Wording::Subfolder)
+            return failAt(error, true, false);
+        object.fail(error, systemText(error));
+        return object;
+    }
     for (qsizetype i = 0; i < names.size(); ++i) {
         const bool last = i + 1 == names.size();
         const QByteArray name = QFile::encodeName(names.at(i));
-        step += QLatin1Char('/') + names.at(i);
+        step = joined(step, names.at(i));
         int next = ::openat(object.m_fd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0 && errno == ENOENT && makeFolders && (!last || kind == ObjectKind::Folder)) {
-            if (::mkdirat(object.m_fd, name.constData(), 0755) != 0 && errno != EEXIST) {
-                object.fail(errno, stepText(errno, last, step));
-                return object;
-            }
+            if (::mkdirat(object.m_fd, name.constData(), mode_t(folderMode)) != 0 &&
+                errno != EEXIST)
+                return failAt(errno, last, true);
             next = ::openat(object.m_fd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         }
-        if (next < 0) {
-            object.fail(errno, stepText(errno, last, step));
-            return object;
-        }
+        if (next < 0)
+            return failAt(errno, last, false);
         ::close(object.m_fd);
         object.m_fd = next;
-        if (::fstat(object.m_fd, &object.m_status) != 0) {
-            object.fail(errno, stepText(errno, last, step));
-            return object;
-        }
+        if (::fstat(object.m_fd, &object.m_status) != 0)
+            return failAt(errno, last, false);
         const mode_t type = object.m_status.st_mode & S_IFMT;
-        if (type == S_IFLNK) {
-            object.fail(ELOOP, stepText(ELOOP, last, step));
-            return object;
-        }
-        if (!last && type != S_IFDIR) {
-            object.fail(ENOTDIR, stepText(ENOTDIR, false, step));
-            return object;
-        }
+        if (type == S_IFLNK)
+            return failAt(ELOOP, last, false);
+        if (!last && type != S_IFDIR)
+            return failAt(ENOTDIR, false, false);
     }
     const mode_t type = object.m_status.st_mode & S_IFMT;
     if (kind == ObjectKind::Folder && type != S_IFDIR)
-        object.fail(ENOTDIR, stepText(ENOTDIR, true, step));
-    else if (kind == ObjectKind::File && type != S_IFREG)
+        return failAt(ENOTDIR, true, false);
+    if (kind == ObjectKind::File && type != S_IFREG)
         object.fail(EINVAL, QStringLiteral("non è un file ordinario"));
     return object;
+}
+
+std::optional<qint64> HeldObject::freeBytes() const
+{
+    struct statvfs status {};
+    if (m_fd < 0 || ::fstatvfs(m_fd, &status) != 0)
+        return std::nullopt;
+    return qint64(status.f_bavail) * qint64(status.f_frsize);
+}
+
+bool HeldObject::isSingleName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 Placement HeldObject::placeCopy(const QString &name, const QString &source, int mode,
@@ -229,44 +265,29 @@ Placement HeldObject::placeCopy(const QString &name, const QString &source, int 
             *error = reason;
         return Placement::Failed;
     };
-    if (!isOpen() || !S_ISDIR(m_status.st_mode) || !allowedName(name))
+    if (!isFolder() || !isSingleName(name))
         return failed(QStringLiteral("nome non ammesso"));
-    const QByteArray target = QFile::encodeName(name);
     struct stat there {};
-    if (::fstatat(m_fd, target.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+    if (::fstatat(m_fd, QFile::encodeName(name).constData(), &there, AT_SYMLINK_NOFOLLOW) == 0)
         return Placement::AlreadyThere;
     if (errno != ENOENT)
         return failed(systemText(errno));
 
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return failed(
-            QStringLiteral("il modello %1 non si legge: %2").arg(source, systemText(errno)));
-    const QByteArray temporary =
-        "." + target + ".nuovo-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-    const int out = ::openat(m_fd, temporary.constData(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-    if (out < 0) {
-        const int reason = errno;
-        ::close(in);
-        return failed(systemText(reason));
+    const FolderCopy copy =
+        copyIntoFolder(*this, name, source, Replacement::NoReplace, FileAccess{mode, {}});
+    switch (copy.outcome) {
+    case FolderCopy::Outcome::Copied:
+        return Placement::Made;
+    case FolderCopy::Outcome::NameTaken:
+        return Placement::AlreadyThere;
+    case FolderCopy::Outcome::SourceNotOpened:
+        return failed(QStringLiteral("il modello %1 non si legge: %2")
+                          .arg(source, systemText(copy.systemError)));
+    case FolderCopy::Outcome::SourceNotRead:
+    case FolderCopy::Outcome::Failed:
+        break;
     }
-    const bool written = copyAll(in, out) && ::fchmod(out, mode_t(mode)) == 0 && ::fsync(out) == 0;
-    const int writeError = errno;
-    ::close(in);
-    const bool closed = ::close(out) == 0;
-    if (!written || !closed) {
-        ::unlinkat(m_fd, temporary.constData(), 0);
-        return failed(systemText(written ? errno : writeError));
-    }
-    if (::renameat2(m_fd, temporary.constData(), m_fd, target.constData(), RENAME_NOREPLACE) != 0) {
-        const int reason = errno;
-        ::unlinkat(m_fd, temporary.constData(), 0);
-        if (reason == EEXIST)
-            return Placement::AlreadyThere;
-        return failed(systemText(reason));
-    }
-    return Placement::Made;
+    return failed(copy.systemError != 0 ? systemText(copy.systemError) : copy.reason);
 }
 
 } // namespace platform::files

@@ -22,12 +22,16 @@ QString systemReason(int error)
 }
 
 // The refusal of a name that is no plain file; empty when the name is free or a plain file,
-// whose permission bits then go to *mode.
-QString refusalOf(int folder, const QByteArray &name, std::optional<int> *mode)
+// whose permission bits then go to *mode. *systemError is the errno of a failed look.
+QString refusalOf(int folder, const QByteArray &name, std::optional<int> *mode, int *systemError)
 {
     struct stat status {};
-    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? QString() : systemReason(errno);
+    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return QString();
+        *systemError = errno;
+        return systemReason(errno);
+    }
     if (S_ISLNK(status.st_mode))
         return QStringLiteral("il nome è un collegamento simbolico, attraverso il quale non "
                               "si scrive");
@@ -35,6 +39,32 @@ QString refusalOf(int folder, const QByteArray &name, std::optional<int> *mode)
         return QStringLiteral("il nome non è di un file ordinario");
     *mode = int(status.st_mode & 0777);
     return QString();
+}
+
+// Renames within `folder` without replacing: true when done; false with errno EEXIST when
+// `to` exists.
+bool renameNoReplace(int folder, const QByteArray &from, const QByteArray &to)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+#endif
+    // File systems without the flag: a hard link fails on an existing name as well.
+    if (::linkat(folder, from.constData(), folder, to.constData(), 0) == 0) {
+        ::unlinkat(folder, from.constData(), 0);
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    // No hard links either (shared folders of some servers): check, then rename.
+    struct stat st {};
+    if (::fstatat(folder, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::renameat(folder, from.constData(), folder, to.constData()) == 0;
 }
 
 } // namespace
@@ -48,14 +78,15 @@ ReplacingFile::ReplacingFile(QString fileName, std::optional<FileAccess> access)
         QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName());
 }
 
-ReplacingFile::ReplacingFile(const FolderHandle &folder, const QString &name,
-                             std::optional<FileAccess> access)
-    : m_fileName(folder.path() + QLatin1Char('/') + name), m_access(std::move(access)),
-      m_name(QFile::encodeName(name)), m_temporaryStem("." + m_name)
+ReplacingFile::ReplacingFile(const HeldObject &folder, const QString &name,
+                             std::optional<FileAccess> access, Replacement replacement)
+    : m_fileName(folder.path() + QLatin1Char('/') + name), m_folderPath(folder.path()),
+      m_access(std::move(access)), m_replacement(replacement), m_name(QFile::encodeName(name)),
+      m_temporaryStem("." + m_name)
 {
-    if (!FolderHandle::isSingleName(name))
+    if (!HeldObject::isSingleName(name))
         m_folderError = QStringLiteral("«%1» non è il nome di un file").arg(name);
-    else if (!folder.isOpen())
+    else if (!folder.isFolder())
         m_folderError = QStringLiteral("la cartella non è aperta");
     else if ((m_folder = ::fcntl(folder.descriptor(), F_DUPFD_CLOEXEC, 0)) < 0)
         m_folderError = systemReason(errno);
@@ -68,10 +99,16 @@ ReplacingFile::~ReplacingFile()
         ::close(m_folder);
 }
 
-void ReplacingFile::fail(const QString &reason)
+void ReplacingFile::fail(const QString &reason, int systemError)
 {
     m_failed = true;
     m_error = reason;
+    m_systemError = systemError;
+}
+
+void ReplacingFile::failWith(int systemError)
+{
+    fail(systemReason(systemError), systemError);
 }
 
 void ReplacingFile::discard()
@@ -89,13 +126,21 @@ bool ReplacingFile::open()
     discard();
     m_failed = false;
     m_error.clear();
+    m_systemError = 0;
+    m_readFailed = false;
+    m_nameTaken = false;
     if (!m_folderError.isEmpty()) {
         fail(m_folderError);
         return false;
     }
+    // A name that is never replaced is never written through either: nothing to look at.
     std::optional<int> existingMode;
-    if (const QString refusal = refusalOf(m_folder, m_name, &existingMode); !refusal.isEmpty()) {
-        fail(refusal);
+    int lookError = 0;
+    if (const QString refusal = m_replacement == Replacement::Replace
+                                    ? refusalOf(m_folder, m_name, &existingMode, &lookError)
+                                    : QString();
+        !refusal.isEmpty()) {
+        fail(refusal, lookError);
         return false;
     }
 
@@ -118,7 +163,7 @@ bool ReplacingFile::open()
             break;
     }
     if (m_fd < 0) {
-        fail(systemReason(error));
+        failWith(error);
         return false;
     }
     if (chosen) {
@@ -126,7 +171,7 @@ bool ReplacingFile::open()
         if (withGroup && ::fchown(m_fd, uid_t(-1), group) != 0)
             mode &= ~0070;
         if (::fchmod(m_fd, mode_t(mode)) != 0) {
-            fail(systemReason(errno));
+            failWith(errno);
             discard();
             return false;
         }
@@ -147,7 +192,7 @@ qint64 ReplacingFile::write(const char *data, qint64 size)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            fail(systemReason(errno));
+            failWith(errno);
             return -1;
         }
         done += written;
@@ -155,29 +200,96 @@ qint64 ReplacingFile::write(const char *data, qint64 size)
     return done;
 }
 
-bool ReplacingFile::commit()
+bool ReplacingFile::writeFrom(int source)
 {
+    char buffer[65536];
+    for (;;) {
+        if (m_fd < 0 || m_failed) {
+            if (!m_failed)
+                fail(QStringLiteral("il file non è aperto"));
+            return false;
+        }
+        const ssize_t got = ::read(source, buffer, sizeof buffer);
+        if (got == 0)
+            return true;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            failWith(errno);
+            m_readFailed = true;
+            return false;
+        }
+        if (write(buffer, got) != got)
+            return false;
+    }
+}
+
+bool ReplacingFile::finishWriting()
+{
+    if (m_fd < 0 && !m_failed && !m_temporary.isEmpty())
+        return true; // finished before
     if (m_fd < 0 || m_failed) {
         if (!m_failed)
             fail(QStringLiteral("il file non è aperto"));
         discard();
         return false;
     }
-    if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
-        m_fd = -1;
-        fail(systemReason(errno));
+    const bool synced = ::fsync(m_fd) == 0;
+    const int syncError = errno;
+    const bool closed = ::close(m_fd) == 0;
+    const int closeError = errno;
+    m_fd = -1;
+    if (!synced || !closed) {
+        failWith(synced ? closeError : syncError);
         discard();
         return false;
     }
-    m_fd = -1;
+    return true;
+}
+
+bool ReplacingFile::rename(const QByteArray &name)
+{
+    m_nameTaken = false;
     // rename() replaces the name itself: a link planted there since open() is replaced, not
     // followed.
-    if (::renameat(m_folder, m_temporary.constData(), m_folder, m_name.constData()) != 0) {
-        fail(systemReason(errno));
+    const bool renamed =
+        m_replacement == Replacement::Replace
+            ? ::renameat(m_folder, m_temporary.constData(), m_folder, name.constData()) == 0
+            : renameNoReplace(m_folder, m_temporary, name);
+    if (!renamed) {
+        const int error = errno;
+        if (m_replacement == Replacement::NoReplace && error == EEXIST) {
+            // Not a failure of the new file: it stays for another name.
+            m_nameTaken = true;
+            m_error = systemReason(error);
+            m_systemError = error;
+            return false;
+        }
+        failWith(error);
         discard();
         return false;
     }
     m_temporary.clear();
+    return true;
+}
+
+bool ReplacingFile::commit()
+{
+    return finishWriting() && rename(m_name);
+}
+
+bool ReplacingFile::commitAs(const QString &name)
+{
+    if (m_folderPath.isNull() || !HeldObject::isSingleName(name)) {
+        fail(QStringLiteral("«%1» non è il nome di un file").arg(name));
+        discard();
+        return false;
+    }
+    const QByteArray encoded = QFile::encodeName(name);
+    if (!finishWriting() || !rename(encoded))
+        return false;
+    m_name = encoded;
+    m_fileName = m_folderPath + QLatin1Char('/') + name;
     return true;
 }
 

@@ -3,7 +3,7 @@
 
 #include "tests/platform/filesecurity/AclTool.h"
 #include "tests/setup/AllestorRun.h"
-#include "tests/setup/SeatProcess.h"
+#include "tests/support/SeatProcess.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>

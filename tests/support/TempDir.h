@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <sys/types.h>
 
 namespace tests {
 
@@ -22,6 +25,10 @@ private:
 QByteArray readFile(const QString &path);
 // Writes a file whole, making its folder first; throws std::runtime_error when it cannot.
 void writeFile(const QString &path, const QByteArray &bytes);
+// Every name in a folder, hidden names, links and special files included ("." and ".." not).
+QStringList entries(const QString &folder);
+// The permission bits of a file, links followed; 07777 when it cannot be looked at.
+mode_t modeOf(const QString &path);
 
 // Reads a file of the source tree (fixtures, schema scripts), relative to its root.
 QString sourcePath(const QString &relative);

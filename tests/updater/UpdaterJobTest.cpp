@@ -2,6 +2,7 @@
 #include "platform/exchange/ProgramInstall.h"
 #include "platform/exchange/UpdateManifest.h"
 #include "tests/support/PeerProcess.h"
+#include "tests/support/SeatUser.h"
 #include "tests/support/TempDir.h"
 #include "tests/updater/UpdaterPath.h"
 #include "tools/signer/Signer.h"
@@ -344,11 +345,10 @@ TEST_F(UpdaterJobTest, AProgramFolderOnlyRootWritesStopsTheUpdateAndKeepsTheInst
     ASSERT_EQ(::geteuid(), 0u) << "the tests run as root";
 
     // A seat's user ("nobody"), for the job only.
-    ASSERT_EQ(::setegid(65534), 0);
-    ASSERT_EQ(::seteuid(65534), 0);
-    const UpdaterJob::Result result = job().run(source);
-    ASSERT_EQ(::seteuid(0), 0);
-    ASSERT_EQ(::setegid(0), 0);
+    const UpdaterJob::Result result = [&] {
+        const tests::SeatUser seat;
+        return job().run(source);
+    }();
 
     EXPECT_EQ(result, UpdaterJob::Result::Failed);
     ASSERT_EQ(told.size(), 1);

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 using namespace desk::options;
+using tests::modeOf;
 
 namespace {
 
@@ -42,13 +43,6 @@ QByteArray readFile(const QString &path)
 platform::db::ConnectionSettings databaseAt(const QString &path)
 {
     return {path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")};
-}
-
-mode_t modeOf(const QString &path)
-{
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
-                                                                     : mode_t(07777);
 }
 
 gid_t groupOf(const QString &path)

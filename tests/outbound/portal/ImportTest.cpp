@@ -125,6 +125,24 @@ protected:
                 {"videos", QJsonObject{{"7001", videos}}}};
     }
 
+    // The portal `p` with listing `portalId` holding these photos (`kind` "photos") or videos
+    // ("videos"), its count in the portal's list of listings set to match.
+    static void setMedia(QJsonObject &p, int portalId, const QString &kind, const QJsonArray &media)
+    {
+        QJsonArray listings = p["listings"].toArray();
+        for (qsizetype i = 0; i < listings.size(); ++i) {
+            QJsonObject listed = listings[i].toObject();
+            if (listed["ID_ANNUNCIO_IMMOBILE"].toInt() != portalId)
+                continue;
+            listed[kind == QLatin1String("photos") ? "NFOTO" : "NVIDEO"] = media.size();
+            listings[i] = listed;
+        }
+        p["listings"] = listings;
+        QJsonObject all = p[kind].toObject();
+        all[QString::number(portalId)] = media;
+        p[kind] = all;
+    }
+
     // Runs the import with the agency confirmed; `more` answers the questions after it.
     QPointer<TFormImportazioneAnnunci> import(const QList<Reply> &more = {}, bool clients = true,
                                               bool requests = true, bool listings = true)
@@ -456,16 +474,10 @@ TEST_F(ImportTest, AListingThatCannotBeWrittenStaysAtItsStartWithoutMedia)
 TEST_F(ImportTest, ALinkInPlaceOfAListingsPhotoFolderIsNotFollowed)
 {
     QJsonObject p = portal(2);
-    QJsonArray listings = p["listings"].toArray();
-    QJsonObject second = listings[1].toObject();
-    second["NFOTO"] = 1;
-    listings[1] = second;
-    p["listings"] = listings;
-    QJsonObject photos = p["photos"].toObject();
-    photos["7002"] = QJsonArray{QJsonObject{{"server", "foto\\7002\\b1.jpg"},
-                                            {"file", writeJpeg(QStringLiteral("b1.jpg"), 8, 8)},
-                                            {"main", "S"}}};
-    p["photos"] = photos;
+    setMedia(p, 7002, QStringLiteral("photos"),
+             QJsonArray{QJsonObject{{"server", "foto\\7002\\b1.jpg"},
+                                    {"file", writeJpeg(QStringLiteral("b1.jpg"), 8, 8)},
+                                    {"main", "S"}}});
     startPeer(tests::ExchangeScript().portal(p));
 
     tests::TempDir otherDisk;
@@ -544,20 +556,13 @@ TEST_F(ImportTest, AMediaNameStartingWithADotIsRefused)
 TEST_F(ImportTest, PhotosAndVideosBeyondTheLimitOfAListingAreLeftOut)
 {
     QJsonObject p = portal(101);
-    QJsonArray listings = p["listings"].toArray();
-    QJsonObject first = listings[0].toObject();
-    first["NVIDEO"] = 11;
-    listings[0] = first;
-    p["listings"] = listings;
     QJsonArray videos;
     for (int n = 1; n <= 11; ++n) {
         videos.append(QJsonObject{{"server", QStringLiteral("video\\7001\\v%1.jpg").arg(n)},
                                   {"file", writeJpeg(QStringLiteral("v%1.jpg").arg(n), 16, 9)},
                                   {"title", QStringLiteral("Tour %1").arg(n)}});
     }
-    QJsonObject allVideos = p["videos"].toObject();
-    allVideos["7001"] = videos;
-    p["videos"] = allVideos;
+    setMedia(p, 7001, QStringLiteral("videos"), videos);
     startPeer(tests::ExchangeScript().portal(p));
 
     // Go on after each of the two limits, then No to the flag.

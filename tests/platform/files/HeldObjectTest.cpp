@@ -1,6 +1,7 @@
 #include "platform/files/HeldObject.h"
 
 #include "tests/support/TempDir.h"
+#include "tests/support/UmaskScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,10 @@
 using platform::files::HeldObject;
 using platform::files::ObjectKind;
 using platform::files::Placement;
+using tests::entries;
+using tests::modeOf;
 using tests::readFile;
+using tests::UmaskScope;
 using tests::writeFile;
 
 namespace {
@@ -130,10 +134,77 @@ TEST_F(HeldObjectTest, ACopyIsPlacedOnlyWhereNothingHasTheNameNotEvenALink)
     EXPECT_FALSE(QFileInfo::exists(path("altrove/nuovo")));
     EXPECT_EQ(folder.placeCopy(QStringLiteral("../fuga"), source, 0600, &error), Placement::Failed);
     // Nothing of the copies is left beside the names.
-    EXPECT_EQ(QDir(path("cartella"))
-                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                  .size(),
-              5);
+    EXPECT_EQ(entries(path("cartella")).size(), 5);
+}
+
+TEST(HeldFolder, ASubfolderIsMadeAndOpenedButNeverThroughALink)
+{
+    tests::TempDir outside;
+    tests::TempDir root;
+    QDir().mkpath(root.file(QStringLiteral("esistente")));
+    ASSERT_TRUE(QFile::link(outside.path(), root.file(QStringLiteral("collegamento"))));
+    ASSERT_TRUE(
+        QFile::link(root.file(QStringLiteral("manca")), root.file(QStringLiteral("sospeso"))));
+    writeFile(root.file(QStringLiteral("file")), "x");
+    const HeldObject folder =
+        HeldObject::openFolderFollowingLinks(root.path() + QStringLiteral("/"));
+    ASSERT_TRUE(folder.isOpen()) << qPrintable(folder.failure());
+    EXPECT_EQ(folder.path(), root.path());
+    ASSERT_TRUE(folder.freeBytes().has_value());
+    EXPECT_GT(*folder.freeBytes(), 0);
+
+    const struct {
+        const char *name;
+        bool opens;
+        const char *reason; // a word of the refusal
+    } cases[] = {
+        {"nuova", true, ""},
+        {"esistente", true, ""},
+        {"collegamento", false, "collegamento"},
+        {"sospeso", false, "collegamento"},
+        {"file", false, "cartella"},
+        {"..", false, "nome"},
+        {"a/b", false, "nome"},
+        {"", false, "nome"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const HeldObject sub = folder.subfolder(QString::fromLatin1(c.name), 0777);
+        const QString &error = sub.failure();
+        EXPECT_EQ(sub.isOpen(), c.opens) << qPrintable(error);
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.reason))) << qPrintable(error);
+        if (c.opens) {
+            EXPECT_EQ(sub.path(), root.file(QString::fromLatin1(c.name)));
+        }
+    }
+    EXPECT_TRUE(entries(outside.path()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(root.file(QStringLiteral("manca"))));
+    EXPECT_FALSE(QFileInfo::exists(root.file(QStringLiteral("a"))));
+
+    // A folder given by path is reached through a link: it may lie on another disk.
+    const HeldObject linked =
+        HeldObject::openFolderFollowingLinks(root.file(QStringLiteral("collegamento")));
+    EXPECT_TRUE(linked.isOpen()) << qPrintable(linked.failure());
+}
+
+// Each caller makes its folders with its own rights: the photo folders rwx for all less the
+// umask (their default ACL then gives the agency's group rwx), the set-up program's 0755.
+TEST(HeldFolder, MissingFoldersAreMadeWithTheModeTheirCallerGives)
+{
+    tests::TempDir root;
+    const UmaskScope umask(0);
+    const HeldObject folder = HeldObject::open(root.path(), ObjectKind::Folder);
+    ASSERT_TRUE(folder.isOpen()) << qPrintable(folder.failure());
+
+    EXPECT_TRUE(folder.subfolder(QStringLiteral("foto"), 0777).isOpen());
+    EXPECT_TRUE(folder.openBelow(QStringLiteral("dati/sotto"), ObjectKind::Folder, true).isOpen());
+    EXPECT_TRUE(HeldObject::open(root.file(QStringLiteral("altri/sotto")), ObjectKind::Folder, true)
+                    .isOpen());
+    EXPECT_EQ(modeOf(root.file(QStringLiteral("foto"))), 0777u);
+    for (const char *made : {"dati", "dati/sotto", "altri", "altri/sotto"}) {
+        SCOPED_TRACE(made);
+        EXPECT_EQ(modeOf(root.file(QString::fromLatin1(made))), 0755u);
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "platform/files/ReplacingFile.h"
 #include "platform/files/FileAppend.h"
+#include "platform/files/HeldObject.h"
 
 #include "tests/support/TempDir.h"
+#include "tests/support/UmaskScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,33 +16,15 @@
 
 using platform::files::appendToFile;
 using platform::files::FileAccess;
+using platform::files::HeldObject;
 using platform::files::ReplacingFile;
+using tests::entries;
+using tests::modeOf;
 using tests::readFile;
+using tests::UmaskScope;
 using tests::writeFile;
 
 namespace {
-
-mode_t modeOf(const QString &path)
-{
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
-                                                                     : mode_t(07777);
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
-
-class UmaskScope {
-public:
-    explicit UmaskScope(mode_t mask) : m_before(::umask(mask)) {}
-    ~UmaskScope() { ::umask(m_before); }
-
-private:
-    mode_t m_before;
-};
 
 // A link planted at the name must neither be followed nor be replaced.
 TEST(ReplacingFile, ALinkOrAFolderAtTheNameIsRefusedAndWhatItPointsToIsKept)
@@ -186,6 +170,74 @@ TEST(FileAppend, AFileWithAnotherLinkOrOfAnotherOwnerIsRefusedAndKeptAsItWas)
         EXPECT_EQ(readFile(log), QByteArray("del proprietario"));
         EXPECT_EQ(readFile(other), QByteArray("del proprietario"));
     }
+}
+
+TEST(ReplacingFile, AFileWrittenByNameLandsInTheOpenedFolderWhateverIsPlantedOnItsPath)
+{
+    tests::TempDir root;
+    tests::TempDir outside;
+    const HeldObject folder = HeldObject::openFolderFollowingLinks(root.path())
+                                  .subfolder(QStringLiteral("00000017"), 0777);
+    ASSERT_TRUE(folder.isOpen()) << qPrintable(folder.failure());
+
+    // The folder swapped for a link after it was opened: the file still goes into it.
+    ASSERT_TRUE(QDir(root.path()).rename(QStringLiteral("00000017"), QStringLiteral("spostata")));
+    ASSERT_TRUE(QFile::link(outside.path(), root.file(QStringLiteral("00000017"))));
+    ReplacingFile file(folder, QStringLiteral("casa.jpg"));
+    ASSERT_TRUE(file.open()) << qPrintable(file.errorString());
+    ASSERT_EQ(file.write("foto"), 4);
+    ASSERT_TRUE(file.commit()) << qPrintable(file.errorString());
+    EXPECT_EQ(file.fileName(), root.file(QStringLiteral("00000017/casa.jpg")));
+    EXPECT_EQ(readFile(root.file(QStringLiteral("spostata/casa.jpg"))), QByteArray("foto"));
+    EXPECT_TRUE(entries(outside.path()).isEmpty());
+
+    for (const QString &name : {QStringLiteral("../fuori.jpg"), QStringLiteral(".."), QString()}) {
+        SCOPED_TRACE(qPrintable(name));
+        ReplacingFile refused(folder, name);
+        EXPECT_FALSE(refused.open());
+        EXPECT_FALSE(refused.errorString().isEmpty());
+    }
+    EXPECT_EQ(entries(root.file(QStringLiteral("spostata"))),
+              QStringList{QStringLiteral("casa.jpg")});
+}
+
+// Without replacing, whatever has the name keeps it, even a link or a link to nothing, and the
+// new file waits for another name.
+TEST(ReplacingFile, WithoutReplacingATakenNameKeepsWhatIsThereAndTheCopyTakesAnotherName)
+{
+    tests::TempDir root;
+    tests::TempDir outside;
+    writeFile(root.file(QStringLiteral("file")), "di prima");
+    ASSERT_TRUE(
+        QFile::link(outside.file(QStringLiteral("segreto")), root.file(QStringLiteral("sospeso"))));
+    const HeldObject folder = HeldObject::openFolderFollowingLinks(root.path());
+    ASSERT_TRUE(folder.isOpen()) << qPrintable(folder.failure());
+    for (const char *taken : {"file", "sospeso"}) {
+        SCOPED_TRACE(taken);
+        ReplacingFile file(folder, QString::fromLatin1(taken), FileAccess{0640, {}},
+                           platform::files::Replacement::NoReplace);
+        ASSERT_TRUE(file.open()) << qPrintable(file.errorString());
+        ASSERT_EQ(file.write("nuovo"), 5);
+        EXPECT_FALSE(file.commit());
+        EXPECT_TRUE(file.nameTaken());
+        const QString other = QStringLiteral("altro-") + QString::fromLatin1(taken);
+        ASSERT_TRUE(file.commitAs(other)) << qPrintable(file.errorString());
+        EXPECT_EQ(file.fileName(), root.file(other));
+        EXPECT_EQ(readFile(root.file(other)), QByteArray("nuovo"));
+        EXPECT_EQ(modeOf(root.file(other)), mode_t(0640));
+    }
+    EXPECT_EQ(readFile(root.file(QStringLiteral("file"))), QByteArray("di prima"));
+    EXPECT_TRUE(entries(outside.path()).isEmpty());
+    {
+        ReplacingFile left(folder, QStringLiteral("file"), std::nullopt,
+                           platform::files::Replacement::NoReplace);
+        ASSERT_TRUE(left.open());
+        EXPECT_FALSE(left.commit());
+    }
+    QStringList names = entries(root.path());
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("altro-file"), QStringLiteral("altro-sospeso"),
+                                  QStringLiteral("file"), QStringLiteral("sospeso")}));
 }
 
 } // namespace

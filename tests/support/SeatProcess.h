@@ -11,7 +11,7 @@ namespace tests {
 // A process of the unprivileged user "nobody" forked from the test: a seat of the agency group
 // when given the group, else a local user outside it. Its steps are plain system calls on
 // arguments prepared before the fork, since the child of a process with threads must not
-// allocate.
+// allocate. For our own code run as a seat, SeatUser switches the test process instead.
 class SeatProcess {
 public:
     // group: the process's only group, primary and supplementary (empty: "nogroup" alone);

@@ -1,4 +1,4 @@
-#include "tests/setup/SeatProcess.h"
+#include "tests/support/SeatProcess.h"
 
 #include <QFile>
 
