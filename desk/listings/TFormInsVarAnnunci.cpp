@@ -720,7 +720,7 @@ void TFormInsVarAnnunci::handOver(int savedId)
 {
     using Role = ListingSaveReceiver::Role;
     QPointer<TFormInsVarAnnunci> self(this);
-    desk::data::TDataModuleQueryComposte *dataModule = desk::data::DataModuleQueryComposte();
+    desk::data::TDataModuleQueryComposte *dataModule = common::mainWindowServices().dataModule();
     if (dataModule)
         desk::common::runGuarded([&] { dataModule->RefreshListingRow(savedId); });
     ListingSaveReceivers::notify(Role::ListingSearch, savedId);

@@ -629,7 +629,8 @@ bool TFormInsVarRichieste::storeRequest()
 void TFormInsVarRichieste::handOver(int savedId)
 {
     using Role = RequestSaveReceiver::Role;
-    if (desk::data::TDataModuleQueryComposte *dataModule = desk::data::DataModuleQueryComposte()) {
+    if (desk::data::TDataModuleQueryComposte *dataModule =
+            desk::common::mainWindowServices().dataModule()) {
         // The listings' match columns are recomputed at the table's next opening.
         runGuarded([&] { dataModule->memTableAnnunci().close(); });
         runGuarded([&] { dataModule->RefreshRequestRow(savedId); });

@@ -327,7 +327,7 @@ void TFormNuovaRichiestaDaApptsuAnnuncio::save()
 
     desk::common::WindowCommands &commands = desk::common::windowCommands();
     commands.setAppointmentRequest(requestId);
-    desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte();
+    desk::data::TDataModuleQueryComposte *module = desk::common::mainWindowServices().dataModule();
     if (module)
         module->RefreshListingRow(m_listingId);
     // Both searches' rows and matches no longer hold.
