@@ -35,11 +35,12 @@ class MagazineQueueModel;
 // queue to the magazine (MagazineSending).
 //
 // While it is open it is the listing saves' receiver of the role MagazineSending (the listing
-// search starts drags only then, and every listing save reloads the queue) and takes the
-// listings handed over by the window command handOverListingsToMagazine (MagazineHandOver).
-// Works in its own read-committed transaction; each change of the queue, of its photo flags,
-// of the note and of the date of the last sending is committed as soon as it is made. While a
-// sending runs the window cannot be closed and nothing can be started again.
+// search starts drags only then, and every listing save reloads the queue: see
+// desk::searches::SavedRecords::listingSaved) and takes the listings handed over by the window
+// command handOverListingsToMagazine (MagazineHandOver). Works in its own read-committed
+// transaction; each change of the queue, of its photo flags, of the note and of the date of
+// the last sending is committed as soon as it is made. While a sending runs the window cannot
+// be closed and nothing can be started again.
 class TFormInvioAnnunciARiviste : public desk::common::ChildForm,
                                   public desk::common::ListingSaveReceiver {
     Q_OBJECT
