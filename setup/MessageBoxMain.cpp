@@ -2,12 +2,14 @@
 // until it is closed. Allestor starts it only when a display is present, so that Allestor
 // itself links no window library.
 #include "desk/common/Prompter.h"
+#include "desk/common/QtPrompter.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    desk::common::installQtPrompter();
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 3)
         return 2;

@@ -11,7 +11,6 @@
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
 #include "desk/common/WindowLook.h"
-#include "desk/requests/TFormNuovaRichiestaDaApptsuAnnuncio.h"
 #include "platform/scheduler/DayView.h"
 #include "platform/scheduler/MonthView.h"
 #include "platform/scheduler/WeekView.h"
@@ -663,8 +662,7 @@ void TFormAppuntamenti::printDay()
 
 void TFormAppuntamenti::newRequestFromListing()
 {
-    desk::common::openChildForm<desk::requests::TFormNuovaRichiestaDaApptsuAnnuncio>()
-        ->loadListingForRequest(m_linkedListingId);
+    desk::common::windowCommands().newRequestFromListing(m_linkedListingId);
     m_balloon->hideHint();
 }
 

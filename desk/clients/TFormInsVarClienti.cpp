@@ -3,13 +3,15 @@
 #include "desk/clients/ClientChecks.h"
 #include "desk/clients/ClientStore.h"
 #include "desk/clients/DuplicateChecker.h"
-#include "desk/common/ClientSaveReceivers.h"
+#include "desk/common/AnotherInsertion.h"
+#include "desk/common/ClientSaveReceiver.h"
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/Prompter.h"
 #include "desk/common/RecordGoneError.h"
 #include "desk/common/SaveBeforeClose.h"
 #include "desk/common/UpperCaseValidator.h"
+#include "desk/searches/SavedRecords.h"
 #include "platform/db/Transaction.h"
 
 #include <QApplication>
@@ -472,27 +474,21 @@ void TFormInsVarClienti::save()
 
 void TFormInsVarClienti::handOver(const ClientRecord &client, int savedId, bool inserted)
 {
-    using common::ClientSaveReceivers;
-    using Role = common::ClientSaveReceiver::Role;
     QPointer<TFormInsVarClienti> self(this);
-    if (inserted && (ClientSaveReceivers::isOpen(Role::RequestEditor) ||
-                     ClientSaveReceivers::isOpen(Role::ListingEditor))) {
-        m_clientId = savedId;
-    }
-    ClientSaveReceivers::notify({savedId, client.descr, inserted});
+    const bool givenToAnEditor =
+        searches::SavedRecords::clientSaved({savedId, client.descr, inserted});
     if (!self)
         return;
+    // A new client that an open listing or request editor now holds: this form closes.
+    if (givenToAnEditor)
+        m_clientId = savedId;
     m_modified = false;
     if (m_clientId != 0) {
         close();
         return;
     }
-    const bool another = prompter().askYesNo(
-        windowTitle(),
-        QStringLiteral("Il cliente è stato inserito correttamente. Procedere con un nuovo "
-                       "inserimento?"),
-        desk::common::Reply::No, desk::common::MessageIcon::Information);
-    if (another)
+    if (desk::common::askAnotherInsertion(
+            this, QStringLiteral("Il cliente è stato inserito correttamente.")))
         editClient(0);
     else
         close();

@@ -27,7 +27,7 @@ struct ClientCheckFailure;
 
 // The client editor (object name "FormInsVarClienti"): inserts and modifies one CLIENTI row,
 // keeping the table free of duplicates (ClientChecks) and recording which phone takes SMS.
-// After a save it tells the open forms that follow clients (ClientSaveReceivers).
+// After a save it tells the open forms that follow clients (searches::SavedRecords::clientSaved).
 //
 // Opened with openChildForm<TFormInsVarClienti>() and given its record with editClient().
 // Works in its own read-committed transaction on the program's database; every save is

@@ -441,7 +441,7 @@ void TFormRicercaClienti::deleteClient()
     deletion.deleteClient(id);
     reloadClients();
     // Both tables count the client's records: recomputed at their next opening.
-    if (desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte()) {
+    if (desk::data::TDataModuleQueryComposte *module = common::mainWindowServices().dataModule()) {
         module->memTableAnnunci().close();
         module->memTableRichieste().close();
     }

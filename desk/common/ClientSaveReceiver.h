@@ -13,8 +13,9 @@ struct ClientSaveNotice {
 
 // A form that follows the client editor's saves: the client search, the request and listing
 // editors and the request and listing searches implement it and register while they are open
-// (ClientSaveReceivers). The editor calls them in the order of their roles below, each once
-// per save, after the save has been committed.
+// (ClientSaveReceivers). The one step of client saves (desk::searches::SavedRecords::
+// clientSaved) calls them in the order of their roles below, each once per save, after the
+// save has been committed.
 class ClientSaveReceiver {
 public:
     enum class Role {

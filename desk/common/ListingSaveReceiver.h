@@ -4,8 +4,9 @@ namespace desk::common {
 
 // A form that follows the listing editor's saves. The listing search, the request search, the
 // client search and the magazine sending form implement it and register while they are open
-// (ListingSaveReceivers). After a save has been committed the editor calls them in the order
-// of their roles, with the data module's steps between them (see TFormInsVarAnnunci).
+// (ListingSaveReceivers). After a save has been committed the one step of listing saves calls
+// them in the order of their roles, with the data module's parts between them
+// (desk::searches::SavedRecords::listingSaved).
 class ListingSaveReceiver {
 public:
     enum class Role {

@@ -14,12 +14,16 @@ namespace platform::db {
 class Database;
 }
 
+namespace desk::data {
+class TDataModuleQueryComposte;
+}
+
 namespace desk::common {
 
 // What the main window offers the work forms of every layer: the database attachment, the
-// folders, the child windows, the grid export and the commands between windows. The forms
-// of the record kinds, desk/agenda and outbound cannot link the main window; they reach it
-// through mainWindowServices(). GUI thread only.
+// shared data module, the folders, the child windows, the grid export and the commands between
+// windows. The forms of the record kinds, desk/agenda and outbound cannot link the main window;
+// they reach it through mainWindowServices(). GUI thread only.
 class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;
@@ -27,6 +31,12 @@ public:
     // The program's one database attachment, open for the main window's whole life; every
     // form makes its own transactions on it.
     virtual platform::db::Database &database() = 0;
+
+    // The shared data module (MemTableAnnunci, MemTableRichieste and their refreshes), made by
+    // the main window as the program starts and living as long as it; nullptr before it is
+    // made. Only a pointer here: this layer neither makes nor calls it, the layers that link
+    // desk/data do.
+    virtual desk::data::TDataModuleQueryComposte *dataModule() = 0;
 
     // The folders prepared at start: the data folder and the photo folder (the listings'
     // media lie below it, one sub-folder per listing).

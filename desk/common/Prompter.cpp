@@ -1,6 +1,7 @@
 #include "desk/common/Prompter.h"
 
-#include "desk/common/QtPrompter.h"
+#include <QStringList>
+#include <QtGlobal>
 
 namespace desk::common {
 
@@ -11,6 +12,37 @@ Prompter *&installedPrompter()
     static Prompter *installed = nullptr;
     return installed;
 }
+
+// What a program that installed no prompter gets: the box goes to the standard error as a
+// warning, and every question takes its safe answer (the default button, the last button of
+// a showMessageBox, a refused password), so that nothing waits on a box nobody sees.
+class UninstalledPrompter : public Prompter {
+public:
+    Reply messageBox(const QString &title, const QString &text, MessageIcon, MessageButtons,
+                     Reply defaultReply) override
+    {
+        tell(title, text);
+        return defaultReply;
+    }
+    int showMessageBox(const QString &caption, const QString &message, const QString &buttons,
+                       int) override
+    {
+        tell(caption, message);
+        return int(buttons.split(QLatin1Char(';')).size());
+    }
+    bool askPassword(const QString &caption, const QString &) override
+    {
+        tell(caption, QString());
+        return false;
+    }
+
+private:
+    static void tell(const QString &title, const QString &text)
+    {
+        qWarning("No prompter installed; the box takes its default answer: %s: %s",
+                 qUtf8Printable(title), qUtf8Printable(text));
+    }
+};
 
 } // namespace
 
@@ -50,8 +82,8 @@ Prompter &prompter()
 {
     if (Prompter *installed = installedPrompter())
         return *installed;
-    static QtPrompter qtPrompter;
-    return qtPrompter;
+    static UninstalledPrompter uninstalled;
+    return uninstalled;
 }
 
 Prompter *setPrompter(Prompter *prompter)

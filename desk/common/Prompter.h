@@ -54,10 +54,12 @@ public:
                      MessageIcon icon = MessageIcon::Information);
 };
 
-// The process-wide prompter: the one installed by setPrompter(), else the one showing Qt
-// dialogs (QtPrompter). setPrompter() does not take ownership and returns the one installed
-// before; nullptr goes back to the Qt dialogs. Tests install a scripted prompter for their
-// duration; the program itself never changes it.
+// The process-wide prompter: the one installed by setPrompter(). Each program with windows
+// installs the one showing Qt dialogs as it starts (installQtPrompter(), QtPrompter.h); tests
+// install a scripted prompter for their duration. setPrompter() does not take ownership and
+// returns the one installed before. With none installed (nullptr) a box is written to the
+// standard error as a warning and a question takes its safe answer: the default button, the
+// last button of showMessageBox, a refused password.
 Prompter &prompter();
 Prompter *setPrompter(Prompter *prompter);
 

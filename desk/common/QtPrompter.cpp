@@ -133,4 +133,10 @@ bool QtPrompter::askPassword(const QString &caption, const QString &expectedPass
     return form.exec() == QDialog::Accepted;
 }
 
+void installQtPrompter()
+{
+    static QtPrompter qtPrompter;
+    setPrompter(&qtPrompter);
+}
+
 } // namespace desk::common

@@ -16,4 +16,8 @@ public:
     bool askPassword(const QString &caption, const QString &expectedPassword) override;
 };
 
+// Makes a QtPrompter the process-wide prompter (setPrompter) for the rest of the program. The
+// programs with windows call it once as they start, after their QApplication is made.
+void installQtPrompter();
+
 } // namespace desk::common

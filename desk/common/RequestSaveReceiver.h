@@ -4,8 +4,8 @@ namespace desk::common {
 
 // A form that follows the request editor's saves. The request search and the listing search
 // implement it and register while they are open (RequestSaveReceivers). After a save has been
-// committed the editor calls them in the order of their roles, with the data module's steps
-// before them (see TFormInsVarRichieste).
+// committed the one step of request saves calls them in the order of their roles, with the
+// data module's parts before them (desk::searches::SavedRecords::requestSaved).
 class RequestSaveReceiver {
 public:
     enum class Role {

@@ -76,6 +76,10 @@ public:
     virtual void handOverListingMailing(int listingId, const QList<int> &requestIds) = 0;
     virtual void handOverRequestMailing(int requestId, int clientId,
                                         const QList<int> &listingIds) = 0;
+    // The listings (in the caller's order) for the open magazine-sending window, which queues
+    // them as drops would, with each listing's photo flag, and tells what it refused; false,
+    // and nothing done, when that window is not open.
+    virtual bool handOverListingsToMagazine(const QList<int> &listingIds) = 0;
     // "Mostra Invii già effettuati".
     virtual void showSendsOfListing(int listingId) = 0;
     virtual void showSendsOfRequest(int requestId) = 0;

@@ -10,17 +10,6 @@
 
 namespace desk::data {
 
-namespace {
-
-TDataModuleQueryComposte *g_instance = nullptr;
-
-} // namespace
-
-TDataModuleQueryComposte *DataModuleQueryComposte()
-{
-    return g_instance;
-}
-
 TDataModuleQueryComposte::TDataModuleQueryComposte(platform::db::Database &database,
                                                    ProgressWindowFactory progressWindow,
                                                    QObject *parent)
@@ -34,7 +23,6 @@ TDataModuleQueryComposte::TDataModuleQueryComposte(platform::db::Database &datab
     m_annunci->setObjectName(QStringLiteral("MemTableAnnunci"));
     m_richieste = new MemTable(*m_requestSource, progressWindow, this);
     m_richieste->setObjectName(QStringLiteral("MemTableRichieste"));
-    g_instance = this;
     // The module is made as the program starts: the first fills' tables are read while the
     // main window opens, not when the first search is opened.
     if (database.isOpen())
@@ -43,8 +31,6 @@ TDataModuleQueryComposte::TDataModuleQueryComposte(platform::db::Database &datab
 
 TDataModuleQueryComposte::~TDataModuleQueryComposte()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
     // The tables go before the sources they read from.
     delete m_annunci;
     delete m_richieste;

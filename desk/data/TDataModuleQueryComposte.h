@@ -27,8 +27,9 @@ class LoadWorkers;
 // The shared data module: the in-memory tables of listings (MemTableAnnunci) and requests
 // (MemTableRichieste), each row with its matches of the other kind and its send statistics.
 // One instance per process, made by the main window after it exists and living until the
-// program ends; it has no window of its own. It uses the main window's database attachment,
-// which must outlive it. GUI thread only.
+// program ends; the forms reach it through MainWindowServices::dataModule(). It has no window
+// of its own. It uses the main window's database attachment, which must outlive it. GUI
+// thread only.
 //
 // Filling a table shows a progress window made for the fill by the factory the main window
 // gives ("Calcolo Incroci su Annunci" or "... su Richieste"), stepping per row and freed after
@@ -97,8 +98,5 @@ private:
     QList<QPointer<MemTable>> m_ownListingTables;
     QList<QPointer<MemTable>> m_ownRequestTables;
 };
-
-// The process-wide instance; null before it is made and after it is destroyed.
-TDataModuleQueryComposte *DataModuleQueryComposte();
 
 } // namespace desk::data

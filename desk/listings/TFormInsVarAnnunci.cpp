@@ -2,8 +2,8 @@
 
 #include "BuildSettings.h"
 #include "desk/clients/EditorClientRow.h"
+#include "desk/common/AnotherInsertion.h"
 #include "desk/common/ExceptionBoundary.h"
-#include "desk/common/ListingSaveReceivers.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
@@ -12,8 +12,6 @@
 #include "desk/common/UpperCaseValidator.h"
 #include "desk/data/ListingCriteria.h"
 #include "desk/data/ListingMatchQuery.h"
-#include "desk/data/MemTable.h"
-#include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/geocoding/GeocodeRunner.h"
 #include "desk/geocoding/MapQuery.h"
 #include "desk/geocoding/MapServiceUrl.h"
@@ -24,6 +22,7 @@
 #include "desk/media/ListingMediaPage.h"
 #include "desk/media/MediaPaths.h"
 #include "desk/places/TFormInserimentoComune.h"
+#include "desk/searches/SavedRecords.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
@@ -38,7 +37,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -54,8 +52,6 @@ namespace {
 using desk::common::ClientSaveNotice;
 using desk::common::EditorSession;
 using desk::common::guarded;
-using desk::common::ListingSaveReceiver;
-using desk::common::ListingSaveReceivers;
 using desk::common::MessageIcon;
 using desk::common::prompter;
 using desk::common::Reply;
@@ -718,19 +714,7 @@ void TFormInsVarAnnunci::reveal(QWidget *widget)
 
 void TFormInsVarAnnunci::handOver(int savedId)
 {
-    using Role = ListingSaveReceiver::Role;
-    QPointer<TFormInsVarAnnunci> self(this);
-    desk::data::TDataModuleQueryComposte *dataModule = desk::data::DataModuleQueryComposte();
-    if (dataModule)
-        desk::common::runGuarded([&] { dataModule->RefreshListingRow(savedId); });
-    ListingSaveReceivers::notify(Role::ListingSearch, savedId);
-    ListingSaveReceivers::notify(Role::RequestSearch, savedId);
-    // Its match columns are recomputed at the next opening.
-    if (dataModule)
-        desk::common::runGuarded([&] { dataModule->memTableRichieste().close(); });
-    ListingSaveReceivers::notify(Role::ClientSearch, savedId);
-    ListingSaveReceivers::notify(Role::MagazineSending, savedId);
-    Q_UNUSED(self);
+    searches::SavedRecords::listingSaved(savedId);
 }
 
 void TFormInsVarAnnunci::afterSave()
@@ -748,12 +732,8 @@ void TFormInsVarAnnunci::afterSave()
         close();
         return;
     }
-    const bool another = prompter().askYesNo(
-        windowTitle(),
-        QStringLiteral("L'annuncio è stata inserito correttamente. Procedere con un nuovo "
-                       "inserimento?"),
-        Reply::No, MessageIcon::Information);
-    if (another)
+    if (desk::common::askAnotherInsertion(
+            this, QStringLiteral("L'annuncio è stata inserito correttamente.")))
         editListing(0);
     else
         close();

@@ -59,9 +59,10 @@ class ListingMainPage;
 // It works in a transaction of its own that stays open for the window's life (EditorSession):
 // every save is committed retaining, and closing rolls back whatever was not saved (photo and
 // video rows included). A save is all or nothing. After a save the open forms that show listing
-// data are refreshed in a fixed order (see handOver()). Several seats may edit one listing: a save
-// over another seat's change since the load asks first (SaveConflictGuard), and two seats
-// storing the same new reference at once cannot both succeed (the database's unique index).
+// data are refreshed in a fixed order (searches::SavedRecords::listingSaved). Several seats may
+// edit one listing: a save over another seat's change since the load asks first
+// (SaveConflictGuard), and two seats storing the same new reference at once cannot both succeed
+// (the database's unique index).
 class TFormInsVarAnnunci : public desk::common::ChildForm,
                            public places::ListingTownReceiver,
                            public common::ClientSaveReceiver {

@@ -104,7 +104,7 @@ const QStringList &exportColumns()
 
 desk::data::MemTable &listingTable()
 {
-    desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte();
+    desk::data::TDataModuleQueryComposte *module = common::mainWindowServices().dataModule();
     if (!module)
         throw std::logic_error("the listing search needs the data module");
     return module->memTableAnnunci();
@@ -211,7 +211,7 @@ void TFormRicercaAnnunci::loadAtFirstShowing()
 void TFormRicercaAnnunci::loadFilterLists()
 {
     const ListingFilterLists lists =
-        ListingFilterLists::read(desk::data::DataModuleQueryComposte()->readers(),
+        ListingFilterLists::read(common::mainWindowServices().dataModule()->readers(),
                                  common::mainWindowServices().database().settings());
     m_filterBar->setTowns(lists.towns);
     m_filterBar->setPropertyTypes(lists.propertyTypes);
@@ -355,7 +355,7 @@ void TFormRicercaAnnunci::deleteListing()
     refreshListingSearch();
     // The requests' match columns hold the listing: recomputed at their next opening.
     common::ListingSaveReceivers::notify(common::ListingSaveReceiver::Role::RequestSearch, id);
-    desk::data::DataModuleQueryComposte()->memTableRichieste().close();
+    common::mainWindowServices().dataModule()->memTableRichieste().close();
 }
 
 void TFormRicercaAnnunci::duplicaAnnuncio()

@@ -32,7 +32,7 @@ void OptionsCommands::openSqlConsole(QWidget *owner)
         TFormSQL console(common::mainWindowServices().database(), owner);
         console.exec();
     }
-    if (data::TDataModuleQueryComposte *module = data::DataModuleQueryComposte()) {
+    if (data::TDataModuleQueryComposte *module = common::mainWindowServices().dataModule()) {
         module->memTableRichieste().close();
         module->memTableAnnunci().close();
     }

@@ -2,18 +2,17 @@
 
 #include "desk/clients/ClientList.h"
 #include "desk/clients/EditorClientRow.h"
+#include "desk/common/AnotherInsertion.h"
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
-#include "desk/common/RequestSaveReceivers.h"
 #include "desk/common/SaveBeforeClose.h"
-#include "desk/data/MemTable.h"
-#include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/places/TFormInserimentoComune.h"
 #include "desk/requests/RequestConditionsPage.h"
 #include "desk/requests/RequestQuickSearch.h"
 #include "desk/requests/RequestStore.h"
+#include "desk/searches/SavedRecords.h"
 #include "platform/db/Transaction.h"
 
 #include <QCheckBox>
@@ -43,8 +42,6 @@ using desk::common::guarded;
 using desk::common::MessageIcon;
 using desk::common::prompter;
 using desk::common::Reply;
-using desk::common::RequestSaveReceiver;
-using desk::common::RequestSaveReceivers;
 using desk::common::runGuarded;
 using Purpose = RequestChecks::Purpose;
 
@@ -628,14 +625,7 @@ bool TFormInsVarRichieste::storeRequest()
 
 void TFormInsVarRichieste::handOver(int savedId)
 {
-    using Role = RequestSaveReceiver::Role;
-    if (desk::data::TDataModuleQueryComposte *dataModule = desk::data::DataModuleQueryComposte()) {
-        // The listings' match columns are recomputed at the table's next opening.
-        runGuarded([&] { dataModule->memTableAnnunci().close(); });
-        runGuarded([&] { dataModule->RefreshRequestRow(savedId); });
-    }
-    RequestSaveReceivers::notify(Role::RequestSearch, savedId);
-    RequestSaveReceivers::notify(Role::ListingSearch, savedId);
+    searches::SavedRecords::requestSaved(savedId);
 }
 
 void TFormInsVarRichieste::afterSave()
@@ -645,12 +635,8 @@ void TFormInsVarRichieste::afterSave()
         close();
         return;
     }
-    const bool another = prompter().askYesNo(
-        windowTitle(),
-        QStringLiteral("La richiesta è stata inserita correttamente. Procedere con un nuovo "
-                       "inserimento?"),
-        Reply::No, MessageIcon::Information);
-    if (another)
+    if (desk::common::askAnotherInsertion(
+            this, QStringLiteral("La richiesta è stata inserita correttamente.")))
         editRequest(0);
     else
         close();

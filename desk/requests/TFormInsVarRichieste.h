@@ -38,7 +38,7 @@ class RequestConditionsPage;
 // Opened with openChildForm<TFormInsVarRichieste>() and given its record with editRequest().
 // It works in a transaction of its own that stays open for the window's life; every save is
 // all or nothing and committed retaining. After a save the open forms that show request data
-// are told in a fixed order (see handOver()).
+// are told in a fixed order (searches::SavedRecords::requestSaved).
 class TFormInsVarRichieste : public desk::common::ChildForm,
                              public places::RequestTownReceiver,
                              public common::ClientSaveReceiver {

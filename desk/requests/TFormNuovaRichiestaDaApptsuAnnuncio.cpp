@@ -8,9 +8,8 @@
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
 #include "desk/common/UpperCaseValidator.h"
-#include "desk/data/MemTable.h"
-#include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/requests/RequestStore.h"
+#include "desk/searches/SavedRecords.h"
 #include "platform/db/Transaction.h"
 
 #include <QFont>
@@ -324,19 +323,7 @@ void TFormNuovaRichiestaDaApptsuAnnuncio::save()
     transaction.commit();
     m_chosenClientId = clientId;
     m_newRequestId = requestId;
-
-    desk::common::WindowCommands &commands = desk::common::windowCommands();
-    commands.setAppointmentRequest(requestId);
-    desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte();
-    if (module)
-        module->RefreshListingRow(m_listingId);
-    // Both searches' rows and matches no longer hold.
-    commands.closeSearch(desk::common::SearchKind::Listings);
-    commands.closeSearch(desk::common::SearchKind::Requests);
-    if (module) {
-        module->memTableAnnunci().close();
-        module->RefreshRequestRow(requestId);
-    }
+    searches::SavedRecords::requestMadeFromListing(m_listingId, requestId);
     close();
 }
 

@@ -17,7 +17,8 @@ namespace desk::requests {
 // "FormNuovaRichiestaDaApptsuAnnuncio"): records somebody who calls about a listing as a
 // client, new or picked among the similar clients, and makes at once a request of that client
 // that matches the listing. The request then joins the appointment being prepared in the
-// agenda, and the listing and request rows of the data module are refreshed.
+// agenda, and the listing and request rows of the data module are refreshed
+// (searches::SavedRecords::requestMadeFromListing).
 //
 // A new client is checked for duplicates as the client editor checks it (DuplicateChecker); a
 // hit opens the similar-clients picker. The client, the request and its towns and types are

@@ -67,7 +67,7 @@ const QList<SearchGrid::Column> &gridColumns()
 
 desk::data::TDataModuleQueryComposte &dataModule()
 {
-    desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte();
+    desk::data::TDataModuleQueryComposte *module = common::mainWindowServices().dataModule();
     if (!module)
         throw std::logic_error("the request search needs the data module");
     return *module;

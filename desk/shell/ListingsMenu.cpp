@@ -3,6 +3,7 @@
 #include "desk/shell/MainMenu.h"
 #include "desk/shell/MenuWiring.h"
 
+#include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
@@ -15,7 +16,7 @@ using listings::TFormRicercaAnnunci;
 
 void openListingSearchFullList(common::SearchDefault item)
 {
-    data::MemTable &table = data::DataModuleQueryComposte()->memTableAnnunci();
+    data::MemTable &table = common::mainWindowServices().dataModule()->memTableAnnunci();
     // A search on the full list is only brought forward, unless its table was closed
     // meanwhile (the SQL console, a save of the other kind): then it is filled again.
     const TFormRicercaAnnunci *open = common::findChildForm<TFormRicercaAnnunci>();

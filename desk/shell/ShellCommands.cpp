@@ -7,6 +7,7 @@
 #include "desk/agenda/TFormElencoAppuntamenti.h"
 #include "desk/clients/TFormInsVarClienti.h"
 #include "desk/clients/TFormRicercaClienti.h"
+#include "desk/common/MainWindowServices.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/WindowPlacement.h"
 #include "desk/data/MemTable.h"
@@ -17,6 +18,7 @@
 #include "desk/requests/TFormInsVarRichieste.h"
 #include "desk/requests/TFormNuovaRichiestaDaApptsuAnnuncio.h"
 #include "desk/requests/TFormRicercaRichieste.h"
+#include "outbound/magazines/MagazineHandOver.h"
 #include "outbound/messaging/MailingHandOver.h"
 #include "outbound/sheets/TFormSelezioneAnnunciPerScheda.h"
 #include "outbound/sheets/TFormSelezioneRichiestePerScheda.h"
@@ -114,7 +116,7 @@ void ShellCommands::openSearch(SearchKind kind, SearchDefault item)
 void ShellCommands::showMatchView(SearchKind kind, int recordId, const QList<int> &ids,
                                   const QString &caption)
 {
-    data::TDataModuleQueryComposte *module = data::DataModuleQueryComposte();
+    data::TDataModuleQueryComposte *module = common::mainWindowServices().dataModule();
     if (kind == SearchKind::Listings)
         showMatches<TFormRicercaAnnunci>(
             module->memTableAnnunci(), recordId, ids, caption,
@@ -178,6 +180,11 @@ void ShellCommands::handOverRequestMailing(int requestId, int clientId,
                                            const QList<int> &listingIds)
 {
     outbound::messaging::handOverRequestMailing(requestId, clientId, listingIds);
+}
+
+bool ShellCommands::handOverListingsToMagazine(const QList<int> &listingIds)
+{
+    return outbound::magazines::handOverListingsToMagazine(listingIds);
 }
 
 void ShellCommands::showSendsOfListing(int listingId)

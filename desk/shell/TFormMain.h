@@ -60,6 +60,7 @@ public:
     void showStored();
 
     platform::db::Database &database() override;
+    data::TDataModuleQueryComposte *dataModule() override { return m_dataModule.get(); }
     QString dataFolder() const override;
     QString photoFolder() const override;
     QString programFolder() const override;

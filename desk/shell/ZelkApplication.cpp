@@ -3,6 +3,7 @@
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/FormStorage.h"
 #include "desk/common/ProgramFiles.h"
+#include "desk/common/QtPrompter.h"
 #include "platform/text/QtTranslations.h"
 
 namespace desk::shell {
@@ -20,6 +21,8 @@ ZelkApplication::ZelkApplication(int &argc, char **argv) : QApplication(argc, ar
     // The per-user settings hold the remembered portal password.
     common::FormStorage::keepSettingsPrivate();
     platform::text::QtTranslations::installItalian(*this);
+    // Every message box and question of the program is a Qt dialog.
+    common::installQtPrompter();
 }
 
 bool ZelkApplication::notify(QObject *receiver, QEvent *event)

@@ -157,6 +157,15 @@ void TFormGestioneRiviste::reloadMagazines()
     updateMagazineButtons();
 }
 
+void TFormGestioneRiviste::magazineSaved(int magazineId)
+{
+    if (auto *list = desk::common::findChildForm<TFormGestioneRiviste>()) {
+        list->reloadMagazines();
+        list->locateMagazine(magazineId);
+        list->updateMagazineButtons();
+    }
+}
+
 void TFormGestioneRiviste::updateMagazineButtons()
 {
     const bool any = m_model->rowCount() > 0;

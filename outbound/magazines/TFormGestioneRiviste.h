@@ -38,6 +38,9 @@ public:
     bool locateMagazine(int magazineId);
     // The current magazine's ID, 0 when none.
     int currentMagazineId() const;
+    // What a save of the magazine editor does to the list, when it is open: ReloadMagazines,
+    // the saved magazine made current, UpdateMagazineButtons.
+    static void magazineSaved(int magazineId);
 
     // "Nuova Rivista", "Modifica Rivista" (and the grid's double click), "Elimina Rivista".
     void newMagazine();

@@ -3,9 +3,9 @@
 #include "outbound/magazines/MagazineStore.h"
 #include "outbound/magazines/TFormGestioneRiviste.h"
 
+#include "desk/common/AnotherInsertion.h"
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/MainWindowServices.h"
-#include "desk/common/OpenChildForm.h"
 #include "desk/common/Prompter.h"
 #include "desk/common/RecordGoneError.h"
 #include "desk/common/SaveBeforeClose.h"
@@ -202,11 +202,7 @@ desk::common::SaveOutcome TFormInsVarRiviste::store(const MagazineRecord &magazi
 
 void TFormInsVarRiviste::handOver(int savedId)
 {
-    if (auto *list = desk::common::findChildForm<TFormGestioneRiviste>()) {
-        list->reloadMagazines();
-        list->locateMagazine(savedId);
-        list->updateMagazineButtons();
-    }
+    TFormGestioneRiviste::magazineSaved(savedId);
 }
 
 void TFormInsVarRiviste::buttonConfermaClick()
@@ -229,10 +225,8 @@ void TFormInsVarRiviste::buttonConfermaClick()
         close();
         return;
     }
-    if (prompter().askYesNo(windowTitle(),
-                            QStringLiteral("La rivista è stata inserita correttamente. Procedere "
-                                           "con un nuovo inserimento?"),
-                            desk::common::Reply::No, desk::common::MessageIcon::Information))
+    if (desk::common::askAnotherInsertion(
+            this, QStringLiteral("La rivista è stata inserita correttamente.")))
         editMagazine(0);
     else
         close();

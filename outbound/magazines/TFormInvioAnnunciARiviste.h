@@ -8,7 +8,6 @@
 #include "desk/common/ChildForm.h"
 #include "desk/common/ListingSaveReceiver.h"
 #include "desk/common/ListingSaveReceivers.h"
-#include "desk/common/MagazineHandOver.h"
 
 #include <QList>
 
@@ -36,11 +35,12 @@ class MagazineQueueModel;
 // queue to the magazine (MagazineSending).
 //
 // While it is open it is the listing saves' receiver of the role MagazineSending (the listing
-// search starts drags only then, and every listing save reloads the queue) and takes the
-// listings handed over with handOverListingsToMagazine(). Works in its own
-// read-committed transaction; each change of the queue, of its photo flags, of the note and of
-// the date of the last sending is committed as soon as it is made. While a sending runs the
-// window cannot be closed and nothing can be started again.
+// search starts drags only then, and every listing save reloads the queue: see
+// desk::searches::SavedRecords::listingSaved) and takes the listings handed over by the window
+// command handOverListingsToMagazine (MagazineHandOver). Works in its own read-committed
+// transaction; each change of the queue, of its photo flags, of the note and of the date of
+// the last sending is committed as soon as it is made. While a sending runs the window cannot
+// be closed and nothing can be started again.
 class TFormInvioAnnunciARiviste : public desk::common::ChildForm,
                                   public desk::common::ListingSaveReceiver {
     Q_OBJECT
@@ -59,7 +59,7 @@ public:
 
     // The drop of a listing's drag text (ListingDragText).
     void dropListingText(const QString &text);
-    // Listings handed over by the listing search (handOverListingsToMagazine): queued in
+    // Listings handed over by another window (handOverListingsToMagazine): queued in
     // their order as drops would be, each with its listing's FOTOSN as photo flag, until the
     // queue is full; listings queued already or gone are left out and told once.
     void handOverListings(const QList<int> &listingIds);
@@ -144,8 +144,6 @@ private:
     // Last: registered once the window is built, gone before anything else is freed.
     desk::common::ListingSaveReceivers::Registration m_listingSaves{
         desk::common::ListingSaveReceiver::Role::MagazineSending, this};
-    desk::common::MagazineHandOver::Registration m_handOver{
-        [this](const QList<int> &listingIds) { handOverListings(listingIds); }};
 };
 
 } // namespace outbound::magazines

@@ -32,7 +32,7 @@ const char *const kListingQuery =
 
 desk::data::TDataModuleQueryComposte &dataModule()
 {
-    return *desk::data::DataModuleQueryComposte();
+    return *desk::common::mainWindowServices().dataModule();
 }
 
 // "#,##0.##": thousands separators, at most two decimals, no trailing zeros.

@@ -17,7 +17,7 @@ namespace {
 
 desk::data::TDataModuleQueryComposte &dataModule()
 {
-    return *desk::data::DataModuleQueryComposte();
+    return *desk::common::mainWindowServices().dataModule();
 }
 
 QLineEdit *readOnlyEdit(const QString &name, QWidget *parent)

@@ -63,7 +63,8 @@ ImportRun::Outcome ImportRun::run()
         return Outcome::Stopped;
     desk::common::prompter().information(m_title,
                                          QStringLiteral("Importazione completata con successo!"));
-    if (desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte())
+    if (desk::data::TDataModuleQueryComposte *module =
+            desk::common::mainWindowServices().dataModule())
         module->memTableAnnunci().close();
     return Outcome::Completed;
 }
@@ -165,7 +166,8 @@ ImportRun::Part ImportRun::importRequests()
     }
     // What was written stays, also when the user ended the part.
     transaction.commit();
-    if (desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte())
+    if (desk::data::TDataModuleQueryComposte *module =
+            desk::common::mainWindowServices().dataModule())
         module->memTableRichieste().close();
     return part;
 }

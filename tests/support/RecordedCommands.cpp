@@ -1,5 +1,6 @@
 #include "tests/support/RecordedCommands.h"
 
+#include "desk/common/MainWindowServices.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 
@@ -78,7 +79,9 @@ void RecordedCommands::openSearch(SearchKind kind, SearchDefault item)
 void RecordedCommands::showMatchView(SearchKind kind, int recordId, const QList<int> &ids,
                                      const QString &caption)
 {
-    if (desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte()) {
+    desk::common::MainWindowServices *services = desk::common::findMainWindowServices();
+    if (desk::data::TDataModuleQueryComposte *module =
+            services ? services->dataModule() : nullptr) {
         desk::data::MemTable &table =
             kind == SearchKind::Listings ? module->memTableAnnunci() : module->memTableRichieste();
         table.showView(desk::data::MemTableView::matchesOf(recordId, ids));
@@ -128,6 +131,12 @@ void RecordedCommands::handOverRequestMailing(int requestId, int clientId,
                                               const QList<int> &listingIds)
 {
     record(QStringLiteral("handOverRequestMailing"), QList<int>{requestId, clientId} + listingIds);
+}
+
+bool RecordedCommands::handOverListingsToMagazine(const QList<int> &listingIds)
+{
+    record(QStringLiteral("handOverListingsToMagazine"), listingIds);
+    return false;
 }
 
 void RecordedCommands::showSendsOfListing(int listingId)

@@ -55,6 +55,8 @@ public:
     bool closeRecordWindows() override;
     void handOverListingMailing(int listingId, const QList<int> &requestIds) override;
     void handOverRequestMailing(int requestId, int clientId, const QList<int> &listingIds) override;
+    // No magazine-sending window is open here: false.
+    bool handOverListingsToMagazine(const QList<int> &listingIds) override;
     void showSendsOfListing(int listingId) override;
     void showSendsOfRequest(int requestId) override;
     void printListingSheets(const QString &itemText, int sheetKind, const QString &ids) override;

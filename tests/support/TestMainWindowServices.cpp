@@ -1,6 +1,7 @@
 #include "tests/support/TestMainWindowServices.h"
 
 #include "desk/common/ChildForm.h"
+#include "desk/data/TDataModuleQueryComposte.h"
 
 #include "BuildSettings.h"
 
@@ -34,6 +35,16 @@ TestMainWindowServices::~TestMainWindowServices()
     m_area.reset();
     processDeletions();
     desk::common::setMainWindowServices(nullptr);
+}
+
+desk::data::TDataModuleQueryComposte *TestMainWindowServices::dataModule()
+{
+    return qobject_cast<desk::data::TDataModuleQueryComposte *>(m_dataModule.data());
+}
+
+void TestMainWindowServices::setDataModule(desk::data::TDataModuleQueryComposte *module)
+{
+    m_dataModule = module;
 }
 
 bool TestMainWindowServices::activate()

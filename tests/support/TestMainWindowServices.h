@@ -6,6 +6,7 @@
 #include "tests/support/RecordedCommands.h"
 #include "tests/support/TempDir.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -35,6 +36,9 @@ public:
     static void processDeletions();
 
     platform::db::Database &database() override { return m_database; }
+    // The data module a test handed in with setDataModule() while it lives, else nullptr.
+    desk::data::TDataModuleQueryComposte *dataModule() override;
+    void setDataModule(desk::data::TDataModuleQueryComposte *module);
     QString dataFolder() const override { return m_folders.file(QStringLiteral("data")); }
     QString photoFolder() const override { return m_folders.file(QStringLiteral("Foto")); }
     // A private program folder, made with the services and empty: no Setup.ini (the
@@ -72,6 +76,7 @@ public:
 
 private:
     platform::db::Database &m_database;
+    QPointer<QObject> m_dataModule;
     TempDir m_folders;
     std::unique_ptr<QMdiArea> m_area;
     QStringList m_calls;

@@ -7,6 +7,7 @@
 #include "desk/agenda/TFormAppuntamenti.h"
 #include "desk/agenda/TFormScadenzaAppuntamento.h"
 #include "desk/common/OpenChildForm.h"
+#include "desk/common/QtPrompter.h"
 #include "desk/requests/TFormNuovaRichiestaDaApptsuAnnuncio.h"
 #include "desk/shell/MainMenu.h"
 #include "desk/shell/TFormMain.h"
@@ -55,6 +56,8 @@ void requestTypesAndTowns(platform::db::Database &db, int requestId)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The program's message boxes, as the user sees them.
+    desk::common::installQtPrompter();
     if (argc != 2) {
         std::fprintf(stderr, "usage: agenda_screenshots <folder>\n");
         return 2;

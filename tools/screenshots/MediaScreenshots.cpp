@@ -2,6 +2,7 @@
 // preview of the same listing, into two PNG files of the folder given as argument. Run it
 // under Xvfb to look at the windows as the desktop shows them:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/media_screenshots docs/screenshots
+#include "desk/common/QtPrompter.h"
 #include "desk/common/WindowLook.h"
 #include "desk/media/ListingMediaPage.h"
 #include "desk/media/ListingMediaStore.h"
@@ -86,6 +87,8 @@ QString writeJpeg(const QImage &image, const QString &path)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The program's message boxes, as the user sees them.
+    desk::common::installQtPrompter();
     if (argc < 2) {
         std::fprintf(stderr, "uso: media_screenshots <cartella>\n");
         return 2;

@@ -2,6 +2,7 @@
 // default size, with a fresh copy of the shipped database, and saves them as PNG files into
 // the folder given as the only argument (docs/screenshots):
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/screenshots/options_screenshots docs/screenshots
+#include "desk/common/QtPrompter.h"
 #include "desk/common/StoredPassword.h"
 #include "desk/options/OptionsPages.h"
 #include "desk/options/TFormOpzioni.h"
@@ -52,6 +53,8 @@ QString drawLogo(const QString &file)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The program's message boxes, as the user sees them.
+    desk::common::installQtPrompter();
     if (argc != 2) {
         std::fprintf(stderr, "usage: options_screenshots <folder>\n");
         return 2;

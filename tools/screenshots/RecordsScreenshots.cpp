@@ -5,6 +5,7 @@
 #include "desk/clients/ClientStore.h"
 #include "desk/clients/TFormInsVarClienti.h"
 #include "desk/common/OpenChildForm.h"
+#include "desk/common/QtPrompter.h"
 #include "desk/places/TFormInserimentoComune.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/TestDatabase.h"
@@ -32,6 +33,8 @@ using tools::screenshots::settle;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The program's message boxes, as the user sees them.
+    desk::common::installQtPrompter();
     if (argc != 2) {
         std::fprintf(stderr, "usage: records_screenshots <folder>\n");
         return 2;

@@ -8,6 +8,7 @@
 #include "desk/agenda/TFormStampaAppuntamenti.h"
 #include "desk/common/AgencyLetterhead.h"
 #include "desk/common/OpenChildForm.h"
+#include "desk/common/QtPrompter.h"
 #include "outbound/sheets/ListingSheetReport.h"
 #include "outbound/sheets/RequestSheetReport.h"
 #include "outbound/sheets/SelectionList.h"
@@ -85,6 +86,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program's message boxes, as the user sees them.
+    desk::common::installQtPrompter();
     platform::text::QtTranslations::installItalian(app);
     if (argc != 2) {
         std::fprintf(stderr, "usage: reports_screenshots <folder>\n");

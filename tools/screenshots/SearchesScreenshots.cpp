@@ -4,6 +4,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/searches_screenshots docs/screenshots
 #include "desk/clients/TFormRicercaClienti.h"
 #include "desk/common/OpenChildForm.h"
+#include "desk/common/QtPrompter.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
 #include "desk/requests/RequestFilterBar.h"
@@ -80,6 +81,8 @@ void sampleAgency(platform::db::Database &database)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The program's message boxes, as the user sees them.
+    desk::common::installQtPrompter();
     if (argc != 2) {
         std::fprintf(stderr, "usage: searches_screenshots <folder>\n");
         return 2;
@@ -91,8 +94,8 @@ int main(int argc, char **argv)
     tests::TestMainWindowServices services(db.db());
     services.area()->resize(1024, 640);
     QWidget mainWindow;
-    new desk::data::TDataModuleQueryComposte(db.db(), tests::progressWindows(&mainWindow),
-                                             &mainWindow);
+    services.setDataModule(new desk::data::TDataModuleQueryComposte(
+        db.db(), tests::progressWindows(&mainWindow), &mainWindow));
     sampleAgency(db.db());
 
     bool ok = true;

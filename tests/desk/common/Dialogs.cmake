@@ -25,6 +25,7 @@ add_project_test(test_dialogs
     ${CMAKE_CURRENT_LIST_DIR}/TFormPasswordTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TFormAttesaTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TFormTransazioneRemotaTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrompterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtPrompterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScriptedPrompterTest.cpp
   LIBS zelk_common zelk_prompter zelk_windows zelk_test_prompter zelk_widget_test_main Qt6::Test

@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <QWidget>
 
-using desk::data::DataModuleQueryComposte;
 using desk::data::MemTable;
 using desk::data::MemTableView;
 using desk::data::TDataModuleQueryComposte;
@@ -30,6 +29,18 @@ QWidget *progressWindow()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("FormAttesa"))
             return w;
+    return nullptr;
+}
+
+// The module that a top-level window (the main window) holds as its child, as the program's
+// main window holds it while it lives; nullptr when there is none.
+TDataModuleQueryComposte *DataModuleQueryComposte()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *module = w->findChild<TDataModuleQueryComposte *>(
+                QStringLiteral("DataModuleQueryComposte"), Qt::FindDirectChildrenOnly))
+            return module;
+    }
     return nullptr;
 }
 

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -48,6 +49,7 @@ class Services : public desk::common::MainWindowServices {
 public:
     explicit Services(tests::TestDatabase &database) : m_database(database) {}
     platform::db::Database &database() override { return m_database.db(); }
+    desk::data::TDataModuleQueryComposte *dataModule() override { return module; }
     QString dataFolder() const override { return m_database.dir().path(); }
     QString photoFolder() const override { return m_database.dir().file("Foto"); }
     void adoptChildForm(QWidget *form) override { form->show(); }
@@ -61,6 +63,8 @@ public:
     desk::common::WindowCommands &commands() override { return recorded; }
 
     tests::RecordedCommands recorded;
+    // The data module a test made, while it lives.
+    QPointer<desk::data::TDataModuleQueryComposte> module;
 
 private:
     tests::TestDatabase &m_database;
@@ -649,6 +653,7 @@ TEST_F(ListingEditorTest, CharacterOutsideTheCodePageNamesTheField)
 TEST_F(ListingEditorTest, HandOverRunsInItsFixedOrder)
 {
     desk::data::TDataModuleQueryComposte dataModule(database.db(), tests::progressWindows(nullptr));
+    services.module = &dataModule;
     dataModule.memTableAnnunci().open();
     dataModule.memTableRichieste().open();
     QStringList log;
@@ -688,6 +693,7 @@ TEST_F(ListingEditorTest, MostraIncrociListsTheRequestsOfUnsavedValues)
         t.commit();
     }
     desk::data::TDataModuleQueryComposte dataModule(database.db(), tests::progressWindows(nullptr));
+    services.module = &dataModule;
     int viewerTag = -1;
     QString viewerCaption;
     services.recorded.onCall = [&](const tests::CommandCall &call) {

@@ -105,6 +105,7 @@ class ListingSearchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        services.setDataModule(&dataModule);
         platform::db::Transaction t(database.db());
         SampleRecords records(t);
         rossi = records.client("ROSSI MARIO");

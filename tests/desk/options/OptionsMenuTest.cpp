@@ -39,7 +39,7 @@ TEST_F(OptionsMenuTest, AccessCodeDefault)
 
 TEST_F(OptionsMenuTest, WrongAccessCodeOpensNothing)
 {
-    desk::data::MemTable &listings = desk::data::DataModuleQueryComposte()->memTableAnnunci();
+    desk::data::MemTable &listings = window->dataModule()->memTableAnnunci();
     listings.open();
     ASSERT_TRUE(listings.isOpen());
     prompter.queuePassword(QStringLiteral("sbagliato"));
@@ -54,7 +54,7 @@ TEST_F(OptionsMenuTest, WrongAccessCodeOpensNothing)
 
 TEST_F(OptionsMenuTest, ConsoleBehindTheAccessCodeThenTheTablesAreComputedAnew)
 {
-    desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte();
+    desk::data::TDataModuleQueryComposte *module = window->dataModule();
     module->memTableAnnunci().open();
     module->memTableRichieste().open();
     prompter.queuePassword(OptionsCommands::sqlConsoleAccessCode().toUpper());

@@ -617,6 +617,7 @@ TEST_F(RequestEditorTest, SaveHandsOverInOrderToTheOpenForms)
     QWidget owner;
     auto *dataModule = new desk::data::TDataModuleQueryComposte(
         database.db(), tests::progressWindows(&owner), &owner);
+    services.setDataModule(dataModule);
     desk::data::MemTable &listings = dataModule->memTableAnnunci();
     desk::data::MemTable &requests = dataModule->memTableRichieste();
     listings.open();
@@ -661,6 +662,7 @@ TEST_F(RequestEditorTest, QuickSearchShowsTheMatchingListingsInTheListingSearch)
     QWidget owner;
     auto *dataModule = new desk::data::TDataModuleQueryComposte(
         database.db(), tests::progressWindows(&owner), &owner);
+    services.setDataModule(dataModule);
     desk::data::MemTable &listings = dataModule->memTableAnnunci();
 
     struct Shown {

@@ -41,6 +41,7 @@ protected:
     {
         m_module = new desk::data::TDataModuleQueryComposte(
             m_db.db(), tests::progressWindows(&m_mainWindow), &m_mainWindow);
+        m_services.setDataModule(m_module);
         platform::db::Transaction t(m_db.db());
         tests::MatchRecords records(t);
         m_rome = records.town(QStringLiteral("ROMA"));

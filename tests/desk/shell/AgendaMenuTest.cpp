@@ -117,7 +117,7 @@ TEST_F(AgendaMenuTest, ANewAppointmentOfAMatchViewLinksOnlyThatViewsRecord)
         t.commit();
     }
     using desk::common::SearchKind;
-    desk::data::TDataModuleQueryComposte *module = desk::data::DataModuleQueryComposte();
+    desk::data::TDataModuleQueryComposte *module = window->dataModule();
     // "Nuovo Appuntamento" on a row of a search.
     const auto newAppointment = [&](SearchKind kind, int id) {
         QWidget *search = nullptr;

@@ -48,10 +48,7 @@ protected:
         third = records.listing(bianchi);
         t.commit();
     }
-    desk::data::MemTable &table()
-    {
-        return desk::data::DataModuleQueryComposte()->memTableAnnunci();
-    }
+    desk::data::MemTable &table() { return window->dataModule()->memTableAnnunci(); }
     std::set<int> shown()
     {
         const QList<int> ids = table().visibleIds();

@@ -49,10 +49,7 @@ protected:
                          records.listing(client, tests::SampleRecords::kOtherTown)};
         t.commit();
     }
-    desk::data::TDataModuleQueryComposte &module()
-    {
-        return *desk::data::DataModuleQueryComposte();
-    }
+    desk::data::TDataModuleQueryComposte &module() { return *window->dataModule(); }
     // "Invia EMail/SMS" of the search of `kind` on record `id`, from its full list.
     void sendFromSearch(SearchKind kind, int id)
     {

@@ -4,11 +4,11 @@
 #include "tests/platform/net/SmtpSink.h"
 #include "tests/support/EventLoop.h"
 
+#include "outbound/magazines/MagazineHandOver.h"
 #include "outbound/magazines/MagazineQueueModel.h"
 #include "outbound/magazines/TFormInvioAnnunciARiviste.h"
 
 #include "desk/common/ListingSaveReceivers.h"
-#include "desk/common/MagazineHandOver.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/common/SystemPaths.h"
 
@@ -121,11 +121,11 @@ TEST_F(MagazineSending, HandedOverListingsAreQueuedWithTheirPhotosUpToTheLimit)
         r.photo(ids[0], photoPath(QStringLiteral("b1.jpg")), 40, 30);
         return std::pair{m, ids};
     });
-    EXPECT_FALSE(desk::common::handOverListingsToMagazine({listings[0]}));
+    EXPECT_FALSE(outbound::magazines::handOverListingsToMagazine({listings[0]}));
     TFormInvioAnnunciARiviste *form = openSending();
     const std::size_t before = m_prompter->prompts().size();
 
-    EXPECT_TRUE(desk::common::handOverListingsToMagazine(
+    EXPECT_TRUE(outbound::magazines::handOverListingsToMagazine(
         {listings[0], listings[1], listings[0], 0, listings[2], listings[3]}));
     EXPECT_EQ(references(form), (QStringList{"B1", "B2", "B3"}));
     EXPECT_EQ(form->currentQueueRowId(), form->queueModel()->rows().at(2).id);
@@ -140,7 +140,7 @@ TEST_F(MagazineSending, HandedOverListingsAreQueuedWithTheirPhotosUpToTheLimit)
 
     form->close();
     tests::TestMainWindowServices::processDeletions();
-    EXPECT_FALSE(desk::common::handOverListingsToMagazine({listings[3]}));
+    EXPECT_FALSE(outbound::magazines::handOverListingsToMagazine({listings[3]}));
 }
 
 TEST_F(MagazineSending, AMagazineWithoutALimitTakesNoListing)

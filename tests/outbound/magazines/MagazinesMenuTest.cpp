@@ -7,6 +7,7 @@
 
 #include "desk/common/ListingSaveReceivers.h"
 #include "desk/common/OpenChildForm.h"
+#include "desk/common/WindowCommands.h"
 #include "desk/listings/TFormRicercaAnnunci.h"
 #include "desk/shell/MainMenu.h"
 
@@ -53,6 +54,22 @@ TEST_F(MagazinesMenu, TheToolsItemsOpenTheListAndTheSendingWindowOnce)
     sending->close();
     settle();
     EXPECT_FALSE(desk::common::ListingSaveReceivers::isOpen(Role::MagazineSending));
+}
+
+// The window command through which other windows hand listings over reaches the sending
+// window while it is open, and only then.
+TEST_F(MagazinesMenu, TheHandOverCommandReachesTheSendingWindowWhileItIsOpen)
+{
+    desk::common::WindowCommands &commands = window->commands();
+    EXPECT_FALSE(commands.handOverListingsToMagazine({}));
+    window->menu().invioAnnunciRiviste->trigger();
+    auto *sending = desk::common::findChildForm<TFormInvioAnnunciARiviste>();
+    ASSERT_NE(sending, nullptr);
+    tests::runUntil([sending] { return sending->isReady(); });
+    EXPECT_TRUE(commands.handOverListingsToMagazine({}));
+    sending->close();
+    settle();
+    EXPECT_FALSE(commands.handOverListingsToMagazine({}));
 }
 
 // Regression: the link to the listing search opened the search over the whole sending window,

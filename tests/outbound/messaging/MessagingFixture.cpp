@@ -49,6 +49,7 @@ MessagingFixture::MessagingFixture()
     m_services = std::make_unique<TestMainWindowServices>(m_db.db());
     m_module = std::make_unique<desk::data::TDataModuleQueryComposte>(
         m_db.db(), tests::progressWindows(nullptr));
+    m_services->setDataModule(m_module.get());
     m_prompter = std::make_unique<ScriptedPrompter>();
 }
 

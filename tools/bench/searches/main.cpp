@@ -209,7 +209,7 @@ int main(int argc, char **argv)
     window.show();
     settle();
 
-    desk::data::MemTable &table = desk::data::DataModuleQueryComposte()->memTableAnnunci();
+    desk::data::MemTable &table = window.dataModule()->memTableAnnunci();
     QElapsedTimer timer;
     timer.start();
     table.open();
