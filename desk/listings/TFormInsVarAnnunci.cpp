@@ -177,7 +177,7 @@ void TFormInsVarAnnunci::buildLayout()
     // --- above the pages ---
     m_clientRow = new clients::EditorClientRow(
         this, QStringLiteral("Conferma l'intenzione di modificare il cliente di questo annuncio?"),
-        [] { common::windowCommands().pickClientForListing(); }, [this] { editClienteClick(); });
+        [] { common::windowCommands().pickClientForListing(); }, [this] { EditClienteClick(); });
     m_client = m_clientRow->list();
     m_client->setMinimumWidth(300);
 
@@ -237,7 +237,7 @@ void TFormInsVarAnnunci::buildLayout()
     m_pages->setObjectName(QStringLiteral("PageControl"));
     m_pageMain = new ListingMainPage(m_fields, this);
     connect(m_pageMain->townButton(), &QPushButton::clicked, this,
-            guarded([this] { sceltaComuneClick(); }));
+            guarded([this] { ButtonSceltaComuneClick(); }));
     connect(m_pageMain->map(), &QCheckBox::clicked, this, guarded([this] { mapClicked(); }));
     connect(m_pageMain->recalculateButton(), &QPushButton::clicked, this,
             guarded([this] { recalculateCoordinates(); }));
@@ -263,7 +263,7 @@ void TFormInsVarAnnunci::buildLayout()
 
     // --- buttons ---
     m_buttonConferma =
-        formButton(this, QStringLiteral("Conferma"), "ButtonConferma", [this] { conferma(); });
+        formButton(this, QStringLiteral("Conferma"), "ButtonConferma", [this] { confirm(); });
     m_buttonMostraIncroci = formButton(this, QStringLiteral("Mostra Incroci"),
                                        "ButtonMostraIncroci", [this] { showMatches(); });
     m_buttonAnnulla =
@@ -364,10 +364,10 @@ void TFormInsVarAnnunci::loadClientList()
 void TFormInsVarAnnunci::selectClient(int clientId)
 {
     selectById(m_client, clientId);
-    editClienteClick();
+    EditClienteClick();
 }
 
-void TFormInsVarAnnunci::editClienteClick()
+void TFormInsVarAnnunci::EditClienteClick()
 {
     m_clientRow->updateGoTo();
     markModified();
@@ -473,7 +473,7 @@ bool TFormInsVarAnnunci::editListing(int listingId)
     clearFields();
     if (listing) {
         showListing(*listing);
-        editClienteClick();
+        EditClienteClick();
         m_reference->setText(
             upperCaseText(listing->values.value(QStringLiteral("RIFERIMENTO")).toString()));
         setWindowTitle(kCaptionEdit);
@@ -539,7 +539,7 @@ bool TFormInsVarAnnunci::duplicateListing(int sourceListingId)
     m_loading = false;
     updateMapControls();
     lockClient(true);
-    editClienteClick();
+    EditClienteClick();
 
     // The first save of the copy, now or later when this one is refused, copies the gallery.
     m_gallerySource = sourceListingId;
@@ -759,7 +759,7 @@ void TFormInsVarAnnunci::afterSave()
         close();
 }
 
-void TFormInsVarAnnunci::conferma()
+void TFormInsVarAnnunci::confirm()
 {
     if (storeListing())
         afterSave();
@@ -871,7 +871,7 @@ void TFormInsVarAnnunci::showMap()
         m_coordinates.mapPageUrl(MapServiceUrl(QString::fromUtf8(build::mapServiceUrl))));
 }
 
-void TFormInsVarAnnunci::sceltaComuneClick()
+void TFormInsVarAnnunci::ButtonSceltaComuneClick()
 {
     desk::common::openChildForm<TFormInserimentoComune>()->openForListing(this);
 }
@@ -911,7 +911,7 @@ bool TFormInsVarAnnunci::canClose()
     }
     if (!m_modified)
         return true;
-    return common::askSaveBeforeClose(this, [this] { conferma(); });
+    return common::askSaveBeforeClose(this, [this] { confirm(); });
 }
 
 void TFormInsVarAnnunci::closeEvent(QCloseEvent *event)

@@ -177,9 +177,9 @@ void TFormRicercaAnnunci::connectMenu()
     onRowItems({m.mostraIncroci, m.vaiAlCliente, m.inviaEmail, m.mostraInvii, m.mostraAppuntamenti,
                 m.nuovoAppuntamento});
     onItem(m.vaiAllAnnuncio, [this] { openListing(); });
-    onItem(m.anteprimaFoto, [this] { anteprimaFoto(); });
+    onItem(m.anteprimaFoto, [this] { previewPhotos(); });
     onItem(m.eliminaAnnuncio, [this] { deleteListing(); });
-    onItem(m.duplicaAnnuncio, [this] { duplicaAnnuncio(); });
+    onItem(m.duplicaAnnuncio, [this] { duplicateListing(); });
     onItem(m.nuovoAnnuncio, Needs::Nothing, [this] { newListing(); });
     onItem(m.nuovaRichiesta, [this] { newRequest(); });
     for (const ListingSearchMenu::Sheet &sheet : m.sheets) {
@@ -358,7 +358,7 @@ void TFormRicercaAnnunci::deleteListing()
     desk::data::DataModuleQueryComposte()->memTableRichieste().close();
 }
 
-void TFormRicercaAnnunci::duplicaAnnuncio()
+void TFormRicercaAnnunci::duplicateListing()
 {
     const int id = currentId();
     if (!id)
@@ -375,7 +375,7 @@ void TFormRicercaAnnunci::duplicaAnnuncio()
         editor->duplicateListing(id);
 }
 
-void TFormRicercaAnnunci::anteprimaFoto()
+void TFormRicercaAnnunci::previewPhotos()
 {
     const int id = currentId();
     if (!id)

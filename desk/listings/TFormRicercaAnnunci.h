@@ -66,8 +66,8 @@ public:
     void openListing();
     void newListing();
     void deleteListing();
-    void duplicaAnnuncio();
-    void anteprimaFoto();
+    void duplicateListing();
+    void previewPhotos();
     void newRequest();
     void showSends() override;
     void showAppointments() override;
