@@ -38,7 +38,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -719,7 +718,6 @@ void TFormInsVarAnnunci::reveal(QWidget *widget)
 void TFormInsVarAnnunci::handOver(int savedId)
 {
     using Role = ListingSaveReceiver::Role;
-    QPointer<TFormInsVarAnnunci> self(this);
     desk::data::TDataModuleQueryComposte *dataModule = desk::data::DataModuleQueryComposte();
     if (dataModule)
         desk::common::runGuarded([&] { dataModule->RefreshListingRow(savedId); });
@@ -730,7 +728,6 @@ void TFormInsVarAnnunci::handOver(int savedId)
         desk::common::runGuarded([&] { dataModule->memTableRichieste().close(); });
     ListingSaveReceivers::notify(Role::ClientSearch, savedId);
     ListingSaveReceivers::notify(Role::MagazineSending, savedId);
-    Q_UNUSED(self);
 }
 
 void TFormInsVarAnnunci::afterSave()
