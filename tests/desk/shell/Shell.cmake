@@ -30,6 +30,12 @@ add_project_test(test_shell
 target_compile_definitions(test_shell PRIVATE ZELK_PROGRAM_PATH="$<TARGET_FILE:Zelk>")
 add_dependencies(test_shell Zelk)
 
+# The help window among the main window's child windows: it runs the browser engine.
+add_project_test(test_shell_help_window
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/HelpWindowPlacementTest.cpp
+  LIBS zelk_shell_test_support zelk_widget_test_main
+  NEEDS_DATABASE OWN_MAIN WEBENGINE)
+
 add_project_test(test_shell_application
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZelkApplicationTest.cpp
   LIBS zelk_shell zelk_test_prompter
