@@ -33,7 +33,7 @@ add_dependencies(test_shell Zelk)
 # The help window among the main window's child windows: it runs the browser engine.
 add_project_test(test_shell_help_window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/HelpWindowPlacementTest.cpp
-  LIBS zelk_shell_test_support zelk_widget_test_main
+  LIBS zelk_shell_test_support zelk_widget_test_main zelk_shell_export
   NEEDS_DATABASE OWN_MAIN WEBENGINE)
 
 add_project_test(test_shell_application
