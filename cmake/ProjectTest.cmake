@@ -2,7 +2,8 @@
 #                  [FIXTURES_REQUIRED fixture...])
 # OWN_MAIN: the sources bring their own main() (widget tests create a QApplication first);
 # otherwise GoogleTest's main is linked. WEBENGINE: the test runs Qt WebEngine (the sanitizer
-# build then leaves out the one check that library fails, see Sanitizers.cmake).
+# build then leaves out the one check that library fails and ignores the library's own leaks,
+# in that test only, see Sanitizers.cmake).
 # FIXTURES_REQUIRED: CTest fixtures every case needs.
 # One GoogleTest executable; every test case becomes its own CTest test, so cases
 # run in parallel and each gets its own process (and its own fresh database).

@@ -22,12 +22,23 @@ if(ZELK_SANITIZE)
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
 
-# The options of a process that runs Qt WebEngine (the help window): its Chromium frees some
-# objects with a delete of another size than their new (a mismatch inside the library, not
-# in our calls), which AddressSanitizer cannot suppress by library; only that one check is
-# off, for those processes only.
+# The options of a process that runs Qt WebEngine (the help window), for those processes
+# only: its Chromium frees some objects with a delete of another size than their new (a
+# mismatch inside the library, not in our calls), which AddressSanitizer cannot suppress by
+# library, so that one check is off; and the leak suppressions add the library's own
+# (sanitizers/lsan-webengine.supp), joined with the common ones into one file of the build,
+# since a process reads one suppression file.
 set(ZELK_SANITIZER_ENV_WEBENGINE ${ZELK_SANITIZER_ENV})
 if(ZELK_SANITIZE)
+  set(common_supp ${CMAKE_CURRENT_LIST_DIR}/sanitizers/lsan.supp)
+  set(engine_supp ${CMAKE_CURRENT_LIST_DIR}/sanitizers/lsan-webengine.supp)
+  set(joined_supp ${CMAKE_BINARY_DIR}/sanitizers/lsan-webengine.supp)
+  file(READ ${common_supp} common_entries)
+  file(READ ${engine_supp} engine_entries)
+  file(WRITE ${joined_supp} "${common_entries}\n${engine_entries}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${common_supp} ${engine_supp})
   list(TRANSFORM ZELK_SANITIZER_ENV_WEBENGINE REPLACE "^ASAN_OPTIONS=(.*)$"
        "ASAN_OPTIONS=\\1:new_delete_type_mismatch=0")
+  list(TRANSFORM ZELK_SANITIZER_ENV_WEBENGINE REPLACE "^LSAN_OPTIONS=suppressions=[^:]*(.*)$"
+       "LSAN_OPTIONS=suppressions=${joined_supp}\\1")
 endif()

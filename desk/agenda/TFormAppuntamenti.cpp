@@ -139,7 +139,7 @@ QWidget *TFormAppuntamenti::buildLeftPanel()
     m_calendar->setGridVisible(false);
     m_calendar->setFixedHeight(170);
     connect(m_calendar, &QCalendarWidget::selectionChanged, this,
-            guarded([this] { monthCalendarClick(); }));
+            guarded([this] { MonthCalendarClick(); }));
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this,
             guarded([this] { updateBoldDays(); }));
 
@@ -424,10 +424,10 @@ void TFormAppuntamenti::setCalendarDate(const QDate &day)
 void TFormAppuntamenti::showDay(const QDate &day)
 {
     setCalendarDate(day);
-    monthCalendarClick();
+    MonthCalendarClick();
 }
 
-void TFormAppuntamenti::monthCalendarClick()
+void TFormAppuntamenti::MonthCalendarClick()
 {
     const QDate day = calendarDate();
     m_date->setDate(day);

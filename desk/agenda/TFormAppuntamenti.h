@@ -59,7 +59,7 @@ public:
     int linkedListingId() const { return m_linkedListingId; }
     int linkedRequestId() const { return m_linkedRequestId; }
     // MonthCalendarClick: the views and the new appointment's date move to the calendar's date.
-    void monthCalendarClick();
+    void MonthCalendarClick();
     // The calendar to a day, then MonthCalendarClick.
     void showDay(const QDate &day);
     QDate calendarDate() const;

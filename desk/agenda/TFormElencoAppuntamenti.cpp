@@ -100,7 +100,8 @@ TFormElencoAppuntamenti::TFormElencoAppuntamenti(QWidget *parent)
         item->setData(tag);
         // Of the four formats the list offers HTML alone.
         item->setEnabled(tag == 1);
-        connect(item, &QAction::triggered, this, guarded([this, tag] { exportList(tag); }));
+        const auto format = platform::gridexport::ExportFormat(tag);
+        connect(item, &QAction::triggered, this, guarded([this, format] { exportList(format); }));
     }
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
@@ -203,11 +204,9 @@ void TFormElencoAppuntamenti::printList()
     platform::report::ReportPreview::exec(list.report(), this);
 }
 
-void TFormElencoAppuntamenti::exportList(int tag)
+void TFormElencoAppuntamenti::exportList(platform::gridexport::ExportFormat format)
 {
-    desk::common::mainWindowServices().exportGrid(
-        static_cast<platform::gridexport::ExportFormat>(tag), QStringLiteral("Appuntamenti"),
-        m_grid);
+    desk::common::mainWindowServices().exportGrid(format, QStringLiteral("Appuntamenti"), m_grid);
 }
 
 void TFormElencoAppuntamenti::chooseColumns()

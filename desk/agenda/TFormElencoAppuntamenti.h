@@ -3,6 +3,7 @@
 #include "desk/agenda/AppointmentStore.h"
 #include "desk/common/ChildForm.h"
 #include "desk/common/FormStorage.h"
+#include "platform/export/ExportFormat.h"
 
 class QAction;
 class QLineEdit;
@@ -42,8 +43,8 @@ public:
     void showInAgenda();
     // "Stampa Elenco": the report's preview, rows in the grid's order.
     void printList();
-    // The export items, by their tag (0 Excel ... 3 XML).
-    void exportList(int tag);
+    // The export items.
+    void exportList(platform::gridexport::ExportFormat format);
     // "Scelta Colonne", from the grid's top-left cell: at least one column stays visible.
     void chooseColumns();
 

@@ -177,17 +177,16 @@ void TFormRicercaClienti::buildMenu()
     m_menuEmail->setObjectName(QStringLiteral("MenuInviaEMail"));
     m_menuSms = m_menu->addMenu(QStringLiteral("Invia SMS"));
     m_menuSms->setObjectName(QStringLiteral("MenuInviaSMS"));
-    const auto send = [this](QMenu *menu, int current, int all) {
-        for (QAction *a :
-             {addMenuItem(menu, "MenuClienteCorrente", QStringLiteral("Cliente Corrente"), current),
-              addMenuItem(menu, "MenuTuttiIClienti", QStringLiteral("Tutti i Clienti Visualizzati"),
-                          all)}) {
-            const int tag = a->data().toInt();
-            onItem(a, Needs::Nothing, [this, tag] { MenuInviaEMailSMSClick(tag); });
-        }
+    const auto send = [this](QMenu *menu, Medium medium, int currentTag, int allTag) {
+        onItem(addMenuItem(menu, "MenuClienteCorrente", QStringLiteral("Cliente Corrente"),
+                           currentTag),
+               Needs::Nothing, [this, medium] { MenuInviaEMailSMSClick(medium, Rows::Current); });
+        onItem(addMenuItem(menu, "MenuTuttiIClienti",
+                           QStringLiteral("Tutti i Clienti Visualizzati"), allTag),
+               Needs::Nothing, [this, medium] { MenuInviaEMailSMSClick(medium, Rows::AllShown); });
     };
-    send(m_menuEmail, 10, 0);
-    send(m_menuSms, 11, 1);
+    send(m_menuEmail, Medium::Email, 10, 0);
+    send(m_menuSms, Medium::Sms, 11, 1);
     m_menu->addSeparator();
     const QList<QAction *> exports = searches::addExportItems(m_menu);
     onExportItems(exports);
@@ -468,12 +467,12 @@ void TFormRicercaClienti::handToMailClient(const platform::net::MailDraft &draft
         [draft, bcc] { platform::net::MailClientLauncher().compose(draft, bcc); });
 }
 
-void TFormRicercaClienti::MenuInviaEMailSMSClick(int tag)
+void TFormRicercaClienti::MenuInviaEMailSMSClick(Medium medium, Rows rows)
 {
     if (m_handingOver)
         return;
-    const bool sms = tag == 1 || tag == 11;
-    const bool allShown = tag < 10;
+    const bool sms = medium == Medium::Sms;
+    const bool allShown = rows == Rows::AllShown;
     if (sms)
         m_options = ClientSearchOptions::read(common::mainWindowServices().database());
     using Kind = ClientRecipients::Kind;
@@ -502,12 +501,11 @@ void TFormRicercaClienti::MenuInviaEMailSMSClick(int tag)
         }
     }
     if (recipients.isEmpty()) {
-        const QString text = tag == 0    ? QStringLiteral("Nessun cliente a cui inviare un'Email")
-                             : tag == 1  ? QStringLiteral("Nessun cliente a cui inviare un SMS")
-                             : tag == 10 ? QStringLiteral("Impossibile inviare un'Email al "
-                                                          "Cliente corrente")
-                                         : QStringLiteral("Impossibile inviare un SMS al "
-                                                          "Cliente corrente");
+        const QString text =
+            allShown ? (sms ? QStringLiteral("Nessun cliente a cui inviare un SMS")
+                            : QStringLiteral("Nessun cliente a cui inviare un'Email"))
+                     : (sms ? QStringLiteral("Impossibile inviare un SMS al Cliente corrente")
+                            : QStringLiteral("Impossibile inviare un'Email al Cliente corrente"));
         prompter().error(windowTitle(), text);
         return;
     }

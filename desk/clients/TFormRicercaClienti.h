@@ -68,8 +68,9 @@ public:
     void showClientListings();
     void showClientRequests();
     void showAppointments();
-    // Tag 10 e-mail to the current client, 0 to all shown; 11 SMS to the current, 1 to all.
-    void MenuInviaEMailSMSClick(int tag);
+    // "Invia EMail" and "Invia SMS", each to the current client or to every client shown.
+    enum class Medium { Email, Sms };
+    void MenuInviaEMailSMSClick(Medium medium, Rows rows);
     void ButtonAzzeraFiltriClick();
 
     void clientSaved(const common::ClientSaveNotice &notice) override;

@@ -126,16 +126,6 @@ int ColumnStore::appendRow()
     return m_rows++;
 }
 
-int ColumnStore::appendRow(const MemTableRow &row)
-{
-    const int r = appendRow();
-    for (qsizetype c = 0; c < m_columns.size() && c < row.values.size(); ++c)
-        if (m_data[size_t(c)].stored)
-            setValue(r, int(c), row.values[c]);
-    m_matches[size_t(r)] = row.matches;
-    return r;
-}
-
 int ColumnStore::appendFrom(const ColumnStore &other, int otherRow)
 {
     const int r = appendRow();
@@ -388,14 +378,6 @@ qint32 ColumnStore::intAt(int row, int column) const
     if (c.type == Type::Float)
         return qint32(c.real[size_t(row)]);
     return c.type == Type::Integer ? c.whole[size_t(row)] : 0;
-}
-
-double ColumnStore::doubleAt(int row, int column) const
-{
-    const Column &c = m_data[size_t(column)];
-    if (c.type == Type::Integer)
-        return double(c.whole[size_t(row)]);
-    return c.type == Type::Float ? c.real[size_t(row)] : 0;
 }
 
 QString ColumnStore::textAt(int row, int column) const

@@ -2,7 +2,6 @@
 
 #include "desk/data/DayTime.h"
 #include "desk/data/MemTableColumn.h"
-#include "desk/data/MemTableRow.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -35,8 +34,6 @@ public:
 
     // A row of nulls without matches; its index.
     int appendRow();
-    // The row as variants (an invalid QVariant is null), matches included.
-    int appendRow(const MemTableRow &row);
     // Copies a row of another store of the same columns, appended or over a row.
     int appendFrom(const ColumnStore &other, int otherRow);
     // Appends every row of another store of the same columns, column by column.
@@ -69,7 +66,6 @@ public:
 
     bool isNull(int row, int column) const;
     qint32 intAt(int row, int column) const; // 0 for null
-    double doubleAt(int row, int column) const;
     QString textAt(int row, int column) const; // null QString for null
     // A text cell as it is stored (null for null), valid until the store changes.
     QStringView textView(int row, int column) const;

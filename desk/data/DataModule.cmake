@@ -23,7 +23,6 @@ set(ZELK_DATA_SOURCES
   MemTable.cpp MemTable.h
   MemTableColumn.h
   MemTableProxy.cpp MemTableProxy.h
-  MemTableRow.h
   MemTableSource.h
   MemTableView.h
   RequestCriteria.h

@@ -173,7 +173,7 @@ void TFormInsVarAnnunci::buildLayout()
     // --- above the pages ---
     m_clientRow = new clients::EditorClientRow(
         this, QStringLiteral("Conferma l'intenzione di modificare il cliente di questo annuncio?"),
-        [] { common::windowCommands().pickClientForListing(); }, [this] { editClienteClick(); });
+        [] { common::windowCommands().pickClientForListing(); }, [this] { EditClienteClick(); });
     m_client = m_clientRow->list();
     m_client->setMinimumWidth(300);
 
@@ -233,7 +233,7 @@ void TFormInsVarAnnunci::buildLayout()
     m_pages->setObjectName(QStringLiteral("PageControl"));
     m_pageMain = new ListingMainPage(m_fields, this);
     connect(m_pageMain->townButton(), &QPushButton::clicked, this,
-            guarded([this] { sceltaComuneClick(); }));
+            guarded([this] { ButtonSceltaComuneClick(); }));
     connect(m_pageMain->map(), &QCheckBox::clicked, this, guarded([this] { mapClicked(); }));
     connect(m_pageMain->recalculateButton(), &QPushButton::clicked, this,
             guarded([this] { recalculateCoordinates(); }));
@@ -259,7 +259,7 @@ void TFormInsVarAnnunci::buildLayout()
 
     // --- buttons ---
     m_buttonConferma =
-        formButton(this, QStringLiteral("Conferma"), "ButtonConferma", [this] { conferma(); });
+        formButton(this, QStringLiteral("Conferma"), "ButtonConferma", [this] { confirm(); });
     m_buttonMostraIncroci = formButton(this, QStringLiteral("Mostra Incroci"),
                                        "ButtonMostraIncroci", [this] { showMatches(); });
     m_buttonAnnulla =
@@ -360,10 +360,10 @@ void TFormInsVarAnnunci::loadClientList()
 void TFormInsVarAnnunci::selectClient(int clientId)
 {
     selectById(m_client, clientId);
-    editClienteClick();
+    EditClienteClick();
 }
 
-void TFormInsVarAnnunci::editClienteClick()
+void TFormInsVarAnnunci::EditClienteClick()
 {
     m_clientRow->updateGoTo();
     markModified();
@@ -469,7 +469,7 @@ bool TFormInsVarAnnunci::editListing(int listingId)
     clearFields();
     if (listing) {
         showListing(*listing);
-        editClienteClick();
+        EditClienteClick();
         m_reference->setText(
             upperCaseText(listing->values.value(QStringLiteral("RIFERIMENTO")).toString()));
         setWindowTitle(kCaptionEdit);
@@ -535,7 +535,7 @@ bool TFormInsVarAnnunci::duplicateListing(int sourceListingId)
     m_loading = false;
     updateMapControls();
     lockClient(true);
-    editClienteClick();
+    EditClienteClick();
 
     // The first save of the copy, now or later when this one is refused, copies the gallery.
     m_gallerySource = sourceListingId;
@@ -739,7 +739,7 @@ void TFormInsVarAnnunci::afterSave()
         close();
 }
 
-void TFormInsVarAnnunci::conferma()
+void TFormInsVarAnnunci::confirm()
 {
     if (storeListing())
         afterSave();
@@ -851,7 +851,7 @@ void TFormInsVarAnnunci::showMap()
         m_coordinates.mapPageUrl(MapServiceUrl(QString::fromUtf8(build::mapServiceUrl))));
 }
 
-void TFormInsVarAnnunci::sceltaComuneClick()
+void TFormInsVarAnnunci::ButtonSceltaComuneClick()
 {
     desk::common::openChildForm<TFormInserimentoComune>()->openForListing(this);
 }
@@ -891,7 +891,7 @@ bool TFormInsVarAnnunci::canClose()
     }
     if (!m_modified)
         return true;
-    return common::askSaveBeforeClose(this, [this] { conferma(); });
+    return common::askSaveBeforeClose(this, [this] { confirm(); });
 }
 
 void TFormInsVarAnnunci::closeEvent(QCloseEvent *event)

@@ -87,7 +87,7 @@ public:
     void selectClient(int clientId);
     // The client click: "Vai al Cliente" enabled while a client is selected; marks the window
     // modified.
-    void editClienteClick();
+    void EditClienteClick();
     // Refills the locality list for the town shown.
     void loadLocalities();
 
@@ -137,7 +137,7 @@ private:
     bool storeListing();
     // The user took the other seat's version of the listing: the window's changes go.
     void reloadOtherSeatVersion();
-    void conferma();
+    void confirm();
     void afterSave();
     void handOver(int savedId);
     void showMatches();
@@ -148,7 +148,7 @@ private:
     void coordinatesComputed(const geocoding::GeocodeResult &result);
     void showMap();
 
-    void sceltaComuneClick();
+    void ButtonSceltaComuneClick();
 
     // The window's transaction and its saves (see EditorSession).
     common::EditorSession m_session;

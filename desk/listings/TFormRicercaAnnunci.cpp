@@ -177,17 +177,16 @@ void TFormRicercaAnnunci::connectMenu()
     onRowItems({m.mostraIncroci, m.vaiAlCliente, m.inviaEmail, m.mostraInvii, m.mostraAppuntamenti,
                 m.nuovoAppuntamento});
     onItem(m.vaiAllAnnuncio, [this] { openListing(); });
-    onItem(m.anteprimaFoto, [this] { anteprimaFoto(); });
+    onItem(m.anteprimaFoto, [this] { previewPhotos(); });
     onItem(m.eliminaAnnuncio, [this] { deleteListing(); });
-    onItem(m.duplicaAnnuncio, [this] { duplicaAnnuncio(); });
+    onItem(m.duplicaAnnuncio, [this] { duplicateListing(); });
     onItem(m.nuovoAnnuncio, Needs::Nothing, [this] { newListing(); });
     onItem(m.nuovaRichiesta, [this] { newRequest(); });
     for (const ListingSearchMenu::Sheet &sheet : m.sheets) {
         needRow({sheet.menu->menuAction()});
-        for (QAction *item : {sheet.current, sheet.allShown}) {
-            const int tag = item->data().toInt();
-            onItem(item, Needs::Nothing, [this, tag] { printSheets(tag); });
-        }
+        const int kind = sheet.menu->menuAction()->data().toInt();
+        onItem(sheet.current, Needs::Nothing, [this, kind] { printSheets(kind, Rows::Current); });
+        onItem(sheet.allShown, Needs::Nothing, [this, kind] { printSheets(kind, Rows::AllShown); });
         QAction *allShown = sheet.allShown;
         connect(sheet.menu, &QMenu::aboutToShow, this,
                 [this, allShown] { allShown->setEnabled(table().visibleCount() > 1); });
@@ -358,7 +357,7 @@ void TFormRicercaAnnunci::deleteListing()
     common::mainWindowServices().dataModule()->memTableRichieste().close();
 }
 
-void TFormRicercaAnnunci::duplicaAnnuncio()
+void TFormRicercaAnnunci::duplicateListing()
 {
     const int id = currentId();
     if (!id)
@@ -375,7 +374,7 @@ void TFormRicercaAnnunci::duplicaAnnuncio()
         editor->duplicateListing(id);
 }
 
-void TFormRicercaAnnunci::anteprimaFoto()
+void TFormRicercaAnnunci::previewPhotos()
 {
     const int id = currentId();
     if (!id)
@@ -420,23 +419,22 @@ void TFormRicercaAnnunci::newAppointment()
         id, isFullList() ? std::nullopt : std::optional<int>(matchRequest()));
 }
 
-void TFormRicercaAnnunci::printSheets(int tag)
+void TFormRicercaAnnunci::printSheets(int sheetKind, Rows rows)
 {
     const int id = currentId();
     if (!id)
         return;
-    const int kind = tag > 10 ? tag - 10 : tag;
     QString itemText;
     for (const ListingSearchMenu::Sheet &sheet : m_menu.sheets) {
-        if (sheet.menu->menuAction()->data().toInt() == kind)
+        if (sheet.menu->menuAction()->data().toInt() == sheetKind)
             itemText = sheet.menu->title();
     }
-    if (tag <= 10) {
-        common::windowCommands().printListingSheets(itemText, kind, QString::number(id));
+    if (rows == Rows::Current) {
+        common::windowCommands().printListingSheets(itemText, sheetKind, QString::number(id));
         return;
     }
     // The rows as filtered and sorted; the current row stays where it is.
-    common::windowCommands().printListingSheets(itemText, kind, shownIds());
+    common::windowCommands().printListingSheets(itemText, sheetKind, shownIds());
 }
 
 // --- saved filter parameters -----------------------------------------------------------

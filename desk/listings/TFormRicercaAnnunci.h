@@ -66,14 +66,15 @@ public:
     void openListing();
     void newListing();
     void deleteListing();
-    void duplicaAnnuncio();
-    void anteprimaFoto();
+    void duplicateListing();
+    void previewPhotos();
     void newRequest();
     void showSends() override;
     void showAppointments() override;
     void newAppointment() override;
-    // A sheet sub-item: tag 1 to 3 the current listing, 11 to 13 all listings shown.
-    void printSheets(int tag);
+    // A sheet sub-item: the sheets of kind `sheetKind` (1 to 3, as the selection form's
+    // SheetKind) for the current listing or for every listing shown.
+    void printSheets(int sheetKind, Rows rows);
     // The saved filter parameters; loading applies the filter.
     void saveFilterParameters(const QString &path);
     void loadFilterParameters(const QString &path);

@@ -66,11 +66,6 @@ MediaNavigator::MediaNavigator(QAbstractItemView *view, QWidget *parent)
     refresh();
 }
 
-QString MediaNavigator::positionText() const
-{
-    return m_position->text();
-}
-
 int MediaNavigator::currentRow() const
 {
     return m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;

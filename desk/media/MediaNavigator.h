@@ -17,9 +17,6 @@ public:
     // `view` must have its model set; the navigator follows model resets.
     explicit MediaNavigator(QAbstractItemView *view, QWidget *parent = nullptr);
 
-    // "3 / 10": the current record's number (from 1; empty when none) and the record count.
-    QString positionText() const;
-
 private:
     void moveTo(int row);
     void refresh();

@@ -251,11 +251,6 @@ void TFormOpzioni::setOptionsMode(int mode)
     m_mode = mode;
 }
 
-bool TFormOpzioni::isValidPartitaIva(const QString &text)
-{
-    return PartitaIva::isValid(text);
-}
-
 void TFormOpzioni::applySmsType(int type)
 {
     OptionsPages &p = *m_pages;

@@ -58,7 +58,6 @@ public:
     void showAgencyLogo();
     // Adapts the SMS group box to the route: 0 the e-mail-to-SMS provider, 1 the gateway.
     void applySmsType(int type);
-    static bool isValidPartitaIva(const QString &text);
 
     OptionsPages &pages() { return *m_pages; }
     // What the controls hold now, as a record.

@@ -185,7 +185,7 @@ void TFormInsVarRichieste::buildLayout()
     m_buttonMostraIncroci = formButton(this, QStringLiteral("Mostra Incroci"),
                                        "ButtonMostraIncroci", [this] { showMatches(); });
     m_buttonConferma =
-        formButton(this, QStringLiteral("Conferma"), "ButtonConferma", [this] { conferma(); });
+        formButton(this, QStringLiteral("Conferma"), "ButtonConferma", [this] { confirm(); });
     m_buttonAnnulla =
         formButton(this, QStringLiteral("Annulla"), "ButtonAnnulla", [this] { close(); });
     auto *buttons = new QHBoxLayout;
@@ -204,7 +204,7 @@ void TFormInsVarRichieste::buildLayout()
             [this](QTreeWidgetItem *item) { runGuarded([&] { treeClicked(item); }); });
     connect(c->towns(), &QListWidget::itemSelectionChanged, this, [this] { updateButtons(); });
     connect(c->addTownButton(), &QPushButton::clicked, this,
-            guarded([this] { aggiungiComuneClick(); }));
+            guarded([this] { ButtonAggiungiComuneClick(); }));
     connect(c->removeTownsButton(), &QPushButton::clicked, this,
             guarded([this] { removeChosenTowns(); }));
     connect(c->openSpace(), &QCheckBox::toggled, this, [this] { applyOpenSpaceRule(); });
@@ -363,7 +363,7 @@ void TFormInsVarRichieste::showClientOf(int clientId)
         index = m_client->findData(clientId);
     }
     m_client->setCurrentIndex(index);
-    editClienteClick();
+    EditClienteClick();
 }
 
 void TFormInsVarRichieste::applyOpenSpaceRule()
@@ -403,11 +403,11 @@ bool TFormInsVarRichieste::selectClient(int clientId)
     if (m_clientRow->isLocked())
         return false;
     m_client->setCurrentIndex(m_client->findData(clientId));
-    editClienteClick();
+    EditClienteClick();
     return true;
 }
 
-void TFormInsVarRichieste::editClienteClick()
+void TFormInsVarRichieste::EditClienteClick()
 {
     m_clientRow->updateGoTo();
     markModified();
@@ -598,7 +598,7 @@ bool TFormInsVarRichieste::runChecks(Purpose purpose)
     return true;
 }
 
-void TFormInsVarRichieste::conferma()
+void TFormInsVarRichieste::confirm()
 {
     if (runChecks(Purpose::Save) && storeRequest())
         afterSave();
@@ -658,7 +658,7 @@ void TFormInsVarRichieste::showMatches()
 
 // --- buttons ------------------------------------------------------------------------------
 
-void TFormInsVarRichieste::aggiungiComuneClick()
+void TFormInsVarRichieste::ButtonAggiungiComuneClick()
 {
     desk::common::openChildForm<places::TFormInserimentoComune>()->openForRequest(this);
 }
@@ -709,7 +709,7 @@ bool TFormInsVarRichieste::canClose()
 {
     if (!m_modified || m_quickSearch)
         return true;
-    return common::askSaveBeforeClose(this, [this] { conferma(); });
+    return common::askSaveBeforeClose(this, [this] { confirm(); });
 }
 
 void TFormInsVarRichieste::closeEvent(QCloseEvent *event)

@@ -64,7 +64,7 @@ public:
     bool selectClient(int clientId);
     // The client click: "Vai al Cliente" enabled while a client is selected; marks the form
     // modified.
-    void editClienteClick();
+    void EditClienteClick();
     // Refills the locality list for the towns listed now; a typed locality that is not one of
     // them is cleared.
     void loadLocalities();
@@ -108,14 +108,14 @@ private:
     bool runChecks(RequestChecks::Purpose purpose);
     void resetLabels();
     void markFailure(RequestCheckField field);
-    void conferma();
+    void confirm();
     // Stores, commits and hands over; false when nothing was stored (the error was shown).
     bool storeRequest();
     void handOver(int savedId);
     void afterSave();
     void showMatches();
 
-    void aggiungiComuneClick();
+    void ButtonAggiungiComuneClick();
     void removeChosenTowns();
 
     // The window's transaction and its saves (see EditorSession).

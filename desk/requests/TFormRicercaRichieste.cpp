@@ -124,8 +124,8 @@ void TFormRicercaRichieste::connectMenu()
     onItem(m.vaiAllaRichiesta, [this] { openRequest(); });
     onItem(m.nuovaRichiesta, Needs::Nothing, [this] { newRequest(); });
     onItem(m.eliminaRichiesta, [this] { deleteRequest(); });
-    onItem(m.richiestaCorrente, Needs::Nothing, [this] { printSheets(1); });
-    onItem(m.tutteLeRichieste, Needs::Nothing, [this] { printSheets(11); });
+    onItem(m.richiestaCorrente, Needs::Nothing, [this] { printSheets(Rows::Current); });
+    onItem(m.tutteLeRichieste, Needs::Nothing, [this] { printSheets(Rows::AllShown); });
     connect(m.stampaScheda, &QMenu::aboutToShow, this,
             [this] { m_menu.tutteLeRichieste->setEnabled(table().visibleCount() > 1); });
     needRow({m.stampaScheda->menuAction(), m.esportaHtml});
@@ -311,12 +311,12 @@ void TFormRicercaRichieste::ButtonCercaClienteClick()
     });
 }
 
-void TFormRicercaRichieste::printSheets(int tag)
+void TFormRicercaRichieste::printSheets(Rows rows)
 {
     const int id = currentId();
     if (!id)
         return;
-    if (tag <= 9) {
+    if (rows == Rows::Current) {
         common::windowCommands().printRequestSheets(QString::number(id));
         return;
     }

@@ -77,8 +77,8 @@ public:
     void newAppointment() override;
     // "Cerca Cliente": the client search in pick mode, delivering to this search only.
     void ButtonCercaClienteClick();
-    // The sheet sub-items: tag 1 the current request, 11 all requests shown.
-    void printSheets(int tag);
+    // The sheet sub-items: the sheet of the current request or of every request shown.
+    void printSheets(Rows rows);
 
     void clientSaved(const common::ClientSaveNotice &notice) override;
     void listingSaved(int listingId) override;

@@ -208,14 +208,6 @@ QStringList SearchGrid::visibleFields() const
     return fields;
 }
 
-void SearchGrid::setFieldVisible(const QString &field, bool visible)
-{
-    for (const Column &c : m_shown) {
-        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
-            setColumnHidden(columnOfField(c.field), !visible);
-    }
-}
-
 QStringList SearchGrid::storedFieldNames() const
 {
     // Only the shown columns have a place and a width of their own.

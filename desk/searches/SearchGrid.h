@@ -90,7 +90,6 @@ public:
     void chooseColumns();
     // The columns the chooser left visible (fields, in the design order).
     QStringList visibleFields() const;
-    void setFieldVisible(const QString &field, bool visible);
 
     void saveState(const common::FormStorage &storage) const;
     // The stored sort state (applied at the next titleClick()) and the columns' order and

@@ -85,9 +85,9 @@ void SearchWindow::needRow(const QList<QAction *> &items)
 void SearchWindow::onExportItems(const QList<QAction *> &items)
 {
     for (QAction *item : items) {
-        const int tag = item->data().toInt();
+        const auto format = platform::gridexport::ExportFormat(item->data().toInt());
         connect(item, &QAction::triggered, this,
-                common::guarded([this, tag] { EsportaClick(tag); }));
+                common::guarded([this, format] { EsportaClick(format); }));
     }
 }
 
@@ -103,9 +103,9 @@ void SearchWindow::updateButtons()
     updateOwnButtons(rows);
 }
 
-void SearchWindow::EsportaClick(int tag, bool quick)
+void SearchWindow::EsportaClick(platform::gridexport::ExportFormat format, bool quick)
 {
-    exportRows(platform::gridexport::ExportFormat(tag), quick);
+    exportRows(format, quick);
 }
 
 void SearchWindow::exportRows(platform::gridexport::ExportFormat format, bool quick)

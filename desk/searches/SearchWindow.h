@@ -43,12 +43,14 @@ class SearchWindow : public common::ChildForm {
 public:
     // What a command needs to be enabled.
     enum class Needs { Row, Nothing };
+    // The rows a command works on: the current one, or every row the grid shows.
+    enum class Rows { Current, AllShown };
 
     ~SearchWindow() override;
 
-    // The export of the rows (tag 0 Excel ... 3 XML); `quick` writes a temporary HTML file
-    // and opens it (the "Stampe → Elenco ..." items).
-    void EsportaClick(int tag, bool quick = false);
+    // The export of the rows; `quick` writes a temporary HTML file and opens it (the
+    // "Stampe → Elenco ..." items).
+    void EsportaClick(platform::gridexport::ExportFormat format, bool quick = false);
     // The commands that need a row enabled exactly while the grid shows one, then the
     // search's own.
     void updateButtons();
@@ -77,7 +79,8 @@ protected:
     void onItem(QAction *item, Needs needs, std::function<void()> handler);
     // Items (sub-menus' items included) that are enabled only while a row is shown.
     void needRow(const QList<QAction *> &items);
-    // The four export items, each running EsportaClick() with its tag (QAction::data()).
+    // The four export items, each running EsportaClick() with the format its tag
+    // (QAction::data()) names.
     void onExportItems(const QList<QAction *> &items);
 
     QWidget *topPanel() const { return m_topPanel; }

@@ -6,6 +6,7 @@ add_library(zelk_shell_export STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ExportPlan.cpp ${CMAKE_CURRENT_LIST_DIR}/ExportPlan.h
   ${CMAKE_CURRENT_LIST_DIR}/GridExport.cpp ${CMAKE_CURRENT_LIST_DIR}/GridExport.h
   ${CMAKE_CURRENT_LIST_DIR}/HelpBrowser.cpp ${CMAKE_CURRENT_LIST_DIR}/HelpBrowser.h
+  ${CMAKE_CURRENT_LIST_DIR}/HelpNavigation.cpp ${CMAKE_CURRENT_LIST_DIR}/HelpNavigation.h
   ${CMAKE_CURRENT_LIST_DIR}/HelpServices.cpp ${CMAKE_CURRENT_LIST_DIR}/HelpServices.h
   ${CMAKE_CURRENT_LIST_DIR}/TFormAiuto.cpp ${CMAKE_CURRENT_LIST_DIR}/TFormAiuto.h)
 target_include_directories(zelk_shell_export PUBLIC ${PROJECT_SOURCE_DIR})

@@ -1,6 +1,5 @@
 #include "desk/shell/HelpBrowser.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -16,13 +15,46 @@ namespace desk::shell {
 
 namespace {
 
-// The engine reports a load it gave up for a newer one (a click while a page loads) with
-// this code; that is no unreachable page.
-constexpr int kAbortedLoad = -3;
+using LoadStatus = HelpNavigation::LoadStatus;
+using ErrorDomain = HelpNavigation::ErrorDomain;
 
-const QString kOpenInBrowserHint =
-    QStringLiteral("Premere «Apri in Browser» per aprire la guida in linea nel browser del "
-                   "computer.");
+LoadStatus statusOf(QWebEngineLoadingInfo::LoadStatus status)
+{
+    switch (status) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        return LoadStatus::Started;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        return LoadStatus::Succeeded;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        return LoadStatus::Stopped;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        return LoadStatus::Failed;
+    }
+    return LoadStatus::Stopped;
+}
+
+ErrorDomain domainOf(QWebEngineLoadingInfo::ErrorDomain domain)
+{
+    switch (domain) {
+    case QWebEngineLoadingInfo::NoErrorDomain:
+        return ErrorDomain::None;
+    case QWebEngineLoadingInfo::InternalErrorDomain:
+        return ErrorDomain::Internal;
+    case QWebEngineLoadingInfo::ConnectionErrorDomain:
+        return ErrorDomain::Connection;
+    case QWebEngineLoadingInfo::CertificateErrorDomain:
+        return ErrorDomain::Certificate;
+    case QWebEngineLoadingInfo::HttpErrorDomain:
+        return ErrorDomain::Http;
+    case QWebEngineLoadingInfo::FtpErrorDomain:
+        return ErrorDomain::Ftp;
+    case QWebEngineLoadingInfo::DnsErrorDomain:
+        return ErrorDomain::Dns;
+    case QWebEngineLoadingInfo::HttpStatusCodeDomain:
+        return ErrorDomain::HttpStatus;
+    }
+    return ErrorDomain::None;
+}
 
 QString installedFile(const char *variable, QLibraryInfo::LibraryPath folder, const QString &name)
 {
@@ -61,13 +93,13 @@ HelpBrowser::HelpBrowser(QWidget *parent) : QWidget(parent)
     connect(m_view->page(), &QWebEnginePage::loadingChanged, this, &HelpBrowser::onLoadingChanged);
     connect(m_view->page(), &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
-                if (status == QWebEnginePage::NormalTerminationStatus)
+                const QString problem = HelpNavigation::pageProcessEnded(
+                    status == QWebEnginePage::NormalTerminationStatus);
+                if (problem.isEmpty())
                     return;
                 qWarning("Zelk: the help window's page process ended (status %d, code %d)",
                          int(status), exitCode);
-                showProblem(QStringLiteral("La guida in linea non può essere mostrata: il "
-                                           "visualizzatore si è chiuso inaspettatamente. ") +
-                            kOpenInBrowserHint);
+                showProblem(problem);
             });
 }
 
@@ -92,25 +124,21 @@ QString HelpBrowser::engineProblem()
         return QStringLiteral("La guida in linea non può essere mostrata in questa finestra: il "
                               "visualizzatore web del programma non è installato "
                               "correttamente. ") +
-               kOpenInBrowserHint;
+               HelpNavigation::openInBrowserHint();
     }
     return {};
 }
 
 void HelpBrowser::open(const QUrl &url)
 {
-    m_requested = url;
-    m_unreachable = false;
+    m_navigation.open(url);
     if (m_view)
         m_view->load(url);
 }
 
 QUrl HelpBrowser::address() const
 {
-    if (!m_view || m_unreachable)
-        return m_requested;
-    const QUrl shown = m_view->url();
-    return shown.isEmpty() ? m_requested : shown;
+    return m_navigation.address(m_view ? m_view->url() : QUrl());
 }
 
 QString HelpBrowser::problem() const
@@ -120,40 +148,10 @@ QString HelpBrowser::problem() const
 
 void HelpBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
-    // Our own page arrives as a data address: it is no navigation of the user's.
-    if (info.url().scheme() == QLatin1String("data"))
-        return;
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-        m_requested = info.url();
-        m_unreachable = false;
-        return;
-    }
-    if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus ||
-        info.errorCode() == kAbortedLoad)
-        return;
-    switch (info.errorDomain()) {
-    case QWebEngineLoadingInfo::ConnectionErrorDomain:
-    case QWebEngineLoadingInfo::DnsErrorDomain:
-    case QWebEngineLoadingInfo::CertificateErrorDomain:
-    case QWebEngineLoadingInfo::HttpErrorDomain:
-    case QWebEngineLoadingInfo::InternalErrorDomain:
-        showUnreachablePage(info.url());
-        break;
-    default: // the server answered (an HTTP status): its own page stays
-        break;
-    }
-}
-
-void HelpBrowser::showUnreachablePage(const QUrl &url)
-{
-    m_requested = url;
-    m_unreachable = true;
-    QFile page(QStringLiteral(":/help/PaginaNonRaggiungibile.html"));
-    QString html = page.open(QIODevice::ReadOnly)
-                       ? QString::fromUtf8(page.readAll())
-                       : QStringLiteral("<h1>Pagina non raggiungibile</h1>");
-    html.replace(QStringLiteral("%ADDRESS%"), url.toDisplayString().toHtmlEscaped());
-    m_view->setHtml(html);
+    const HelpNavigation::Load load{info.url(), statusOf(info.status()),
+                                    domainOf(info.errorDomain()), info.errorCode()};
+    if (m_navigation.loadingChanged(load) == HelpNavigation::Action::ShowUnreachablePage)
+        m_view->setHtml(HelpNavigation::unreachablePage(info.url()));
 }
 
 void HelpBrowser::showProblem(const QString &text)

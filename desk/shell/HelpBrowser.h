@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desk/shell/HelpNavigation.h"
+
 #include <QUrl>
 #include <QWidget>
 
@@ -17,6 +19,7 @@ namespace desk::shell {
 //  - when a page cannot be reached (offline, name not found), it shows an Italian page of its
 //    own ("Pagina non raggiungibile") instead of the engine's English one, and still knows the
 //    address that failed, for "Apri in Browser".
+// What it does with the engine's reports is decided by HelpNavigation, without the engine.
 class HelpBrowser : public QWidget {
     Q_OBJECT
 
@@ -33,7 +36,7 @@ public:
     // The Italian message shown in place of the browser, or empty while the browser shows.
     QString problem() const;
     // True while the page of our own for an unreachable address is shown.
-    bool showsUnreachablePage() const { return m_unreachable; }
+    bool showsUnreachablePage() const { return m_navigation.showsUnreachablePage(); }
 
     // Why the browser engine cannot start in this process, in Italian; empty when it can.
     // Looks where the engine itself looks (QTWEBENGINEPROCESS_PATH and the Qt folders).
@@ -43,13 +46,11 @@ public:
 
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
-    void showUnreachablePage(const QUrl &url);
     void showProblem(const QString &text);
 
     QWebEngineView *m_view = nullptr;
     QLabel *m_message = nullptr;
-    QUrl m_requested;
-    bool m_unreachable = false;
+    HelpNavigation m_navigation;
 };
 
 } // namespace desk::shell

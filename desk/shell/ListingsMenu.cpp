@@ -39,7 +39,7 @@ void printListingList()
 {
     openListingSearchFullList();
     if (auto *form = common::findChildForm<TFormRicercaAnnunci>())
-        form->EsportaClick(int(platform::gridexport::ExportFormat::Html), true);
+        form->EsportaClick(platform::gridexport::ExportFormat::Html, true);
 }
 
 void showListingsOfClient(int clientId)

@@ -14,7 +14,7 @@ namespace {
 using clients::TFormRicercaClienti;
 using requests::TFormRicercaRichieste;
 
-constexpr int kHtml = int(platform::gridexport::ExportFormat::Html);
+constexpr auto kHtml = platform::gridexport::ExportFormat::Html;
 
 } // namespace
 

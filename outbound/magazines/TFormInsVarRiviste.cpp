@@ -116,7 +116,7 @@ void TFormInsVarRiviste::buildLayout()
     buttons->addWidget(m_confirm);
     buttons->addWidget(m_cancel);
     grid->addLayout(buttons, 9, 0, 1, 2);
-    connect(m_confirm, &QPushButton::clicked, this, guarded([this] { buttonConfermaClick(); }));
+    connect(m_confirm, &QPushButton::clicked, this, guarded([this] { ButtonConfermaClick(); }));
     connect(m_cancel, &QPushButton::clicked, this, guarded([this] { close(); }));
 }
 
@@ -205,7 +205,7 @@ void TFormInsVarRiviste::handOver(int savedId)
     TFormGestioneRiviste::magazineSaved(savedId);
 }
 
-void TFormInsVarRiviste::buttonConfermaClick()
+void TFormInsVarRiviste::ButtonConfermaClick()
 {
     const MagazineRecord magazine = readRecord();
     const std::optional<MagazineCheckFailure> failure = MagazineChecks::checkForSave(magazine);
@@ -236,7 +236,7 @@ bool TFormInsVarRiviste::canClose()
 {
     if (!m_modified)
         return true;
-    return desk::common::askSaveBeforeClose(this, [this] { buttonConfermaClick(); });
+    return desk::common::askSaveBeforeClose(this, [this] { ButtonConfermaClick(); });
 }
 
 } // namespace outbound::magazines

@@ -40,7 +40,7 @@ public:
     // Unsaved changes are replaced without a question.
     void editMagazine(int magazineId);
     // Conferma: checks, stores, then closes (a change) or asks for the next new magazine.
-    void buttonConfermaClick();
+    void ButtonConfermaClick();
 
     int magazineId() const { return m_magazineId; }
     bool isModified() const { return m_modified; }

@@ -109,7 +109,7 @@ TFormInvioAnnunciARiviste::TFormInvioAnnunciARiviste(QWidget *parent)
         if (MagazineQueueModel::designWidth(c) > 0)
             m_grid->setColumnWidth(c, MagazineQueueModel::designWidth(c));
     }
-    connect(m_grid, &QTableView::doubleClicked, this, guarded([this] { buttonAnnuncioClick(); }));
+    connect(m_grid, &QTableView::doubleClicked, this, guarded([this] { ButtonAnnuncioClick(); }));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -261,7 +261,7 @@ QWidget *TFormInvioAnnunciARiviste::buildBottomPanel()
     m_photoForAll->setObjectName(QStringLiteral("CheckBoxFotoTutti"));
     m_photoForAll->setLayoutDirection(Qt::RightToLeft); // the caption on the left
     connect(m_photoForAll, &QCheckBox::clicked, this,
-            [this](bool checked) { runGuarded([&] { checkBoxFotoTuttiClick(checked); }); });
+            [this](bool checked) { runGuarded([&] { CheckBoxFotoTuttiClick(checked); }); });
     first->addWidget(m_photoForAll);
     first->addSpacing(16);
     m_copyTo = new QCheckBox(QStringLiteral("Invio Annunci CC a:"), panel);
@@ -287,11 +287,11 @@ QWidget *TFormInvioAnnunciARiviste::buildBottomPanel()
     second->addStretch();
     second->addWidget(m_exit);
     rows->addLayout(second);
-    connect(m_send, &QPushButton::clicked, this, guarded([this] { buttonInvioClick(); }));
-    connect(m_delete, &QPushButton::clicked, this, guarded([this] { buttonEliminaClick(); }));
+    connect(m_send, &QPushButton::clicked, this, guarded([this] { ButtonInvioClick(); }));
+    connect(m_delete, &QPushButton::clicked, this, guarded([this] { ButtonEliminaClick(); }));
     connect(m_deleteAll, &QPushButton::clicked, this,
-            guarded([this] { buttonEliminaTuttoClick(); }));
-    connect(m_listing, &QPushButton::clicked, this, guarded([this] { buttonAnnuncioClick(); }));
+            guarded([this] { ButtonEliminaTuttoClick(); }));
+    connect(m_listing, &QPushButton::clicked, this, guarded([this] { ButtonAnnuncioClick(); }));
     connect(m_exit, &QPushButton::clicked, this, guarded([this] { close(); }));
     return panel;
 }
@@ -587,7 +587,7 @@ void TFormInvioAnnunciARiviste::tellNotQueued(QueueAdd reason)
     }
 }
 
-void TFormInvioAnnunciARiviste::buttonEliminaClick()
+void TFormInvioAnnunciARiviste::ButtonEliminaClick()
 {
     const int rowId = currentQueueRowId();
     if (rowId == 0 || m_running)
@@ -605,7 +605,7 @@ void TFormInvioAnnunciARiviste::buttonEliminaClick()
         locateQueueRow(m_queueModel->rows().at(std::min(row, m_queueModel->rowCount() - 1)).id);
 }
 
-void TFormInvioAnnunciARiviste::buttonEliminaTuttoClick()
+void TFormInvioAnnunciARiviste::ButtonEliminaTuttoClick()
 {
     if (m_queueModel->rowCount() == 0 || m_running)
         return;
@@ -622,7 +622,7 @@ void TFormInvioAnnunciARiviste::buttonEliminaTuttoClick()
     reloadMagazineQueue();
 }
 
-void TFormInvioAnnunciARiviste::checkBoxFotoTuttiClick(bool checked)
+void TFormInvioAnnunciARiviste::CheckBoxFotoTuttiClick(bool checked)
 {
     if (m_running)
         return;
@@ -642,7 +642,7 @@ void TFormInvioAnnunciARiviste::setPhoto(int row, bool photo)
     m_queueModel->setPhoto(row, photo);
 }
 
-void TFormInvioAnnunciARiviste::buttonAnnuncioClick()
+void TFormInvioAnnunciARiviste::ButtonAnnuncioClick()
 {
     const QModelIndex current = m_grid->currentIndex();
     if (!current.isValid() || current.row() >= m_queueModel->rowCount())
@@ -652,7 +652,7 @@ void TFormInvioAnnunciARiviste::buttonAnnuncioClick()
         desk::common::windowCommands().editListing(listingId);
 }
 
-void TFormInvioAnnunciARiviste::buttonInvioClick()
+void TFormInvioAnnunciARiviste::ButtonInvioClick()
 {
     const MagazineRecord *shown = currentMagazine();
     if (m_running || !shown || !m_smtpReady || m_queueModel->rowCount() == 0)

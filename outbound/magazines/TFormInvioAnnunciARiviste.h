@@ -65,11 +65,11 @@ public:
     void handOverListings(const QList<int> &listingIds);
     // "Esegui Invio", "Elimina Invio", "Elimina Tutto", "Vai all'Annuncio" (and the grid's
     // double click), a click on "Foto per Tutti".
-    void buttonInvioClick();
-    void buttonEliminaClick();
-    void buttonEliminaTuttoClick();
-    void buttonAnnuncioClick();
-    void checkBoxFotoTuttiClick(bool checked);
+    void ButtonInvioClick();
+    void ButtonEliminaClick();
+    void ButtonEliminaTuttoClick();
+    void ButtonAnnuncioClick();
+    void CheckBoxFotoTuttiClick(bool checked);
     // The user chooses the magazine at `index` of the drop-down list.
     void chooseMagazine(int index);
 

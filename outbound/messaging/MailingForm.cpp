@@ -209,21 +209,18 @@ void MailingForm::buildBottom()
     const struct {
         const char *text;
         const char *name;
-        int tag;
-        bool all;
-    } selectors[] = {{"Seleziona Corrente", "ButtonSelezionaCorrente", 1, false},
-                     {"Deseleziona Corrente", "ButtonDeselezionaCorrente", 0, false},
-                     {"Seleziona Tutto", "ButtonSelezionaTutto", 1, true},
-                     {"Deseleziona Tutto", "ButtonDeselezionaTutto", 0, true},
-                     {"Inverti Selezione", "ButtonInvertiSelezione", 2, true}};
+        void (MailingForm::*select)();
+    } selectors[] = {
+        {"Seleziona Corrente", "ButtonSelezionaCorrente", &MailingForm::selectCurrent},
+        {"Deseleziona Corrente", "ButtonDeselezionaCorrente", &MailingForm::deselectCurrent},
+        {"Seleziona Tutto", "ButtonSelezionaTutto", &MailingForm::selectAll},
+        {"Deseleziona Tutto", "ButtonDeselezionaTutto", &MailingForm::deselectAll},
+        {"Inverti Selezione", "ButtonInvertiSelezione", &MailingForm::invertSelection}};
     int index = 0;
     for (const auto &s : selectors) {
         QPushButton *b = button(QString::fromUtf8(s.text), QString::fromLatin1(s.name), bottom);
-        const int tag = s.tag;
-        if (s.all)
-            connect(b, &QPushButton::clicked, this, guarded([this, tag] { selectAll(tag); }));
-        else
-            connect(b, &QPushButton::clicked, this, guarded([this, tag] { selectCurrent(tag); }));
+        connect(b, &QPushButton::clicked, this,
+                guarded([this, select = s.select] { (this->*select)(); }));
         selection->addWidget(b, index / 2, index % 2);
         m_runLocked << b;
         ++index;
@@ -270,9 +267,9 @@ void MailingForm::buildBottom()
     m_sendEmail->setEnabled(false);
     m_sendSms->setEnabled(false);
     connect(m_sendEmail, &QPushButton::clicked, this,
-            guarded([this] { ButtonInviaEMailSMSClick(1); }));
+            guarded([this] { ButtonInviaEMailSMSClick(Medium::Email); }));
     connect(m_sendSms, &QPushButton::clicked, this,
-            guarded([this] { ButtonInviaEMailSMSClick(2); }));
+            guarded([this] { ButtonInviaEMailSMSClick(Medium::Sms); }));
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
     buttons->addWidget(m_sendEmail);
     buttons->addWidget(m_sendSms);
@@ -303,23 +300,48 @@ void MailingForm::showSelectedCount()
     m_recordLabel->setText(QStringLiteral("%1 di %2").arg(current).arg(rows));
 }
 
-void MailingForm::selectCurrent(int tag)
+void MailingForm::selectCurrent()
+{
+    markCurrent(true);
+}
+
+void MailingForm::deselectCurrent()
+{
+    markCurrent(false);
+}
+
+void MailingForm::selectAll()
+{
+    markAll([](bool) { return true; });
+}
+
+void MailingForm::deselectAll()
+{
+    markAll([](bool) { return false; });
+}
+
+void MailingForm::invertSelection()
+{
+    markAll([](bool wasSelected) { return !wasSelected; });
+}
+
+void MailingForm::markCurrent(bool selected)
 {
     const int id = table().currentId();
     if (id != 0)
-        setSelected(id, tag == 1);
+        setSelected(id, selected);
     const QModelIndex current = m_grid->currentIndex();
     if (current.isValid() && current.row() + 1 < m_grid->model()->rowCount())
         m_grid->setCurrentIndex(m_grid->model()->index(current.row() + 1, current.column()));
     showSelectedCount();
 }
 
-void MailingForm::selectAll(int tag)
+void MailingForm::markAll(const std::function<bool(bool wasSelected)> &selectedNow)
 {
     if (!table().isOpen())
         return;
     for (int id : table().visibleIds()) {
-        const bool selected = tag == 2 ? !m_selected.contains(id) : tag == 1;
+        const bool selected = selectedNow(m_selected.contains(id));
         if (selected)
             m_selected.insert(id);
         else
@@ -349,7 +371,7 @@ void MailingForm::headerClicked(int section)
 
 void MailingForm::gridTitleClick(int)
 {
-    selectAll(0);
+    deselectAll();
     applySort();
 }
 
@@ -477,13 +499,13 @@ std::unique_ptr<MessageChannel> MailingForm::channel(Kind kind) const
     return std::make_unique<SmtpChannel>(m_options.smtpSettings());
 }
 
-void MailingForm::ButtonInviaEMailSMSClick(int tag)
+void MailingForm::ButtonInviaEMailSMSClick(Medium medium)
 {
     if (m_running || !table().isOpen())
         return;
-    const Kind kind = tag == 1                                  ? Kind::Email
+    const Kind kind = medium == Medium::Email                                  ? Kind::Email
                       : m_options.smsRoute == desk::options::SmsRoute::Gateway ? Kind::SmsGateway
-                                                                : Kind::SmsByMail;
+                                                                               : Kind::SmsByMail;
     const QString problem = commonProblem(kind);
     if (!problem.isEmpty()) {
         desk::common::prompter().error(windowTitle(), problem);

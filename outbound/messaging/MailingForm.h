@@ -47,6 +47,8 @@ class MailingForm : public desk::common::ChildForm {
 
 public:
     enum class Kind { Email, SmsByMail, SmsGateway };
+    // What a sending run sends: "Invia EMail" or "Invia SMS" (by the options' SMS route).
+    enum class Medium { Email, Sms };
 
     ~MailingForm() override;
 
@@ -60,12 +62,15 @@ public:
     const QSet<int> &selectedIds() const { return m_selected; }
     int selectedCount() const { return int(m_selected.size()); }
     void setSelected(int id, bool selected);
-    // The selection buttons: Tag 1 select, 0 deselect, 2 invert (all rows; the current row).
-    void selectAll(int tag);
-    void selectCurrent(int tag);
+    // The selection buttons. The current row's move the grid on to the next row.
+    void selectCurrent();
+    void deselectCurrent();
+    void selectAll();
+    void deselectAll();
+    void invertSelection();
 
-    // The sending run of "Invia EMail" (Tag 1) and "Invia SMS" (Tag 2).
-    void ButtonInviaEMailSMSClick(int tag);
+    // The sending run of "Invia EMail" and "Invia SMS".
+    void ButtonInviaEMailSMSClick(Medium medium);
 
     bool canClose() override;
 
@@ -122,6 +127,9 @@ protected:
 
 private:
     void buildBottom();
+    void markCurrent(bool selected);
+    // Every row the grid shows selected or not, as `selectedNow` answers for its state.
+    void markAll(const std::function<bool(bool wasSelected)> &selectedNow);
     QString commonProblem(Kind kind) const;
     std::unique_ptr<MessageChannel> channel(Kind kind) const;
     void headerClicked(int section);

@@ -15,16 +15,15 @@ QBoxLayout *addSelectionButtons(QWidget *form, SelectionList *list,
     const struct {
         const char *name;
         const char *caption;
-        int tag;
-    } choices[] = {{"ButtonSelezionaTutto", "Seleziona Tutto", 1},
-                   {"ButtonDeselezionaTutto", "Deseleziona Tutto", 0},
-                   {"ButtonInvertiSelezione", "Inverti Selezione", 2}};
+        void (SelectionList::*choose)();
+    } choices[] = {{"ButtonSelezionaTutto", "Seleziona Tutto", &SelectionList::checkAll},
+                   {"ButtonDeselezionaTutto", "Deseleziona Tutto", &SelectionList::uncheckAll},
+                   {"ButtonInvertiSelezione", "Inverti Selezione", &SelectionList::invertChecks}};
     for (const auto &c : choices) {
         auto *button = new QPushButton(QString::fromLatin1(c.caption), form);
         button->setObjectName(QLatin1String(c.name));
-        button->setProperty("tag", c.tag);
         QObject::connect(button, &QPushButton::clicked, list,
-                         [list, tag = c.tag] { list->setAllChecked(tag); });
+                         [list, choose = c.choose] { (list->*choose)(); });
         row->addWidget(button);
     }
     row->addStretch();

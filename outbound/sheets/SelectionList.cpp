@@ -33,12 +33,26 @@ void SelectionList::setItems(const QList<std::pair<int, QString>> &items)
     fitColumns();
 }
 
-void SelectionList::setAllChecked(int tag)
+void SelectionList::checkAll()
+{
+    setAllChecked([](bool) { return true; });
+}
+
+void SelectionList::uncheckAll()
+{
+    setAllChecked([](bool) { return false; });
+}
+
+void SelectionList::invertChecks()
+{
+    setAllChecked([](bool wasChecked) { return !wasChecked; });
+}
+
+void SelectionList::setAllChecked(const std::function<bool(bool wasChecked)> &checked)
 {
     for (int i = 0; i < count(); ++i) {
         QListWidgetItem *it = item(i);
-        const bool checked = tag == 2 ? it->checkState() != Qt::Checked : tag == 1;
-        it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        it->setCheckState(checked(it->checkState() == Qt::Checked) ? Qt::Checked : Qt::Unchecked);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QListWidget>
 
+#include <functional>
+
 namespace outbound::sheets {
 
 // The selection forms' check list in two columns: one item per record, its text shown, its ID
@@ -13,8 +15,10 @@ public:
     explicit SelectionList(QWidget *parent = nullptr);
 
     void setItems(const QList<std::pair<int, QString>> &items);
-    // The buttons' tags: 1 checks, 0 unchecks, 2 inverts every item.
-    void setAllChecked(int tag);
+    // The buttons "Seleziona Tutto", "Deseleziona Tutto" and "Inverti Selezione".
+    void checkAll();
+    void uncheckAll();
+    void invertChecks();
     // The IDs of the checked items, in list order.
     QList<int> checkedIds() const;
     // Checks the item of `id`; false when there is none.
@@ -24,6 +28,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Every item checked or not, as `checked` answers for its state.
+    void setAllChecked(const std::function<bool(bool wasChecked)> &checked);
     void fitColumns();
 };
 

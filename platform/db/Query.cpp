@@ -661,12 +661,6 @@ void Query::bind(int position, const QVariant &value)
     bind(QString::number(position), value);
 }
 
-void Query::clearBindings()
-{
-    for (Value &v : m_impl->values)
-        v = Value{};
-}
-
 void Query::execute()
 {
     m_impl->execute();

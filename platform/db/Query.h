@@ -69,7 +69,6 @@ public:
     void bindDouble(int position, double value);
     void bindText(int position, const QString &value);
     void bind(int position, const QVariant &value);
-    void clearBindings();
 
     // --- execution ---
     // Runs the statement; for a select, opens its cursor (call next() for each row).

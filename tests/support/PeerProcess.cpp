@@ -1,18 +1,15 @@
 #include "tests/support/PeerProcess.h"
 #include "tests/support/SupportPaths.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
+#include "tests/support/EventLoop.h"
 
-#include <functional>
 #include <stdexcept>
 
 namespace tests {
 
 namespace {
-// Generous bounds, so that a loaded machine never fails a test; nothing is measured.
+// A generous bound, so that a loaded machine never fails a test; nothing is measured.
 constexpr int kStartBoundMs = 30000;
-constexpr int kWaitBoundMs = 20000;
 } // namespace
 
 QString PeerProcess::scriptPath(const QString &name)
@@ -33,17 +30,19 @@ PeerProcess::PeerProcess(const QString &script, const QStringList &arguments)
     m_process.start(QString::fromUtf8(kTestPython), all);
     if (!m_process.waitForStarted())
         throw std::runtime_error("the peer does not start: " + script.toStdString());
-    const QDeadlineTimer bound(kStartBoundMs);
-    while (!bound.hasExpired()) {
-        const QByteArray text = readFile(portFile).trimmed();
-        if (!text.isEmpty()) {
-            m_port = quint16(text.toUInt());
-            return;
-        }
-        if (m_process.state() != QProcess::Running)
-            throw std::runtime_error("the peer stopped at start: " + script.toStdString());
-        QThread::msleep(20);
+    QByteArray text;
+    const bool ended = waitUntil(
+        [&] {
+            text = readFile(portFile).trimmed();
+            return !text.isEmpty() || m_process.state() != QProcess::Running;
+        },
+        kStartBoundMs);
+    if (!text.isEmpty()) {
+        m_port = quint16(text.toUInt());
+        return;
     }
+    if (ended)
+        throw std::runtime_error("the peer stopped at start: " + script.toStdString());
     throw std::runtime_error("the peer wrote no port: " + script.toStdString());
 }
 
@@ -53,17 +52,6 @@ PeerProcess::~PeerProcess()
         m_process.kill();
         m_process.waitForFinished();
     }
-}
-
-bool waitUntil(const std::function<bool()> &condition)
-{
-    const QDeadlineTimer bound(kWaitBoundMs);
-    while (!condition()) {
-        if (bound.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
 }
 
 } // namespace tests

@@ -35,7 +35,4 @@ private:
     quint16 m_port = 0;
 };
 
-// Waits until `condition` holds; false when it did not within a generous bound.
-bool waitUntil(const std::function<bool()> &condition);
-
 } // namespace tests

@@ -1,13 +1,13 @@
 #include "updater/UpdaterJob.h"
 #include "platform/exchange/ProgramInstall.h"
 #include "platform/exchange/UpdateManifest.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/SeatUser.h"
 #include "tests/support/TempDir.h"
 #include "tests/updater/UpdaterPath.h"
 #include "tools/signer/Signer.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -15,7 +15,6 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -79,9 +78,7 @@ public: // the table of cases below reaches the fixture's helpers
     // The starts recorded, once the first has arrived.
     QList<QJsonObject> starts() const
     {
-        const QDeadlineTimer bound(20000);
-        while (!bound.hasExpired() && readFile(record).isEmpty())
-            QThread::msleep(20);
+        tests::waitUntil([&] { return !readFile(record).isEmpty(); }, 20000);
         QList<QJsonObject> out;
         for (const QByteArray &line : readFile(record).split('\n')) {
             if (!line.isEmpty())

@@ -246,7 +246,7 @@ int main(int argc, char **argv)
     settle();
     choice = desk::common::openChildForm<outbound::sheets::TFormSelezioneAnnunciPerScheda>();
     choice->setWindowTitle(QStringLiteral("Selezione Annunci per Scheda Annuncio per Cliente"));
-    choice->selectionList()->setAllChecked(1);
+    choice->selectionList()->checkAll();
     grab(choice->parentWidget(), folder, QStringLiteral("window-listing-sheet-choice"));
     {
         outbound::sheets::ListingSheetReport sheet(

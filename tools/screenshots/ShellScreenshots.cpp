@@ -60,7 +60,7 @@ int main(int argc, char **argv)
                       out + QStringLiteral("/export-save-dialog.png"));
             dialog->reject();
         });
-        search->EsportaClick(int(platform::gridexport::ExportFormat::Csv), false);
+        search->EsportaClick(platform::gridexport::ExportFormat::Csv, false);
         search->close();
         settle(300);
     }

@@ -105,7 +105,7 @@ protected:
         return m_form;
     }
     QTableView *grid() { return m_form->findChild<QTableView *>(QStringLiteral("DBGridClienti")); }
-    QPushButton *conferma()
+    QPushButton *confirmButton()
     {
         return m_form->findChild<QPushButton *>(QStringLiteral("ButtonConferma"));
     }
@@ -136,7 +136,7 @@ TEST_F(SimilarClientsTest, ListsTheLookAlikesAndHandsTheChosenOneOver)
     EXPECT_EQ(shownNames(),
               (QStringList{QStringLiteral("ROSSI ANNA"), QStringLiteral("ROSSI MARIO"),
                            QStringLiteral("VERDI LUCA")}));
-    ASSERT_TRUE(conferma()->isEnabled());
+    ASSERT_TRUE(confirmButton()->isEnabled());
     grid()->setCurrentIndex(grid()->model()->index(1, 1));
     QTest::keyClick(grid(), Qt::Key_Return);
     ASSERT_EQ(m_receiver.calls.size(), 1u);
@@ -154,7 +154,7 @@ TEST_F(SimilarClientsTest, NothingToConfirmOnAnEmptyList)
     open();
     m_form->findSimilarClients({}, {}, {});
     EXPECT_EQ(grid()->model()->rowCount(), 0);
-    EXPECT_FALSE(conferma()->isEnabled());
+    EXPECT_FALSE(confirmButton()->isEnabled());
     QTest::keyClick(grid(), Qt::Key_Return);
     EXPECT_TRUE(m_receiver.calls.empty());
     ASSERT_FALSE(formGone());
@@ -169,7 +169,7 @@ TEST_F(SimilarClientsTest, NoHandOverOnceTheCallerHasClosed)
     m_form->setReceiver(receiver.get());
     m_form->findSimilarClients(QStringLiteral("VERDI"), {}, {});
     receiver.reset();
-    conferma()->click();
+    confirmButton()->click();
     EXPECT_TRUE(formGone());
 }
 

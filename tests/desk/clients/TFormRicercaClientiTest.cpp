@@ -34,6 +34,8 @@ using desk::clients::TFormRicercaClienti;
 using desk::common::MessageIcon;
 using desk::common::Reply;
 using desk::searches::SortState;
+using Medium = TFormRicercaClienti::Medium;
+using Rows = TFormRicercaClienti::Rows;
 
 class ClientSearchTest : public tests::ClientFixture {
 protected:
@@ -312,7 +314,7 @@ TEST_F(ClientSearchTest, EmailToAllShownGoesInBccAndSkipsInvalidAddresses)
     client(QStringLiteral("D"), QStringLiteral("4"), QStringLiteral("d@example.it"));
     tests::MailClientStandIn standIn;
     TFormRicercaClienti *form = open();
-    form->MenuInviaEMailSMSClick(0);
+    form->MenuInviaEMailSMSClick(Medium::Email, Rows::AllShown);
     ASSERT_TRUE(standIn.waitForCalls(1));
     EXPECT_EQ(standIn.calls().first(), (QStringList{"--utf8", "--bcc", "a@example.it", "--bcc",
                                                     "d@example.it", "agenzia@example.it"}));
@@ -342,11 +344,12 @@ TEST_F(ClientSearchTest, TheProgramRunsOnWhileTheMailClientHoldsTheDraft)
         ASSERT_NE(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         EXPECT_FALSE(form->close()) << "the window closed meanwhile";
-        form->MenuInviaEMailSMSClick(0); // returns at once: no second hand-over
+        form->MenuInviaEMailSMSClick(Medium::Email,
+                                     Rows::AllShown); // returns at once: no second hand-over
         standIn.release();
     });
     look.start(10);
-    form->MenuInviaEMailSMSClick(0);
+    form->MenuInviaEMailSMSClick(Medium::Email, Rows::AllShown);
     handingOver = false;
     EXPECT_TRUE(ranMeanwhile) << "the GUI thread waited for the mail client";
     EXPECT_EQ(standIn.calls().size(), 1);
@@ -364,11 +367,11 @@ TEST_F(ClientSearchTest, SmsByMailUsesTheChosenPhoneAndSkipsTheOthers)
     const int d = client(QStringLiteral("D"), QStringLiteral("336"), {}, false, {}, 4);
     tests::MailClientStandIn standIn;
     TFormRicercaClienti *form = open();
-    form->MenuInviaEMailSMSClick(1);
+    form->MenuInviaEMailSMSClick(Medium::Sms, Rows::AllShown);
     ASSERT_TRUE(standIn.waitForCalls(1));
     EXPECT_EQ(standIn.calls().first(), (QStringList{"--utf8", "333123456@sms.example.it"}));
     ASSERT_TRUE(form->locateClient(d));
-    form->MenuInviaEMailSMSClick(11);
+    form->MenuInviaEMailSMSClick(Medium::Sms, Rows::Current);
     EXPECT_EQ(m_prompter.last().text,
               QStringLiteral("Impossibile inviare un SMS al Cliente corrente"));
     EXPECT_EQ(standIn.calls().size(), 1);
@@ -443,7 +446,7 @@ TEST_F(ClientSearchTest, RowsAreFetchedInBatchesAndAllOfThemWhenNeeded)
     form->ButtonAzzeraFiltriClick();
     EXPECT_LT(form->model()->rowCount(), 230);
     tests::MailClientStandIn standIn;
-    form->MenuInviaEMailSMSClick(0);
+    form->MenuInviaEMailSMSClick(Medium::Email, Rows::AllShown);
     ASSERT_TRUE(standIn.waitForCalls(1));
     EXPECT_EQ(standIn.calls().first().count(QStringLiteral("--bcc")), 230);
 }

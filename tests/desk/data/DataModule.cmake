@@ -35,6 +35,7 @@ add_project_test(test_matching_tables
 add_project_test(test_mem_table
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MemTableTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MemTableRow.h
     ${CMAKE_CURRENT_LIST_DIR}/RecordingProgress.h
     ${CMAKE_CURRENT_LIST_DIR}/MatchIndexTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FillPlanTest.cpp

@@ -8,15 +8,14 @@
 #include "platform/db/Transaction.h"
 #include "platform/text/Cp1252.h"
 #include "tests/desk/data/MakeDbPaths.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/TempDir.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -188,9 +187,7 @@ TEST_F(MakeDbTest, SigtermStopsTheBuildAndLeavesThePreviousFiles)
         }
         return false;
     };
-    QDeadlineTimer deadline(60000);
-    while (!building() && !deadline.hasExpired() && maker.state() == QProcess::Running)
-        QThread::msleep(20);
+    tests::waitUntil([&] { return building() || maker.state() != QProcess::Running; }, 60000);
     ASSERT_TRUE(building());
     maker.terminate();
     ASSERT_TRUE(maker.waitForFinished(60000));

@@ -1,5 +1,6 @@
 // The in-memory table's own behaviour over a source of fixed rows: opening and closing,
 // fills that cannot be re-entered, refreshes, filters, sorts and display texts.
+#include "tests/desk/data/MemTableRow.h"
 #include "tests/desk/data/RecordingProgress.h"
 
 #include "desk/data/MemTable.h"
@@ -19,8 +20,8 @@
 using desk::data::ColumnStore;
 using desk::data::MemTable;
 using desk::data::MemTableColumn;
-using desk::data::MemTableRow;
 using desk::data::MemTableView;
+using tests::MemTableRow;
 using desk::data::RowFilter;
 using Type = MemTableColumn::Type;
 using Op = RowFilter::Op;
@@ -73,7 +74,7 @@ public:
         ColumnStore out(m_columns);
         for (const MemTableRow &r : rows)
             if (view.contains(r.values[0].toInt()))
-                out.appendRow(r);
+                tests::appendRow(out, r);
         desk::common::ProgressScope scope(progress, fillCaption(), out.rowCount());
         for (int i = 0; i < out.rowCount(); ++i) {
             if (failAtRow == i)
@@ -89,7 +90,7 @@ public:
         if (!rows.contains(id))
             return std::nullopt;
         ColumnStore one(m_columns);
-        one.appendRow(rows[id]);
+        tests::appendRow(one, rows[id]);
         return one;
     }
 
@@ -523,7 +524,7 @@ TEST(ColumnStore, AppendingAStoreKeepsEveryCellAndItsNulls)
         EXPECT_EQ(first.isNull(r, 3), id % 2 == 0);
         EXPECT_EQ(first.isNull(r, 4), id % 2 == 1);
         if (id % 2)
-            EXPECT_EQ(first.doubleAt(r, 3), id * 1000.5);
+            EXPECT_EQ(tests::doubleAt(first, r, 3), id * 1000.5);
         else
             EXPECT_EQ(first.value(r, 4).toDateTime(), when.addDays(id));
         EXPECT_EQ(first.matches(r), QList<int>({id, id + 1}));

@@ -5,10 +5,10 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "tests/platform/net/MapServicePeer.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -79,9 +79,7 @@ std::optional<GeocodeResult> compute(GeocodeRunner &runner, const MapQuery &quer
         QObject::connect(&runner, &GeocodeRunner::finished,
                          [&outcome](const GeocodeResult &result) { outcome = result; });
     EXPECT_TRUE(runner.start(query));
-    const QDeadlineTimer bound(60000);
-    while (!outcome && !bound.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    tests::runUntil([&] { return outcome.has_value(); }, 60000);
     QObject::disconnect(connection);
     return outcome;
 }
@@ -301,9 +299,7 @@ TEST(GeocodeRunner, CacheHitIsReportedLaterAndMakesNoRequest)
     ASSERT_TRUE(runner.start(MapQuery(u("Via Roma"), u("10"), QString(), u("MILANO"))));
     EXPECT_FALSE(reported); // never from inside start(): the caller is still setting up
     EXPECT_TRUE(runner.isBusy());
-    const QDeadlineTimer bound(60000);
-    while (!reported && !bound.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    tests::runUntil([&] { return reported; }, 60000);
 
     EXPECT_TRUE(reported);
     EXPECT_FALSE(runner.isBusy());
@@ -321,8 +317,7 @@ TEST(GeocodeRunner, RequestRunsOffTheGuiThreadAndCanBeDropped)
     QObject::connect(&runner, &GeocodeRunner::finished, [&] { reported = true; });
 
     ASSERT_TRUE(runner.start(MapQuery(QString(), QString(), QString(), u("TORINO"))));
-    while (peer.requestLines().isEmpty() && runner.isBusy())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    tests::runUntil([&] { return !peer.requestLines().isEmpty() || !runner.isBusy(); }, 60000);
     ASSERT_EQ(peer.requestLines().size(), 1);
 
     bool timerRan = false;
@@ -345,8 +340,7 @@ TEST(GeocodeRunner, DestroyedDuringARequestStopsIt)
     {
         GeocodeRunner runner(db.db(), MapServiceUrl(peer.baseAddress()));
         ASSERT_TRUE(runner.start(MapQuery(QString(), QString(), QString(), u("TORINO"))));
-        while (peer.requestLines().isEmpty())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        tests::runUntil([&] { return !peer.requestLines().isEmpty(); }, 60000);
     }
     // Reaching this line is the test: the destructor did not wait for the 200-second stall.
     EXPECT_EQ(peer.requestLines().size(), 1);

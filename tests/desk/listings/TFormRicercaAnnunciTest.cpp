@@ -699,7 +699,7 @@ TEST_F(ListingSearchTest, ExportWritesTheExportGridsColumnsOfTheRowsShown)
     listing({});
     listing({.inactive = "S"});
     TFormRicercaAnnunci *form = openSearch();
-    form->EsportaClick(1, true);
+    form->EsportaClick(platform::gridexport::ExportFormat::Html, true);
     EXPECT_EQ(services.exportedColumns,
               (QStringList{"Cliente", "Tipol. Immobile", "Tipol. Annuncio", "Comune", "Località",
                            "Riferimento", "Prezzo", "Note Prezzo", "Super. MQ", "Descrizione",

@@ -36,11 +36,6 @@ using desk::common::Reply;
 
 namespace {
 
-bool waitFor(const std::function<bool()> &condition)
-{
-    return tests::runUntil(condition);
-}
-
 bool isRed(const QLabel *label)
 {
     return label->palette().color(QPalette::WindowText) == QColor(Qt::red);
@@ -186,7 +181,7 @@ TEST_F(TFormOpzioniTest, EachFailingCheckLeavesTheRowUnchanged)
         const std::size_t prompts = prompter.prompts().size();
         form->confirm();
         if (c.delayed) {
-            ASSERT_TRUE(waitFor([&] { return prompter.prompts().size() > prompts; }));
+            ASSERT_TRUE(tests::runUntil([&] { return prompter.prompts().size() > prompts; }));
         }
         ASSERT_EQ(prompter.prompts().size(), prompts + 1);
         EXPECT_EQ(prompter.last().text, QString::fromUtf8(c.message));
@@ -387,7 +382,7 @@ TEST_F(TFormOpzioniTest, LeavingTheVatFieldPadsAndChecksIt)
     pages().editPartitaIva->setFocus();
     pages().editPartitaIva->setText(QStringLiteral("12345678901"));
     QTest::keyClick(pages().editPartitaIva, Qt::Key_Tab);
-    ASSERT_TRUE(waitFor([&] { return !prompter.prompts().empty(); }));
+    ASSERT_TRUE(tests::runUntil([&] { return !prompter.prompts().empty(); }));
     EXPECT_EQ(prompter.last().text, QStringLiteral("La Partita IVA immessa non è corretta"));
     EXPECT_TRUE(isRed(pages().labelPartitaIva));
     EXPECT_EQ(form->focusWidget(), pages().editPartitaIva);

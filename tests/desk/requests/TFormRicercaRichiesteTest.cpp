@@ -237,8 +237,8 @@ TEST_F(RequestSearchTest, AllRequestSheetsPassTheShownRowsInGridOrder)
     TFormRicercaRichieste *search = openFullList();
     search->grid()->setSort(QStringLiteral("DATA_ULT_MODIFICA"),
                             desk::searches::SortState::Descending);
-    search->printSheets(11);
-    search->printSheets(1);
+    search->printSheets(TFormRicercaRichieste::Rows::AllShown);
+    search->printSheets(TFormRicercaRichieste::Rows::Current);
     ASSERT_EQ(printed.size(), 2);
     EXPECT_EQ(printed[0], QStringLiteral("%1,%2,%3").arg(m_r2).arg(m_r1).arg(m_r3));
     EXPECT_EQ(printed[1], QString::number(table().currentId()));

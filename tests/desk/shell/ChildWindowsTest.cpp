@@ -3,7 +3,6 @@
 #include "desk/common/OpenChildForm.h"
 #include "desk/shell/ClientArea.h"
 #include "desk/shell/MainMenu.h"
-#include "desk/shell/TFormAiuto.h"
 #include "tests/desk/shell/MainWindowFixture.h"
 
 #include <QAction>
@@ -196,28 +195,6 @@ TEST_F(ChildWindowsTest, AMaximisedChildFillsTheClientAreaAsItChanges)
     frame->showNormal();
     settle();
     EXPECT_EQ(form->size(), QSize(300, 200));
-}
-
-// Regression: "Aiuto in Linea" opened at about 200 × 60 pixels.
-TEST_F(ChildWindowsTest, TheHelpWindowOpensAtAUsableSizeAndComesBackAtTheOneItWasGiven)
-{
-    window->resize(1024, 740);
-    settle();
-    window->menu().helpOnline->trigger();
-    settle();
-    auto *help = findChildForm<desk::shell::TFormAiuto>();
-    ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->size(), QSize(800, 560));
-    EXPECT_TRUE(window->childWindows().fits(help->parentWidget()->size()));
-
-    help->parentWidget()->resize(700, 450);
-    help->close();
-    settle();
-    window->menu().helpOnline->trigger();
-    settle();
-    help = findChildForm<desk::shell::TFormAiuto>();
-    ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->parentWidget()->size(), QSize(700, 450));
 }
 
 TEST_F(ChildWindowsTest, ChiudiTuttoStopsAtTheFirstWindowThatRefuses)

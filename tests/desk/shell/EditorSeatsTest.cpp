@@ -261,7 +261,7 @@ TEST_P(MagazineSeatsTest, ChangeAtAnotherSeatAsksAndReloadTakesTheOtherVersion)
         t.commit();
     }
     prompter.queueButton(1); // "Ricarica"
-    form->buttonConfermaClick();
+    form->ButtonConfermaClick();
     EXPECT_TRUE(prompter.last().text.startsWith(
         QStringLiteral("La rivista è stata modificata da un'altra postazione")));
     EXPECT_EQ(prompter.last().buttonCaptions, QStringLiteral("Ricarica;Sovrascrivi;Annulla"));
@@ -273,7 +273,7 @@ TEST_P(MagazineSeatsTest, ChangeAtAnotherSeatAsksAndReloadTakesTheOtherVersion)
     // The version shown is the stored one: the next save asks nothing and closes.
     const std::size_t asked = prompter.prompts().size();
     QTest::keyClicks(child<QLineEdit>(form, "EditFax"), QStringLiteral("051"));
-    form->buttonConfermaClick();
+    form->ButtonConfermaClick();
     settle();
     EXPECT_EQ(prompter.prompts().size(), asked);
     EXPECT_FALSE(form);

@@ -145,7 +145,7 @@ TEST_F(MailingWindowsTest, TheSendingWindowKeepsItsRecordsWhateverTheSearchesSho
             settle();
             ASSERT_EQ(side.window(), mailing) << "the window stays open";
             EXPECT_EQ(shownBy(*mailing), sent);
-            mailing->selectAll(1);
+            mailing->selectAll();
             EXPECT_EQ(mailing->selectedIds(), (QSet<int>(sent.begin(), sent.end())));
         }
         mailing->close();

@@ -31,6 +31,12 @@ zelk_path_constants(test_shell HEADER tests/desk/shell/ProgramPath.h NAMESPACE t
   CONSTANTS kProgramPath "$<TARGET_FILE:Zelk>")
 add_dependencies(test_shell Zelk)
 
+# The help window among the main window's child windows: it runs the browser engine.
+add_project_test(test_shell_help_window
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/HelpWindowPlacementTest.cpp
+  LIBS zelk_shell_test_support zelk_widget_test_main zelk_shell_export
+  NEEDS_DATABASE OWN_MAIN WEBENGINE)
+
 add_project_test(test_shell_application
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZelkApplicationTest.cpp
   LIBS zelk_shell zelk_test_prompter

@@ -6,9 +6,9 @@
 #include "desk/updates/ExchangeServices.h"
 #include "platform/exchange/SignatureCheck.h"
 #include "platform/exchange/UpdateManifest.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/TempDir.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 
 #include "BuildSettings.h"
@@ -293,14 +292,14 @@ protected:
     }
     QJsonObject waitForRecord() const
     {
-        const QDeadlineTimer bound(20000);
-        while (!bound.hasExpired()) {
-            const QJsonObject object = QJsonDocument::fromJson(readFile(record)).object();
-            if (!object.isEmpty())
-                return object;
-            QThread::msleep(20);
-        }
-        return {};
+        QJsonObject object;
+        tests::waitUntil(
+            [&] {
+                object = QJsonDocument::fromJson(readFile(record)).object();
+                return !object.isEmpty();
+            },
+            20000);
+        return object;
     }
 
     QString record = served.file(QStringLiteral("updater-run.json"));

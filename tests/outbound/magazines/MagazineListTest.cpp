@@ -165,14 +165,14 @@ TEST_F(MagazineList, YesAfterAnInsertionClearsTheEditorForTheNextMagazine)
     QTest::keyClicks(edit(editor, "EditDescr"), QStringLiteral("uno"));
     QTest::keyClicks(edit(editor, "EditEmail"), QStringLiteral("uno@riviste.it"));
     m_prompter->queueReply(Reply::Yes);
-    editor->buttonConfermaClick();
+    editor->ButtonConfermaClick();
     EXPECT_EQ(edit(editor, "EditDescr")->text(), QString());
     EXPECT_EQ(edit(editor, "EditNAnnunci")->text(), QStringLiteral("0"));
     EXPECT_FALSE(editor->isModified());
     QTest::keyClicks(edit(editor, "EditDescr"), QStringLiteral("due"));
     QTest::keyClicks(edit(editor, "EditEmail"), QStringLiteral("due@riviste.it"));
     m_prompter->queueReply(Reply::No);
-    editor->buttonConfermaClick();
+    editor->ButtonConfermaClick();
     const auto rows =
         seenFromAnotherSeat(QStringLiteral("select DESCRIZIONE from RIVISTE order by ID"));
     ASSERT_EQ(rows.size(), 2);
@@ -185,20 +185,20 @@ TEST_F(MagazineList, TheEditorRefusesANameOrAddressMissingAndPaintsItsLabelRed)
     auto *editor = desk::common::openChildForm<TFormInsVarRiviste>();
     editor->editMagazine(0);
     const QColor normal = labelColour(editor, "Descrizione:");
-    editor->buttonConfermaClick();
+    editor->ButtonConfermaClick();
     EXPECT_EQ(m_prompter->last().text, QStringLiteral("Inserire la Descrizione"));
     EXPECT_EQ(m_prompter->last().icon, MessageIcon::Error);
     EXPECT_EQ(m_prompter->last().title, QStringLiteral("Inserimento Rivista"));
     EXPECT_EQ(labelColour(editor, "Descrizione:"), QColor(Qt::red));
 
     QTest::keyClicks(edit(editor, "EditDescr"), QStringLiteral("Casa"));
-    editor->buttonConfermaClick();
+    editor->ButtonConfermaClick();
     EXPECT_EQ(m_prompter->last().text, QStringLiteral("Inserire una EMail"));
     EXPECT_EQ(labelColour(editor, "Descrizione:"), normal);
     EXPECT_EQ(labelColour(editor, "EMail:"), QColor(Qt::red));
 
     QTest::keyClicks(edit(editor, "EditEmail"), QStringLiteral("redazione.casa.it"));
-    editor->buttonConfermaClick();
+    editor->ButtonConfermaClick();
     EXPECT_EQ(m_prompter->last().text, QStringLiteral("EMail non accettabile"));
     EXPECT_TRUE(seenFromAnotherSeat(QStringLiteral("select ID from RIVISTE")).isEmpty());
     // Closing at the end leaves the refused values unsaved.
@@ -259,7 +259,7 @@ TEST_F(MagazineList, SavingAMagazineDeletedMeanwhileSaysSoAndStoresNothing)
     editor->editMagazine(id);
     QTest::keyClicks(edit(editor, "EditFax"), QStringLiteral("051"));
     writeFromAnotherSeat(QStringLiteral("delete from RIVISTE where ID=?"), {id});
-    editor->buttonConfermaClick();
+    editor->ButtonConfermaClick();
     EXPECT_EQ(errors(), (QStringList{QStringLiteral(
                             "La rivista non esiste più: potrebbe essere stata eliminata da "
                             "un'altra postazione. Le modifiche non sono state memorizzate.")}));
@@ -280,14 +280,14 @@ TEST_F(MagazineList, ASaveOverAnotherSeatsChangeAsksFirst)
                          {id});
     // The editors' question about another seat's change: "Annulla" stores nothing.
     m_prompter->queueButton(3);
-    editor->buttonConfermaClick();
+    editor->ButtonConfermaClick();
     EXPECT_EQ(m_prompter->last().buttonCaptions, QStringLiteral("Ricarica;Sovrascrivi;Annulla"));
     EXPECT_EQ(m_prompter->last().boxIcon, 48); // the warning icon
     EXPECT_EQ(stored(id)["REFERENTE"].toString(), QStringLiteral("Altra Seat"));
     EXPECT_EQ(stored(id)["FAX"].toString(), QString());
 
     m_prompter->queueButton(2); // "Sovrascrivi"
-    editor->buttonConfermaClick();
+    editor->ButtonConfermaClick();
     EXPECT_EQ(stored(id)["FAX"].toString(), QStringLiteral("051"));
     EXPECT_EQ(stored(id)["REFERENTE"].toString(), QStringLiteral("Anna Neri"));
 }

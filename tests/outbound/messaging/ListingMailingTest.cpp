@@ -18,6 +18,7 @@
 #include <QTableView>
 
 using outbound::messaging::TFormInvioEmaildaAnnuncio;
+using Medium = outbound::messaging::MailingForm::Medium;
 using tests::MessagingFixture;
 using tests::ScriptedPrompter;
 using tests::SmtpSink;
@@ -75,7 +76,7 @@ TEST_F(ListingMailing, FiveSelectedRowsGiveFiveMailsWithPhotoAndFieldsAndFiveLog
     addPhoto(m_listing, 1600, 1200);
     TFormInvioEmaildaAnnuncio *form = handOver();
     ASSERT_EQ(form->selectedCount(), 5);
-    form->ButtonInviaEMailSMSClick(1);
+    form->ButtonInviaEMailSMSClick(Medium::Email);
 
     ASSERT_TRUE(sink.waitForMessages(5));
     EXPECT_EQ(sink.connections(), 2); // the test when the window opened, then the run
@@ -124,7 +125,7 @@ TEST_F(ListingMailing, FailureAtTheThirdOfFiveKeepsTwoLoggedAndDeselectedAndSays
     useSmtp(sink.port());
     addRequests(5);
     TFormInvioEmaildaAnnuncio *form = handOver();
-    form->ButtonInviaEMailSMSClick(1);
+    form->ButtonInviaEMailSMSClick(Medium::Email);
     EXPECT_EQ(logRowsFromSecondConnection().size(), 2);
     EXPECT_EQ(form->selectedCount(), 3);
     ASSERT_FALSE(errors().isEmpty());
@@ -138,8 +139,8 @@ TEST_F(ListingMailing, NoRowSelectedSendsNothing)
     useSmtp(sink.port());
     addRequests(2);
     TFormInvioEmaildaAnnuncio *form = handOver();
-    form->selectAll(0);
-    form->ButtonInviaEMailSMSClick(1);
+    form->deselectAll();
+    form->ButtonInviaEMailSMSClick(Medium::Email);
     EXPECT_EQ(m_prompter->last().text, QStringLiteral("Nessun invio effettuato"));
     EXPECT_TRUE(sink.messages().isEmpty());
 }
@@ -155,7 +156,7 @@ TEST_F(ListingMailing, BadAddressesAreRefusedPerRowAndTheRunGoesOn)
     m_requests << addRequest(QStringLiteral("Quattro"), QString());
     m_requests << addRequest(QStringLiteral("Cinque"), QStringLiteral("cinque@example.it"));
     TFormInvioEmaildaAnnuncio *form = handOver();
-    form->ButtonInviaEMailSMSClick(1);
+    form->ButtonInviaEMailSMSClick(Medium::Email);
     ASSERT_TRUE(sink.waitForMessages(2));
     EXPECT_EQ(logRowsFromSecondConnection().size(), 2);
     EXPECT_EQ(errors().size(), 3);
@@ -171,7 +172,7 @@ TEST_F(ListingMailing, SubjectWithALineBreakIsRefusedBeforeTheRun)
     setOptions({{"OGGETTO_EMAIL", QStringLiteral("Offerta\r\nBcc: tutti@example.it")}});
     addRequests(1);
     TFormInvioEmaildaAnnuncio *form = handOver();
-    form->ButtonInviaEMailSMSClick(1);
+    form->ButtonInviaEMailSMSClick(Medium::Email);
     EXPECT_EQ(m_prompter->last().icon, desk::common::MessageIcon::Error);
     EXPECT_TRUE(sink.messages().isEmpty());
     EXPECT_TRUE(logRowsFromSecondConnection().isEmpty());
@@ -187,7 +188,7 @@ TEST_F(ListingMailing, SmsByMailGoesToDigitsAtTheDomain)
     m_requests << addRequest(QStringLiteral("Anna"), QString(), QStringLiteral("333/1234567"));
     m_requests << addRequest(QStringLiteral("Bruno"), QString(), QStringLiteral("n.d."));
     TFormInvioEmaildaAnnuncio *form = handOver();
-    form->ButtonInviaEMailSMSClick(2);
+    form->ButtonInviaEMailSMSClick(Medium::Sms);
     ASSERT_TRUE(sink.waitForMessages(1));
     const QJsonObject m = sink.messages().first();
     EXPECT_EQ(m.value("rcpt_tos").toArray().first().toString(),
@@ -221,7 +222,7 @@ TEST_F(ListingMailing, GatewaySmsNeedsNoMailServerAndPostsTheFieldsInOrder)
     EXPECT_EQ(m_prompter->last().text, QStringLiteral("Opzioni per l'Invio non definite"));
     EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("ButtonInviaEMail"))->isEnabled());
     ASSERT_TRUE(form->findChild<QWidget *>(QStringLiteral("ButtonInviaSMS"))->isEnabled());
-    form->ButtonInviaEMailSMSClick(2);
+    form->ButtonInviaEMailSMSClick(Medium::Sms);
     EXPECT_EQ(stub.commands(), (QStringList{"2", "1", "1"}));
     QStringList destinations;
     for (const auto &fields : stub.requests().mid(1)) {
@@ -246,7 +247,7 @@ TEST_F(ListingMailing, NoCreditStopsAGatewayRunBeforeTheFirstMessage)
                 {"SMS_DOMAIN", QStringLiteral("u")},
                 {"SMS_ACCOUNT", QStringLiteral("p")}});
     m_requests << addRequest(QStringLiteral("Anna"), QString(), QStringLiteral("3331234567"));
-    handOver()->ButtonInviaEMailSMSClick(2);
+    handOver()->ButtonInviaEMailSMSClick(Medium::Sms);
     EXPECT_EQ(stub.commands(), QStringList{"2"});
     EXPECT_EQ(m_prompter->last().text, QStringLiteral("Il credito su Cirlo è esaurito"));
     EXPECT_TRUE(logRowsFromSecondConnection().isEmpty());
@@ -278,7 +279,7 @@ TEST_F(ListingMailing, AFailedCreditQueryIsNotTakenForNoCredit)
             closed.emplace();
             useGateway(closed->baseAddress());
         }
-        handOver()->ButtonInviaEMailSMSClick(2);
+        handOver()->ButtonInviaEMailSMSClick(Medium::Sms);
         ASSERT_FALSE(errors().isEmpty());
         EXPECT_TRUE(errors().last().startsWith(QString::fromUtf8(c.text)))
             << errors().last().toStdString();
@@ -310,7 +311,7 @@ TEST_F(ListingMailing, GatewayErrorTexts)
         tests::SmsGatewayStub stub({QStringLiteral("2=body:01 9"), QString::fromLatin1(c.reply)});
         useGateway(stub.baseAddress());
         TFormInvioEmaildaAnnuncio *form = handOver();
-        form->ButtonInviaEMailSMSClick(2);
+        form->ButtonInviaEMailSMSClick(Medium::Sms);
         ASSERT_FALSE(errors().isEmpty());
         EXPECT_TRUE(errors().last().contains(QString::fromUtf8(c.text))) << c.reply;
         EXPECT_TRUE(errors().last().contains(QStringLiteral("0 di 1"))) << c.reply;

@@ -24,6 +24,7 @@
 
 using namespace outbound::messaging;
 using tests::MessagingFixture;
+using Medium = MailingForm::Medium;
 
 namespace {
 
@@ -55,8 +56,8 @@ TEST_F(RequestMailing, FiveListingsGiveFiveMessagesToTheOneClientEachLoggedWithI
     logSend(m_listings[2], m_request);
     TFormInvioEmaildaRichiesta *form = handOver();
     EXPECT_EQ(form->selectedCount(), 4);
-    form->selectAll(1);
-    form->ButtonInviaEMailSMSClick(1);
+    form->selectAll();
+    form->ButtonInviaEMailSMSClick(Medium::Email);
     ASSERT_TRUE(sink.waitForMessages(5));
     for (const QJsonObject &m : sink.messages()) {
         EXPECT_EQ(m.value("to").toString(),
@@ -97,11 +98,11 @@ TEST_F(RequestMailing, AListingSavedWhileTheWindowIsOpenGoesWithItsNewValuesAndN
     }
     m_module->RefreshListingRow(m_listings[1]);
     m_module->RefreshListingRow(outside);
-    form->selectAll(1);
+    form->selectAll();
     EXPECT_EQ(form->selectedIds(), QSet<int>(m_listings.begin(), m_listings.end()));
-    form->selectAll(0);
+    form->deselectAll();
     form->setSelected(m_listings[1], true);
-    form->ButtonInviaEMailSMSClick(1);
+    form->ButtonInviaEMailSMSClick(Medium::Email);
     ASSERT_TRUE(sink.waitForMessages(1));
     const auto rows = logRowsFromSecondConnection();
     ASSERT_EQ(rows.size(), 1);
@@ -115,8 +116,8 @@ TEST_F(RequestMailing, NothingSelectedSaysNessunInvioEffettuato)
     tests::SmtpSink sink;
     useSmtp(sink.port());
     TFormInvioEmaildaRichiesta *form = handOver();
-    form->selectAll(0);
-    form->ButtonInviaEMailSMSClick(1);
+    form->deselectAll();
+    form->ButtonInviaEMailSMSClick(Medium::Email);
     EXPECT_EQ(m_prompter->last().text, QStringLiteral("Nessun invio effettuato"));
     EXPECT_EQ(logRowsFromSecondConnection().size(), 0);
 }
@@ -314,8 +315,8 @@ TEST_F(RequestMailing, AClientWithALongNameGetsTheMessagesLoggedUnderTheBareAddr
     const QString address = QStringLiteral("amministrazione@costruzioni.it");
     m_request = addRequest(name, address);
     TFormInvioEmaildaRichiesta *form = handOver();
-    form->selectAll(1);
-    form->ButtonInviaEMailSMSClick(1);
+    form->selectAll();
+    form->ButtonInviaEMailSMSClick(Medium::Email);
     ASSERT_TRUE(sink.waitForMessages(5));
     for (const QJsonObject &m : sink.messages())
         EXPECT_TRUE(
@@ -342,8 +343,8 @@ TEST_F(RequestMailing, TheLoggedTextIsTheTextThatWentWithCrLfLineEnds)
     tests::SmtpSink sink;
     useSmtp(sink.port());
     TFormInvioEmaildaRichiesta *form = handOver();
-    form->selectAll(1);
-    form->ButtonInviaEMailSMSClick(1);
+    form->selectAll();
+    form->ButtonInviaEMailSMSClick(Medium::Email);
     ASSERT_TRUE(sink.waitForMessages(5));
     QString sent;
     for (const QJsonObject &m : sink.messages())

@@ -107,7 +107,6 @@ TEST_F(QueryTest, CurrencyIsRoundedToFourDecimals)
     Transaction t(db);
     Query q(t, QStringLiteral("select cast(? as double precision) from RDB$DATABASE"));
     q.bindText(0, QString()); // replaced below; checks rebinding of another type
-    q.clearBindings();
     q.bindCurrency(QStringLiteral("0"), 0.123456);
     q.execute();
     ASSERT_TRUE(q.next());

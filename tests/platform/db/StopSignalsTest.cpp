@@ -4,10 +4,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/TempDir.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -37,9 +37,7 @@ TEST(StopSignals, AFirstSignalIsARequestAndTheAttachmentStaysUsable)
     db.open({path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")});
 
     ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
-    const QDeadlineTimer deadline(30000);
-    while (requested == 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    tests::runUntil([&] { return requested != 0; }, 30000);
     EXPECT_EQ(requested, SIGTERM);
     EXPECT_TRUE(StopSignals::received());
     EXPECT_EQ(StopSignals::receivedSignal(), SIGTERM);
@@ -57,9 +55,7 @@ TEST(StopSignalsDeathTest, ASecondSignalEndsTheProcessAtOnce)
         {
             StopSignals::install();
             ::kill(::getpid(), SIGHUP);
-            const QDeadlineTimer deadline(30000);
-            while (!StopSignals::received() && !deadline.hasExpired())
-                QThread::msleep(10);
+            tests::waitUntil([] { return StopSignals::received(); }, 30000, 10);
             ::kill(::getpid(), SIGINT);
             QThread::sleep(30);
             std::exit(0);

@@ -1,5 +1,6 @@
 #include "tests/platform/net/MailClientStandIn.h"
 
+#include "tests/support/EventLoop.h"
 #include "tests/support/PeerProcess.h"
 
 #include <QFile>

@@ -1,7 +1,6 @@
 #include "tests/platform/net/MapServicePeer.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
+#include "tests/support/EventLoop.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -60,13 +59,7 @@ QList<QByteArray> MapServicePeer::requestTargets() const
 
 bool MapServicePeer::waitForRequests(int count) const
 {
-    const QDeadlineTimer bound(kRequestBoundMs);
-    while (requestLines().size() < count) {
-        if (bound.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
+    return waitUntil([&] { return requestLines().size() >= count; }, kRequestBoundMs);
 }
 
 ClosedPort::ClosedPort()

@@ -1,5 +1,7 @@
 #include "tests/platform/net/SmsGatewayStub.h"
 
+#include "tests/support/EventLoop.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

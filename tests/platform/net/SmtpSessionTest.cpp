@@ -1,6 +1,7 @@
 #include "platform/net/SmtpSession.h"
 #include "platform/net/NetError.h"
 #include "tests/platform/net/SmtpSink.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>

@@ -1,5 +1,7 @@
 #include "tests/platform/net/SmtpSink.h"
 
+#include "tests/support/EventLoop.h"
+
 #include <QDir>
 #include <QJsonDocument>
 
