@@ -11,8 +11,8 @@ add_library(zelk_shell_export STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TFormAiuto.cpp ${CMAKE_CURRENT_LIST_DIR}/TFormAiuto.h)
 target_include_directories(zelk_shell_export PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_shell_export
-  PUBLIC zelk_child_form zelk_export Qt6::Widgets Qt6::WebEngineWidgets
-  PRIVATE zelk_common zelk_prompter zelk_windows)
+  PUBLIC zelk_forms zelk_export Qt6::Widgets Qt6::WebEngineWidgets
+  PRIVATE zelk_common zelk_prompter)
 # The help window's own page for an address that cannot be reached. Resource format 1 keeps
 # no file times, which would differ in every checkout and keep the source from the compiler
 # cache (and the program from being the same build of the same commit).

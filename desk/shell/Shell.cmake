@@ -24,10 +24,10 @@ add_library(zelk_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ZelkProgram.cpp ${CMAKE_CURRENT_LIST_DIR}/ZelkProgram.h)
 target_include_directories(zelk_shell PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zelk_shell
-  PUBLIC zelk_child_form zelk_db zelk_form_storage Qt6::Widgets
+  PUBLIC zelk_forms zelk_db Qt6::Widgets
   PRIVATE zelk_shell_export zelk_portal zelk_support zelk_updates zelk_options zelk_magazines
     zelk_messaging zelk_sheets zelk_agenda zelk_requests zelk_listings zelk_clients zelk_data
-    zelk_boundary zelk_common zelk_export zelk_prompter zelk_text zelk_windows)
+    zelk_common zelk_export zelk_prompter zelk_text)
 
 add_executable(Zelk ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(Zelk PRIVATE zelk_shell zelk_common zelk_data zelk_db)

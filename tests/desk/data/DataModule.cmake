@@ -10,7 +10,8 @@ target_link_libraries(zelk_test_match_records PUBLIC zelk_data zelk_test_support
 add_library(zelk_test_progress_windows STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ProgressWindows.cpp ${CMAKE_CURRENT_LIST_DIR}/ProgressWindows.h)
 target_include_directories(zelk_test_progress_windows PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zelk_test_progress_windows PUBLIC zelk_data zelk_windows)
+target_link_libraries(zelk_test_progress_windows
+  PUBLIC zelk_data zelk_forms)
 
 add_project_test(test_matching
   SOURCES

@@ -17,5 +17,5 @@ add_project_test(test_requests_menu
 add_project_test(test_magazines_menu
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/MagazinesMenuTest.cpp
   LIBS zelk_shell_test_support zelk_widget_test_main zelk_listings zelk_magazines
-    zelk_save_receivers
+    zelk_records
   NEEDS_DATABASE OWN_MAIN)

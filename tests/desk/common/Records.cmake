@@ -6,5 +6,5 @@ add_project_test(test_save_conflict_guard
     ${CMAKE_CURRENT_LIST_DIR}/SaveConflictGuardTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TwoSeats.cpp ${CMAKE_CURRENT_LIST_DIR}/TwoSeats.h
     ${PROJECT_SOURCE_DIR}/tests/desk/data/SampleRecords.cpp
-  LIBS zelk_save_guard zelk_db zelk_test_prompter
+  LIBS zelk_records zelk_db zelk_test_prompter
   NEEDS_DATABASE)
