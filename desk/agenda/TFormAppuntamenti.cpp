@@ -243,8 +243,8 @@ QWidget *TFormAppuntamenti::buildLeftPanel()
     }
     // The searches open to pick the appointment's record: "Nuovo Appuntamento" is their default.
     const auto openSearch = [](desk::common::SearchKind kind) {
-        desk::common::windowCommands().openSearch(
-            kind, desk::common::SearchDefault::NewAppointment);
+        desk::common::windowCommands().openSearch(kind,
+                                                  desk::common::SearchDefault::NewAppointment);
     };
     connect(goListings, &QToolButton::clicked, this,
             guarded([openSearch] { openSearch(desk::common::SearchKind::Listings); }));

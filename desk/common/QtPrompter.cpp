@@ -89,9 +89,9 @@ Reply QtPrompter::messageBox(const QString &title, const QString &text, MessageI
     // The box sizes itself by its text; a blank row as wide as the title bar needs keeps the
     // caption whole under the window manager.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
-        grid->addItem(new QSpacerItem(titleBarWidth(title), 0, QSizePolicy::Minimum,
-                                      QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(
+            new QSpacerItem(titleBarWidth(title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
     }
 
     const auto set = buttonSet(buttons);

@@ -9,8 +9,8 @@ namespace desk::common {
 // The form in which the system keeps every password at rest (Setup.ini [DB] Password,
 // OPZIONI.PWD_INGRESSO, OPZIONI.SMTP_PWD, the publication window's remembered password):
 // the Windows-1252 bytes of the password, scrambled with the build's key
-// (platform/exchange/Scrambler.h), as standard Base64 with "=" padding and no line breaks. Values written by earlier versions of
-// the program are in the same form and read back unchanged.
+// (platform/exchange/Scrambler.h), as standard Base64 with "=" padding and no line breaks. Values
+// written by earlier versions of the program are in the same form and read back unchanged.
 
 // Throws platform::text::EncodingError when the password holds a character that
 // Windows-1252 cannot hold (it could not be read back as typed). An empty password gives an

@@ -53,8 +53,7 @@ void TFormAttesa::step()
 {
     if (m_done < m_bar->maximum())
         ++m_done;
-    if (m_done % m_stepsPerPass == 0 || m_done == m_bar->maximum() ||
-        m_sincePass.elapsed() >= 50) {
+    if (m_done % m_stepsPerPass == 0 || m_done == m_bar->maximum() || m_sincePass.elapsed() >= 50) {
         // The bar is moved at a pass only: each move of a visible bar costs more than a fast
         // loop's row.
         m_bar->setValue(m_done);

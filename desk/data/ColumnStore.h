@@ -65,7 +65,7 @@ public:
     void setValue(int row, int column, const QVariant &value);
 
     bool isNull(int row, int column) const;
-    qint32 intAt(int row, int column) const; // 0 for null
+    qint32 intAt(int row, int column) const;   // 0 for null
     QString textAt(int row, int column) const; // null QString for null
     // A text cell as it is stored (null for null), valid until the store changes.
     QStringView textView(int row, int column) const;

@@ -242,8 +242,7 @@ std::vector<ListingCriteria> MatchDataLoader::listings(Transaction &t, TextDecod
 }
 
 std::vector<RequestCriteria> MatchDataLoader::requests(Transaction &t, TextDecoder &texts,
-                                                       int expected,
-                                                       std::vector<qint64> *versions)
+                                                       int expected, std::vector<qint64> *versions)
 {
     std::vector<RequestCriteria> out;
     out.reserve(size_t(expected));
@@ -366,8 +365,7 @@ QHash<int, SendStatistics> MatchDataLoader::sends(Transaction &t, SentBy by, con
     }
     // A few records: their messages, counted here (grouping each short list costs more).
     QHash<int, QSet<int>> recipients;
-    forEachRow(t,
-               QStringLiteral("select %1, DATA_ORA, %2 from RICHIESTE_EMAIL").arg(key, other),
+    forEachRow(t, QStringLiteral("select %1, DATA_ORA, %2 from RICHIESTE_EMAIL").arg(key, other),
                key, ids, [&](const Query &q) {
                    SendStatistics &s = out[q.asInt(0)];
                    if (const std::optional<DayTime> when = DayTime::read(q, 1))

@@ -73,8 +73,7 @@ public:
     static constexpr List kLists[] = {List::Towns, List::ListingTypes, List::PropertyTypes};
     static constexpr size_t kListCount = std::size(kLists);
     // One value per list, at the list's place in kLists.
-    template <class T>
-    using PerList = std::array<T, kListCount>;
+    template <class T> using PerList = std::array<T, kListCount>;
     struct ListRow {
         int request = 0;
         int value = 0;

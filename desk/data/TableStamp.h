@@ -42,7 +42,7 @@ struct TableStamp {
 struct StampedTable {
     QString table; // the caller's own constant
     TableStamp stamp;
-    int half = -1;    // -1: every row; 0 or 1: the rows whose idColumn is even or odd
+    int half = -1;         // -1: every row; 0 or 1: the rows whose idColumn is even or odd
     QString idColumn = {}; // the caller's own constant, for a half
 
     // The half's condition, empty for every row.

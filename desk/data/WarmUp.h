@@ -18,7 +18,7 @@ struct MatchData;
 // What the readers' warm-up read of the requests: RICHIESTE and its lists whole, with
 // the versions seen, by reads whose snapshots began after since was taken, as a fill's do.
 struct WarmRequests {
-    qint64 since = 0; // the oldest transaction active before the reads began
+    qint64 since = 0;                      // the oldest transaction active before the reads began
     std::vector<RequestCriteria> requests; // with their lists
     SeenVersions seen;
     MatchDataLoader::PerList<MatchDataLoader::ListRows> lists;

@@ -12,9 +12,9 @@ QString ListingDrag::text(const desk::data::MemTable &table, int row)
         const int column = table.columnIndex(QString::fromLatin1(field));
         return column < 0 ? QString() : table.displayText(row, column);
     };
-    return desk::common::ListingDragText::compose(cell("ID_ANNUNCIO_IMMOBILE"),
-                                                  cell("RIFERIMENTO"), cell("NR_LOCALI"),
-                                                  cell("COMUNE"), cell("FOTOSN"));
+    return desk::common::ListingDragText::compose(cell("ID_ANNUNCIO_IMMOBILE"), cell("RIFERIMENTO"),
+                                                  cell("NR_LOCALI"), cell("COMUNE"),
+                                                  cell("FOTOSN"));
 }
 
 bool ListingDrag::starts(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int rowsShown,

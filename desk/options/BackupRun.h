@@ -32,9 +32,9 @@ public:
     };
 
     struct Outcome {
-        bool stopped = false;  // ended by the user after a failure
-        QStringList notCopied; // one line per folder that was not copied, with the reasons
-        QStringList leftOvers; // older copies moved aside that could not be deleted
+        bool stopped = false;   // ended by the user after a failure
+        QStringList notCopied;  // one line per folder that was not copied, with the reasons
+        QStringList leftOvers;  // older copies moved aside that could not be deleted
         QStringList unreadable; // files and folders passed over: this user may not read them
         // Backups of the database put in place although the copy of their folder failed.
         QStringList databaseBackupsKept;

@@ -1,8 +1,8 @@
 #include "desk/options/OptionsPages.h"
 
+#include "desk/common/UpperCaseValidator.h"
 #include "desk/common/WindowLook.h"
 #include "desk/options/ReferenceSpinBox.h"
-#include "desk/common/UpperCaseValidator.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

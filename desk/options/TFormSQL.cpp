@@ -1,5 +1,6 @@
 #include "desk/options/TFormSQL.h"
 
+#include "desk/common/ColumnChooserDialog.h"
 #include "desk/common/ExceptionBoundary.h"
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/Prompter.h"
@@ -7,7 +8,6 @@
 #include "desk/common/WindowPlacement.h"
 #include "desk/options/QueryResultModel.h"
 #include "desk/options/SqlConsoleSession.h"
-#include "desk/common/ColumnChooserDialog.h"
 #include "platform/text/Cp1252.h"
 
 #include <QAbstractButton>

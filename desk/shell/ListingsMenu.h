@@ -17,8 +17,7 @@ void wireListingsMenu(MenuWiring &wiring, const MainMenu &menu);
 // shows its filter bar with caption "Elenco Annunci", and the table is opened, filtered by
 // the bar, sorted by the stored sort and put on its first row. `item` becomes the default
 // item of the search's menu either way.
-void openListingSearchFullList(
-    common::SearchDefault item = common::SearchDefault::GoToRecord);
+void openListingSearchFullList(common::SearchDefault item = common::SearchDefault::GoToRecord);
 
 // "Stampe → Elenco Annunci": the full list, then a quick HTML export of its rows.
 void printListingList();

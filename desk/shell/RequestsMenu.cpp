@@ -1,7 +1,7 @@
 #include "desk/shell/RequestsMenu.h"
 
-#include "desk/common/OpenChildForm.h"
 #include "desk/common/MainWindowServices.h"
+#include "desk/common/OpenChildForm.h"
 #include "desk/requests/TFormInsVarRichieste.h"
 #include "desk/shell/MainMenu.h"
 #include "desk/shell/MenuWiring.h"

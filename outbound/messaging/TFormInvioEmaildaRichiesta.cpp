@@ -1,6 +1,5 @@
 #include "outbound/messaging/TFormInvioEmaildaRichiesta.h"
 
-
 #include "desk/common/MainWindowServices.h"
 #include "desk/common/Prompter.h"
 #include "desk/data/MemTable.h"

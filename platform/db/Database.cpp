@@ -20,9 +20,8 @@ int databaseDialect(Firebird::IAttachment *attachment)
 {
     const unsigned char items[] = {isc_info_db_sql_dialect, isc_info_end};
     unsigned char buffer[32] = {};
-    fb::call([&](auto *st) {
-        attachment->getInfo(st, sizeof(items), items, sizeof(buffer), buffer);
-    });
+    fb::call(
+        [&](auto *st) { attachment->getInfo(st, sizeof(items), items, sizeof(buffer), buffer); });
     if (buffer[0] != isc_info_db_sql_dialect)
         return 0;
     const int length = buffer[1] | (buffer[2] << 8);

@@ -74,8 +74,8 @@ void rethrow(const Firebird::FbException &error)
         } else if (kind == isc_arg_cstring) {
             // (kind, length, text): one word more than the other clusters
             if (objectName.isEmpty())
-                objectName = text::decodeCp1252(reinterpret_cast<const char *>(p[2]),
-                                                qsizetype(p[1]));
+                objectName =
+                    text::decodeCp1252(reinterpret_cast<const char *>(p[2]), qsizetype(p[1]));
             ++p;
         } else if (kind == isc_arg_string && objectName.isEmpty()) {
             const char *name = reinterpret_cast<const char *>(p[1]);

@@ -86,8 +86,8 @@ ISC_TIMESTAMP encodeTimestamp(const QDateTime &value)
     const QDate d = value.date();
     const QTime t = value.time();
     ISC_TIMESTAMP ts;
-    ts.timestamp_date = fb::util()->encodeDate(unsigned(d.year()), unsigned(d.month()),
-                                               unsigned(d.day()));
+    ts.timestamp_date =
+        fb::util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
     ts.timestamp_time = fb::util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()),
                                                unsigned(t.second()), unsigned(t.msec()) * 10);
     return ts;
@@ -110,15 +110,24 @@ QTime decodeTime(ISC_TIME time)
 StatementKind kindOf(unsigned type)
 {
     switch (type) {
-    case isc_info_sql_stmt_select: return StatementKind::Select;
-    case isc_info_sql_stmt_select_for_upd: return StatementKind::SelectForUpdate;
-    case isc_info_sql_stmt_insert: return StatementKind::Insert;
-    case isc_info_sql_stmt_update: return StatementKind::Update;
-    case isc_info_sql_stmt_delete: return StatementKind::Delete;
-    case isc_info_sql_stmt_ddl: return StatementKind::Ddl;
-    case isc_info_sql_stmt_exec_procedure: return StatementKind::ExecProcedure;
-    case isc_info_sql_stmt_set_generator: return StatementKind::SetGenerator;
-    default: return StatementKind::Other;
+    case isc_info_sql_stmt_select:
+        return StatementKind::Select;
+    case isc_info_sql_stmt_select_for_upd:
+        return StatementKind::SelectForUpdate;
+    case isc_info_sql_stmt_insert:
+        return StatementKind::Insert;
+    case isc_info_sql_stmt_update:
+        return StatementKind::Update;
+    case isc_info_sql_stmt_delete:
+        return StatementKind::Delete;
+    case isc_info_sql_stmt_ddl:
+        return StatementKind::Ddl;
+    case isc_info_sql_stmt_exec_procedure:
+        return StatementKind::ExecProcedure;
+    case isc_info_sql_stmt_set_generator:
+        return StatementKind::SetGenerator;
+    default:
+        return StatementKind::Other;
     }
 }
 
@@ -223,16 +232,16 @@ void Query::Impl::prepare()
                 c.alias = QString::fromUtf8(outMeta->getAlias(st, i)).toUpper();
                 const QString relation = QString::fromUtf8(outMeta->getRelation(st, i));
                 if (!relation.isEmpty())
-                    c.qualified = (relation + QLatin1Char('.') +
-                                   QString::fromUtf8(outMeta->getField(st, i)))
-                                      .toUpper();
+                    c.qualified =
+                        (relation + QLatin1Char('.') + QString::fromUtf8(outMeta->getField(st, i)))
+                            .toUpper();
             }
             outBuffer.resize(outMeta->getMessageLength(st));
         });
         if (unsigned(parsed.markers.size()) !=
             fb::call([&](auto *st) { return inMeta->getCount(st); }))
-            throw DbError(QStringLiteral("Numero di parametri inatteso nell'istruzione: %1")
-                              .arg(parsed.sql));
+            throw DbError(
+                QStringLiteral("Numero di parametri inatteso nell'istruzione: %1").arg(parsed.sql));
     } catch (...) {
         releaseMetadata();
         fb::Status status;
@@ -332,8 +341,7 @@ Firebird::IMessageMetadata *Query::Impl::buildInput(Buffer &buffer)
                     break;
                 case Value::Text:
                     if (described == SQL_BLOB) {
-                        Firebird::IBlob *blob =
-                            att->createBlob(st, tra, &blobs[i], 0, nullptr);
+                        Firebird::IBlob *blob = att->createBlob(st, tra, &blobs[i], 0, nullptr);
                         try {
                             constexpr qsizetype kSegment = 32768;
                             for (qsizetype at = 0; at < v.bytes.size(); at += kSegment) {
@@ -373,12 +381,23 @@ Firebird::IMessageMetadata *Query::Impl::buildInput(Buffer &buffer)
                 store<short>(b + meta->getNullOffset(st, i), isNull ? -1 : 0);
                 switch (v.kind) {
                 case Value::Unset:
-                case Value::Null: break;
-                case Value::Int: store<qint32>(p, qint32(v.integer)); break;
-                case Value::Short: store<qint16>(p, qint16(v.integer)); break;
-                case Value::BigInt: store<qint64>(p, v.integer); break;
-                case Value::Double: store<double>(p, v.number); break;
-                case Value::Timestamp: store<ISC_TIMESTAMP>(p, v.timestamp); break;
+                case Value::Null:
+                    break;
+                case Value::Int:
+                    store<qint32>(p, qint32(v.integer));
+                    break;
+                case Value::Short:
+                    store<qint16>(p, qint16(v.integer));
+                    break;
+                case Value::BigInt:
+                    store<qint64>(p, v.integer);
+                    break;
+                case Value::Double:
+                    store<double>(p, v.number);
+                    break;
+                case Value::Timestamp:
+                    store<ISC_TIMESTAMP>(p, v.timestamp);
+                    break;
                 case Value::Text:
                     if ((meta->getType(st, i) & ~1u) == SQL_BLOB) {
                         store<ISC_QUAD>(p, blobs[i]);
@@ -722,8 +741,8 @@ int Query::columnIndex(const QString &name) const
     m_impl->prepare();
     const auto it = m_impl->columnByName.constFind(name.toUpper());
     if (it == m_impl->columnByName.constEnd())
-        throw DbError(QStringLiteral("La colonna %1 non esiste nel risultato di: %2")
-                          .arg(name, m_sql));
+        throw DbError(
+            QStringLiteral("La colonna %1 non esiste nel risultato di: %2").arg(name, m_sql));
     if (*it == kAmbiguous)
         throw DbError(QStringLiteral("La colonna %1 è ambigua nel risultato di: %2 "
                                      "(indicarla come TABELLA.COLONNA o con un alias)")
@@ -777,14 +796,21 @@ double Query::asDouble(int column) const
         return 0;
     const Column &c = m_impl->column(column);
     switch (c.type) {
-    case SQL_SHORT: return scaled(load<qint16>(p), c.scale);
-    case SQL_LONG: return scaled(load<qint32>(p), c.scale);
-    case SQL_INT64: return scaled(load<qint64>(p), c.scale);
-    case SQL_FLOAT: return load<float>(p);
+    case SQL_SHORT:
+        return scaled(load<qint16>(p), c.scale);
+    case SQL_LONG:
+        return scaled(load<qint32>(p), c.scale);
+    case SQL_INT64:
+        return scaled(load<qint64>(p), c.scale);
+    case SQL_FLOAT:
+        return load<float>(p);
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return load<double>(p);
-    case SQL_BOOLEAN: return *p ? 1 : 0;
-    default: return asText(column).trimmed().toDouble();
+    case SQL_D_FLOAT:
+        return load<double>(p);
+    case SQL_BOOLEAN:
+        return *p ? 1 : 0;
+    default:
+        return asText(column).trimmed().toDouble();
     }
 }
 
@@ -795,11 +821,14 @@ QByteArray Query::asBytes(int column) const
         return {};
     const Column &c = m_impl->column(column);
     switch (c.type) {
-    case SQL_TEXT: return QByteArray(reinterpret_cast<const char *>(p), qsizetype(c.length));
+    case SQL_TEXT:
+        return QByteArray(reinterpret_cast<const char *>(p), qsizetype(c.length));
     case SQL_VARYING:
         return QByteArray(reinterpret_cast<const char *>(p + 2), qsizetype(load<quint16>(p)));
-    case SQL_BLOB: return m_impl->readBlob(load<ISC_QUAD>(p));
-    default: return text::encodeCp1252(asText(column));
+    case SQL_BLOB:
+        return m_impl->readBlob(load<ISC_QUAD>(p));
+    default:
+        return text::encodeCp1252(asText(column));
     }
 }
 
@@ -816,7 +845,8 @@ bool Query::viewBytes(int column, QByteArrayView &out) const
     case SQL_VARYING:
         out = QByteArrayView(reinterpret_cast<const char *>(p + 2), qsizetype(load<quint16>(p)));
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -829,7 +859,8 @@ QString Query::asText(int column) const
     switch (c.type) {
     case SQL_TEXT:
     case SQL_VARYING:
-    case SQL_BLOB: return text::decodeCp1252(asBytes(column));
+    case SQL_BLOB:
+        return text::decodeCp1252(asBytes(column));
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
@@ -838,12 +869,16 @@ QString Query::asText(int column) const
         return QString::number(asDouble(column), 'f', -c.scale);
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return QString::number(asDouble(column), 'g', 15);
+    case SQL_D_FLOAT:
+        return QString::number(asDouble(column), 'g', 15);
     case SQL_TIMESTAMP:
     case SQL_TYPE_DATE:
-    case SQL_TYPE_TIME: return asTimestamp(column).toString(Qt::ISODate);
-    case SQL_BOOLEAN: return *p ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    default: return {};
+    case SQL_TYPE_TIME:
+        return asTimestamp(column).toString(Qt::ISODate);
+    case SQL_BOOLEAN:
+        return *p ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    default:
+        return {};
     }
 }
 
@@ -858,11 +893,15 @@ QDateTime Query::asTimestamp(int column) const
         const auto ts = load<ISC_TIMESTAMP>(p);
         return QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
     }
-    case SQL_TYPE_DATE: return QDateTime(decodeDate(load<ISC_DATE>(p)), QTime(0, 0));
-    case SQL_TYPE_TIME: return QDateTime(QDate(1858, 11, 17), decodeTime(load<ISC_TIME>(p)));
+    case SQL_TYPE_DATE:
+        return QDateTime(decodeDate(load<ISC_DATE>(p)), QTime(0, 0));
+    case SQL_TYPE_TIME:
+        return QDateTime(QDate(1858, 11, 17), decodeTime(load<ISC_TIME>(p)));
     case SQL_TEXT:
-    case SQL_VARYING: return QDateTime::fromString(asText(column).trimmed(), Qt::ISODate);
-    default: return {};
+    case SQL_VARYING:
+        return QDateTime::fromString(asText(column).trimmed(), Qt::ISODate);
+    default:
+        return {};
     }
 }
 
@@ -882,7 +921,8 @@ bool Query::timestampParts(int column, qint32 &days, quint32 &tenthsOfMs) const
         days = load<ISC_DATE>(p);
         tenthsOfMs = 0;
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -904,16 +944,20 @@ QVariant Query::value(int column) const
         return QVariant(asDouble(column));
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return QVariant(asDouble(column));
+    case SQL_D_FLOAT:
+        return QVariant(asDouble(column));
     case SQL_TIMESTAMP:
     case SQL_TYPE_DATE:
-    case SQL_TYPE_TIME: return QVariant(asTimestamp(column));
-    case SQL_BOOLEAN: return QVariant(*p != 0);
+    case SQL_TYPE_TIME:
+        return QVariant(asTimestamp(column));
+    case SQL_BOOLEAN:
+        return QVariant(*p != 0);
     case SQL_BLOB:
         if (c.subType != 1)
             return QVariant(asBytes(column));
         return QVariant(asText(column));
-    default: return QVariant(asText(column));
+    default:
+        return QVariant(asText(column));
     }
 }
 
@@ -923,12 +967,12 @@ qint64 generatorValue(Transaction &transaction, const QString &generator, int st
 {
     if (!isPlainIdentifier(generator))
         throw DbError(QStringLiteral("Nome di generatore non valido: %1").arg(generator));
-    Query q(transaction, QStringLiteral("select GEN_ID(%1, %2) from RDB$DATABASE")
-                             .arg(generator)
-                             .arg(step));
+    Query q(transaction,
+            QStringLiteral("select GEN_ID(%1, %2) from RDB$DATABASE").arg(generator).arg(step));
     q.execute();
     if (!q.next())
-        throw DbError(QStringLiteral("Il generatore %1 non ha restituito un valore.").arg(generator));
+        throw DbError(
+            QStringLiteral("Il generatore %1 non ha restituito un valore.").arg(generator));
     return q.asBigInt(0);
 }
 

@@ -87,7 +87,7 @@ public:
     qint32 asInt(int column) const;
     qint64 asBigInt(int column) const;
     double asDouble(int column) const;
-    QString asText(int column) const;   // also reads a text blob
+    QString asText(int column) const;     // also reads a text blob
     QByteArray asBytes(int column) const; // raw WIN1252 bytes (text or blob)
     // The raw WIN1252 bytes of a CHAR or VARCHAR column of the current row without a copy,
     // valid until the next fetch; false (out untouched) for a null value or another type,
@@ -121,11 +121,9 @@ private:
 qint64 generatorValue(Transaction &transaction, const QString &generator, int step = 1);
 
 // Runs a statement with no result rows in one go (positional "?" values).
-int executeStatement(Transaction &transaction, const QString &sql,
-                     const QVariantList &values = {});
+int executeStatement(Transaction &transaction, const QString &sql, const QVariantList &values = {});
 
 // The first column of the first row, or an invalid QVariant when there is no row.
-QVariant selectValue(Transaction &transaction, const QString &sql,
-                     const QVariantList &values = {});
+QVariant selectValue(Transaction &transaction, const QString &sql, const QVariantList &values = {});
 
 } // namespace platform::db

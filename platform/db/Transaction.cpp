@@ -134,8 +134,7 @@ void runSavepointStatement(Transaction &t, const QString &prefix, const QString 
     Firebird::IAttachment *attachment = t.database().impl()->requireAttachment();
     Firebird::ITransaction *handle = t.impl()->handle;
     fb::call([&](auto *st) {
-        attachment->execute(st, handle, 0, sql.constData(), 1, nullptr, nullptr, nullptr,
-                            nullptr);
+        attachment->execute(st, handle, 0, sql.constData(), 1, nullptr, nullptr, nullptr, nullptr);
     });
 }
 

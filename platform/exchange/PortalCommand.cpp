@@ -43,10 +43,10 @@ bool PortalCommand::isSendable(const QString &value)
 void PortalCommand::checkSendable(const QString &value, const QString &what)
 {
     if (!isSendable(value)) {
-        throw CommandFieldError(what + QStringLiteral(
-                                           " contiene caratteri non ammessi: «|», «§», "
-                                           "gli a capo e i caratteri che Windows-1252 non "
-                                           "rappresenta"));
+        throw CommandFieldError(what +
+                                QStringLiteral(" contiene caratteri non ammessi: «|», «§», "
+                                               "gli a capo e i caratteri che Windows-1252 non "
+                                               "rappresenta"));
     }
 }
 
@@ -68,14 +68,13 @@ QString PortalCommand::eliminaAnnuncio(qint64 agencyId, qint64 portalListingId)
                       {decimal(agencyId), decimal(portalListingId)});
 }
 
-QString PortalCommand::aggiornamentoAnnuncio(qint64 agencyId,
-                                             std::optional<qint64> portalListingId,
+QString PortalCommand::aggiornamentoAnnuncio(qint64 agencyId, std::optional<qint64> portalListingId,
                                              const QString &xmlFileName)
 {
     checkSendable(xmlFileName, QStringLiteral("Il nome del file XML"));
-    return withValues(QStringLiteral("AggiornamentoAnnuncio"),
-                      {decimal(agencyId), portalListingId ? decimal(*portalListingId) : QString(),
-                       xmlFileName});
+    return withValues(
+        QStringLiteral("AggiornamentoAnnuncio"),
+        {decimal(agencyId), portalListingId ? decimal(*portalListingId) : QString(), xmlFileName});
 }
 
 QString PortalCommand::importaClienti(qint64 agencyId)

@@ -19,7 +19,7 @@ public:
     // The columns kept, shared by the records of one file.
     struct Columns {
         QHash<QString, int> positions; // upper-cased name → position among a record's values
-        bool every = false;        // every column of the header was kept: others are missing
+        bool every = false;            // every column of the header was kept: others are missing
     };
 
     PortalCsvRecord(std::shared_ptr<const Columns> columns,

@@ -27,8 +27,8 @@ private:
 PortalPhotoReply PortalPhotoReply::parse(const QString &replyText)
 {
     const Fields f(replyText);
-    return {f.text(1),    f.text(2),    f.integer(3), f.integer(4),
-            f.integer(5), f.text(6),    f.text(7),    f.text(8)};
+    return {f.text(1),    f.text(2), f.integer(3), f.integer(4),
+            f.integer(5), f.text(6), f.text(7),    f.text(8)};
 }
 
 PortalVideoReply PortalVideoReply::parse(const QString &replyText)

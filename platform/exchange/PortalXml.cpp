@@ -19,11 +19,21 @@ QByteArray escaped(const QString &value)
     for (const char c : text::encodeCp1252(value)) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-        case '"': out += "&quot;"; break;
-        case '&': out += "&amp;"; break;
-        case '\'': out += "&apos;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
         default:
             if (byte >= 0x80)
                 out += "&#x" + QByteArray::number(byte, 16).rightJustified(2, '0') + ';';
@@ -81,8 +91,8 @@ void write(QByteArray &out, const PortalXmlElement &element, int depth)
 
 QByteArray writePortalXml(const PortalXmlElement &root)
 {
-    QByteArray out = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>") +
-                     kLineEnd;
+    QByteArray out =
+        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>") + kLineEnd;
     write(out, root, 0);
     return out;
 }

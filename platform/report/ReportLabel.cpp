@@ -45,8 +45,7 @@ QFont ReportLabel::fittedFont(const QFont &deviceFont, double width,
     QFont font = deviceFont;
     // Widths do not scale exactly with the size (rounding of advances): shrink until it fits.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const double needed =
-            QFontMetricsF(font, device).horizontalAdvance(text);
+        const double needed = QFontMetricsF(font, device).horizontalAdvance(text);
         if (needed <= width)
             break;
         font.setPointSizeF(font.pointSizeF() * width / needed * 0.98);

@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (body.endsWith(kReplyEnd))
         body.chop(1);
     const qsizetype bar = body.indexOf('|');
-    FUZZ_CHECK(platform::text::encodeCp1252(parsed.text) ==
-               (bar < 0 ? body : body.mid(bar + 1)));
+    FUZZ_CHECK(platform::text::encodeCp1252(parsed.text) == (bar < 0 ? body : body.mid(bar + 1)));
     if (bar < 0)
         FUZZ_CHECK(parsed.code == -1);
 

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(fields.join(QLatin1Char('|')) == command);
     FUZZ_CHECK(commandName(command) == fields.first());
     const CommandKind kind = commandKind(command);
-    FUZZ_CHECK((kind == CommandKind::ReceiveFile) == command.startsWith(QLatin1String("RiceviFile")));
+    FUZZ_CHECK((kind == CommandKind::ReceiveFile) ==
+               command.startsWith(QLatin1String("RiceviFile")));
 
     const QByteArray prefix = lengthPrefix(length);
     FUZZ_CHECK(prefix.size() == 4);

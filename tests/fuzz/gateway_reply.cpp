@@ -16,7 +16,8 @@ namespace {
 // Letters, digits and a few signs: the same bytes in every code page the gateway may use.
 QString word(fuzz::Input &in)
 {
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,:+-";
+    static const char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,:+-";
     QString out;
     const int length = 1 + in.byte() % 12;
     for (int i = 0; i < length; ++i)
@@ -67,13 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TSmsList sent;
     for (int i = 0; i < count; ++i) {
         TSms sms;
-        sms.SendTime = QDateTime(QDate(2000 + in.byte() % 100, 1 + in.byte() % 12, 1 + in.byte() % 28),
-                                 QTime(in.byte() % 24, in.byte() % 60, in.byte() % 60));
+        sms.SendTime =
+            QDateTime(QDate(2000 + in.byte() % 100, 1 + in.byte() % 12, 1 + in.byte() % 28),
+                      QTime(in.byte() % 24, in.byte() % 60, in.byte() % 60));
         sms.Sender = word(in);
         sms.Text = words(in);
         const bool dayFirst = in.byte() & 1;
         body += QLatin1String("\r\n") +
-                sms.SendTime.toString(dayFirst ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("yyyy-MM-dd")) +
+                sms.SendTime.toString(dayFirst ? QStringLiteral("dd/MM/yyyy")
+                                               : QStringLiteral("yyyy-MM-dd")) +
                 QLatin1Char('\t') + sms.SendTime.toString(QStringLiteral("HH:mm:ss")) +
                 QLatin1Char('\t') + sms.Sender + QLatin1Char('\t') + sms.Text;
         sent << sms;

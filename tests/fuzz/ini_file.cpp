@@ -47,9 +47,11 @@ QString value(fuzz::Input &in, Encoding encoding)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const IniFile raw = IniFile::parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const IniFile raw =
+        IniFile::parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     FUZZ_CHECK(raw.exists());
-    const std::optional<QString> found = raw.find(QStringLiteral("Setup"), QStringLiteral("Server"));
+    const std::optional<QString> found =
+        raw.find(QStringLiteral("Setup"), QStringLiteral("Server"));
     FUZZ_CHECK(raw.text(QStringLiteral("SETUP"), QStringLiteral("server"), QStringLiteral("x")) ==
                (found && !found->isEmpty() ? *found : QStringLiteral("x")));
     raw.integer(QStringLiteral("Setup"), QStringLiteral("Port"), 0);
@@ -76,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString section = keys.last().first;
         const QString key = name(in);
         const QString v = value(in, encoding);
-        text += key + QStringLiteral(" = \"") + v + QLatin1Char('"') + QLatin1String(kEnds[kind % 3]);
+        text +=
+            key + QStringLiteral(" = \"") + v + QLatin1Char('"') + QLatin1String(kEnds[kind % 3]);
         keys.append({section, key});
         auto &s = expected[section.trimmed().toCaseFolded()];
         if (!s.contains(key.trimmed().toCaseFolded()))
@@ -85,8 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QByteArray bytes;
     switch (encoding) {
-    case Encoding::CodePage: bytes = platform::text::encodeCp1252(text); break;
-    case Encoding::Utf8: bytes = "\xEF\xBB\xBF" + text.toUtf8(); break;
+    case Encoding::CodePage:
+        bytes = platform::text::encodeCp1252(text);
+        break;
+    case Encoding::Utf8:
+        bytes = "\xEF\xBB\xBF" + text.toUtf8();
+        break;
     case Encoding::Utf16Le:
         bytes = "\xFF\xFE" + QStringEncoder(QStringConverter::Utf16LE).encode(text);
         break;
@@ -100,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         const std::optional<QString> read = ini.find(section.toUpper(), key.toLower());
         FUZZ_CHECK(read.has_value());
-        FUZZ_CHECK(*read == expected[section.trimmed().toCaseFolded()][key.trimmed().toCaseFolded()]);
+        FUZZ_CHECK(*read ==
+                   expected[section.trimmed().toCaseFolded()][key.trimmed().toCaseFolded()]);
     }
     return 0;
 }

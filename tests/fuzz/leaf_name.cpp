@@ -42,13 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(!isControl(c));
         FUZZ_CHECK(name.endsWith(leaf));
         const qsizetype cut = name.size() - leaf.size();
-        FUZZ_CHECK(cut == 0 || name[cut - 1] == QLatin1Char('/') || name[cut - 1] == QLatin1Char('\\'));
+        FUZZ_CHECK(cut == 0 || name[cut - 1] == QLatin1Char('/') ||
+                   name[cut - 1] == QLatin1Char('\\'));
         FUZZ_CHECK(safeLeafName(leaf) == leaf);
         FUZZ_CHECK(PortalCommand::isSendable(name));
         for (const QChar c : name)
             FUZZ_CHECK(!isControl(c));
     } else {
-        const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+        const qsizetype cut =
+            qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
         const QString last = name.mid(cut + 1);
         bool unsafe = last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..") ||
                       !PortalCommand::isSendable(name);
@@ -69,8 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(!path.contains(QLatin1Char('/')));
     }
     bool ok = false;
-    FUZZ_CHECK(PortalServerPaths::xmlFile(agency, listing, file).split(QLatin1Char('\\'))[1]
-                       .toLongLong(&ok) == listing && ok);
+    FUZZ_CHECK(PortalServerPaths::xmlFile(agency, listing, file)
+                       .split(QLatin1Char('\\'))[1]
+                       .toLongLong(&ok) == listing &&
+               ok);
     FUZZ_CHECK(PortalServerPaths::mediaFile(agency, file).split(QLatin1Char('\\'))[1] ==
                QLatin1String("00000000"));
     return 0;

@@ -1,7 +1,8 @@
 // The mail-address check: an address it accepts holds one "@" between a local part and a
 // domain, and no control character, blank, non-ASCII character or character that means
 // something in a header or a mailto link; a name it lets into a header is exactly one with
-// no control character, C1 included (one would start a header of its own); the header text of an accepted mailbox holds no line break.
+// no control character, C1 included (one would start a header of its own); the header text of an
+// accepted mailbox holds no line break.
 #include "FuzzCheck.h"
 
 #include "platform/net/MailAddress.h"
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (isValidHeaderText(name)) {
             const QString shown = MailAddress{name, address}.headerText();
             FUZZ_CHECK(!shown.contains(QLatin1Char('\r')) && !shown.contains(QLatin1Char('\n')));
-            FUZZ_CHECK(shown.endsWith(address) || shown.endsWith(QLatin1Char('<') + address + QLatin1Char('>')));
+            FUZZ_CHECK(shown.endsWith(address) ||
+                       shown.endsWith(QLatin1Char('<') + address + QLatin1Char('>')));
         }
     }
     bool control = false;

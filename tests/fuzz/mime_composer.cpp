@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QByteArray composed;
     try {
-        composed = MimeComposer::compose(message, QDateTime(QDate(2026, 12, 16), QTime(9, 30),
-                                                            QTimeZone(3600)));
+        composed = MimeComposer::compose(
+            message, QDateTime(QDate(2026, 12, 16), QTime(9, 30), QTimeZone(3600)));
     } catch (const NetError &error) {
         FUZZ_CHECK(error.kind() == NetError::Kind::BadMessage);
         return 0;

@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     fuzz::Input in(data, size);
     ListingFilterFile f;
-    for (QString *t : {&f.client, &f.town, &f.propertyType, &f.listingType, &f.locality,
-                       &f.reference})
+    for (QString *t :
+         {&f.client, &f.town, &f.propertyType, &f.listingType, &f.locality, &f.reference})
         *t = boxText(in);
     for (double *d : {&f.priceMin, &f.priceMax, &f.areaMin, &f.areaMax, &f.roomsMin, &f.roomsMax})
         *d = number(in);

@@ -59,9 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         text.remove(QLatin1Char('|'));
     texts.resize(8);
     const qint64 kb = qint64(bytes >> 1) * ((bytes & 1) ? -1 : 1);
-    const QString written = QStringList{texts[0], texts[1], QString::number(kb),
-                                        QString::number(height), QStringLiteral(" 7 "), texts[5],
-                                        texts[6], texts[7]}
+    const QString written = QStringList{texts[0],
+                                        texts[1],
+                                        QString::number(kb),
+                                        QString::number(height),
+                                        QStringLiteral(" 7 "),
+                                        texts[5],
+                                        texts[6],
+                                        texts[7]}
                                 .join(kSection);
     const PortalPhotoReply reread = PortalPhotoReply::parse(written);
     FUZZ_CHECK(reread.serverFile == texts[0] && reread.caption == texts[1]);

@@ -91,13 +91,18 @@ Node readNode(QXmlStreamReader &xml)
     QString text;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement: node.children.append(readNode(xml)); break;
-        case QXmlStreamReader::Characters: text += codePage(xml.text()); break;
+        case QXmlStreamReader::StartElement:
+            node.children.append(readNode(xml));
+            break;
+        case QXmlStreamReader::Characters:
+            text += codePage(xml.text());
+            break;
         case QXmlStreamReader::EndElement:
             if (node.children.isEmpty())
                 node.text = text;
             return node;
-        default: break;
+        default:
+            break;
         }
     }
     return node;

@@ -11,8 +11,8 @@ using platform::db::ScriptRunner;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString script =
-        platform::text::decodeCp1252(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QString script = platform::text::decodeCp1252(
+        QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     const int lines = int(script.count(QLatin1Char('\n'))) + 1;
     qsizetype cursor = 0;
     int previousLine = 1;

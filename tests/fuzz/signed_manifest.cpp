@@ -27,10 +27,10 @@ const tools::signer::KeyPair &keys()
 {
     static const tools::signer::KeyPair pair = [] {
         tools::signer::KeyPair fixed;
-        fixed.privatePem = QByteArrayLiteral(
-            "-----BEGIN PRIVATE KEY-----\n"
-            "MC4CAQAwBQYDK2VwBCIEIPbclMY78jGFLYiiIj4xuGV0hjySK+UQDhMHHy2+NOGm\n"
-            "-----END PRIVATE KEY-----\n");
+        fixed.privatePem =
+            QByteArrayLiteral("-----BEGIN PRIVATE KEY-----\n"
+                              "MC4CAQAwBQYDK2VwBCIEIPbclMY78jGFLYiiIj4xuGV0hjySK+UQDhMHHy2+NOGm\n"
+                              "-----END PRIVATE KEY-----\n");
         fixed.publicKey = tools::signer::publicKeyOf(fixed.privatePem);
         return fixed;
     }();

@@ -9,7 +9,8 @@ using updater::UpdaterJob;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString argument = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString argument =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString path = UpdaterJob::unquoted(argument);
     if (path == argument)
         return 0;

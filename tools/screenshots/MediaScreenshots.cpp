@@ -114,7 +114,7 @@ int main(int argc, char **argv)
         const char *plan;
     } photos[] = {
         {writeJpeg(house({1600, 1200}, QColor(236, 214, 170), QColor(120, 170, 220)),
-              folder + QStringLiteral("facciata.jpg")),
+                   folder + QStringLiteral("facciata.jpg")),
          {},
          "Facciata sul giardino",
          "S",
@@ -125,7 +125,7 @@ int main(int argc, char **argv)
          "N",
          "S"},
         {writeJpeg(house({1024, 768}, QColor(210, 180, 200), QColor(250, 180, 120)),
-              outside + QStringLiteral("/tramonto.jpg")),
+                   outside + QStringLiteral("/tramonto.jpg")),
          {},
          "",
          "N",

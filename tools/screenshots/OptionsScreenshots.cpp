@@ -107,7 +107,9 @@ int main(int argc, char **argv)
                                "options-backup.png"};
         for (int page = 0; page < 4; ++page) {
             form.pages().tabs->setCurrentIndex(page);
-            ok = tools::screenshots::saveFromScreen(window, QDir(folder).filePath(QString::fromLatin1(names[page]))) && ok;
+            ok = tools::screenshots::saveFromScreen(
+                     window, QDir(folder).filePath(QString::fromLatin1(names[page]))) &&
+                 ok;
         }
         form.reject();
     }
@@ -119,7 +121,9 @@ int main(int argc, char **argv)
                            "from COMUNI C join PROVINCE P on P.ID_PROVINCIA = C.ID_PROVINCIA\n"
                            "where P.NOME = 'FIRENZE'\norder by C.NOME"));
         console.run();
-        ok = tools::screenshots::saveFromScreen(window, QDir(folder).filePath(QStringLiteral("sql-console.png"))) && ok;
+        ok = tools::screenshots::saveFromScreen(
+                 window, QDir(folder).filePath(QStringLiteral("sql-console.png"))) &&
+             ok;
         // Destroyed without closing: the console's transaction is rolled back, unasked.
     }
     return ok ? 0 : 1;

@@ -101,14 +101,16 @@ int main(int argc, char **argv)
     bool ok = true;
     auto *requests = desk::requests::TFormRicercaRichieste::openFullList();
     settle();
-    ok &= tools::screenshots::saveWithFrame(*requests, folder + QStringLiteral("/request-search.png"));
+    ok &= tools::screenshots::saveWithFrame(*requests,
+                                            folder + QStringLiteral("/request-search.png"));
     requests->close();
     settle();
 
     auto *clients = desk::common::openChildForm<desk::clients::TFormRicercaClienti>();
     settle();
     clients->findChild<QLineEdit *>(QStringLiteral("EditTelefono"))->setText(QStringLiteral("0"));
-    ok &= tools::screenshots::saveWithFrame(*clients, folder + QStringLiteral("/client-search.png"));
+    ok &=
+        tools::screenshots::saveWithFrame(*clients, folder + QStringLiteral("/client-search.png"));
     clients->close();
     return ok ? 0 : 1;
 }

@@ -1,8 +1,8 @@
 // Draws the updater's wait window and saves it as a PNG file into the folder given as the
 // only argument (docs/screenshots):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/updater_screenshots docs/screenshots
-#include "updater/TFormAttesaUpdate.h"
 #include "tools/screenshots/Shot.h"
+#include "updater/TFormAttesaUpdate.h"
 
 #include <QApplication>
 #include <QDir>

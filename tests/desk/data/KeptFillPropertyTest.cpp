@@ -30,7 +30,6 @@ using platform::db::Transaction;
 
 namespace {
 
-
 QList<int> column(Transaction &t, const QString &sql)
 {
     QList<int> out;

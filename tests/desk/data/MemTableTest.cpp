@@ -21,8 +21,8 @@ using desk::data::ColumnStore;
 using desk::data::MemTable;
 using desk::data::MemTableColumn;
 using desk::data::MemTableView;
-using tests::MemTableRow;
 using desk::data::RowFilter;
+using tests::MemTableRow;
 using Type = MemTableColumn::Type;
 using Op = RowFilter::Op;
 

@@ -635,8 +635,9 @@ TEST_F(TableRows, RequestFillTakesTheListsKeptOnlyWhileNoneChanged)
     EXPECT_EQ(cell(m_richieste, id, "COMUNI").toString(),
               summary + QStringLiteral(", ") + nameOf(towns[1]));
     // The request itself changed: its row is read again, the lists are kept.
-    executeStatement(m_t, QStringLiteral("update RICHIESTE set PREZZO_MAX=1000 where "
-                                         "ID_RICHIESTA=?"),
+    executeStatement(m_t,
+                     QStringLiteral("update RICHIESTE set PREZZO_MAX=1000 where "
+                                    "ID_RICHIESTA=?"),
                      {id});
     commit();
     EXPECT_TRUE(reopen(m_richieste).listsKept);
@@ -658,16 +659,18 @@ TEST_F(TableRows, AnEditorLeftOpenDoesNotStopTheKeeping)
 
     m_richieste.open();
     EXPECT_TRUE(reopen(m_annunci).requestsKept);
-    executeStatement(m_t, QStringLiteral("update RICHIESTE set PREZZO_MAX=1000 where "
-                                         "ID_RICHIESTA=?"),
+    executeStatement(m_t,
+                     QStringLiteral("update RICHIESTE set PREZZO_MAX=1000 where "
+                                    "ID_RICHIESTA=?"),
                      {wanted});
     commit();
     EXPECT_EQ(reopen(m_annunci).requestsCaughtUp, 1);
     EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(listingId)), QList<int>{});
     EXPECT_TRUE(reopen(m_annunci).requestsKept);
     // Saved back as it was: a change all the same.
-    executeStatement(m_t, QStringLiteral("update RICHIESTE set PREZZO_MAX=0 where "
-                                         "ID_RICHIESTA=?"),
+    executeStatement(m_t,
+                     QStringLiteral("update RICHIESTE set PREZZO_MAX=0 where "
+                                    "ID_RICHIESTA=?"),
                      {wanted});
     commit();
     EXPECT_EQ(reopen(m_annunci).requestsCaughtUp, 1);
@@ -692,8 +695,7 @@ TEST_F(TableRows, NegativeIdsAreInTheFullFills)
     m_richieste.open();
     EXPECT_EQ(m_annunci.recordCount(), 2);
     EXPECT_EQ(m_annunci.matchIds(m_annunci.findRecord(-3)), QList<int>{requestId});
-    EXPECT_EQ(m_richieste.matchIds(m_richieste.findRecord(requestId)),
-              (QList<int>{-3, other}));
+    EXPECT_EQ(m_richieste.matchIds(m_richieste.findRecord(requestId)), (QList<int>{-3, other}));
 }
 
 // A match view of requests opened before the index holds every record puts its requests,

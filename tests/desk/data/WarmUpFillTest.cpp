@@ -27,7 +27,6 @@ using platform::db::Transaction;
 
 namespace {
 
-
 // What tables filled without any warm-up, on match data of their own, show.
 struct FreshFills {
     tests::FilledRows listings, requests;
@@ -178,10 +177,10 @@ TEST_F(WarmUpFill, AFailedWarmUpOnlyMeansTheFirstFillReadsEverything)
     // that attaches next (the same one or the other, as they come).
     for (const Failure &failure : {Failure{"every attachment", 0}, Failure{"the first", 1}}) {
         SCOPED_TRACE(failure.name);
-        runOn(m_db.db(), {QStringLiteral("delete from WARM_REFUSED"),
-                          QStringLiteral("alter sequence WARM_ATTACHMENTS restart with 0"),
-                          QStringLiteral("insert into WARM_REFUSED values (%1)")
-                              .arg(failure.refused)});
+        runOn(m_db.db(),
+              {QStringLiteral("delete from WARM_REFUSED"),
+               QStringLiteral("alter sequence WARM_ATTACHMENTS restart with 0"),
+               QStringLiteral("insert into WARM_REFUSED values (%1)").arg(failure.refused)});
         TDataModuleQueryComposte module(m_db.db(), tests::progressWindows(nullptr));
         module.readers().settle();
         runOn(m_db.db(),

@@ -105,10 +105,10 @@ TEST(ListingFilterFile, RefusesTextTheCodePageCannotHoldAndLeavesTheFile)
 // Regression: a text with blanks or quotes at its ends came back trimmed or unquoted.
 TEST(ListingFilterFile, TextsWithBlanksOrQuotesAtTheirEndsReadBackUnchanged)
 {
-    for (const QString &text : {QStringLiteral(" V12"), QStringLiteral("V12 "),
-                                QStringLiteral("\"V12\""), QStringLiteral("'V12'"),
-                                QStringLiteral("\" V12 \""), QStringLiteral("\t"),
-                                QStringLiteral("\"")}) {
+    for (const QString &text :
+         {QStringLiteral(" V12"), QStringLiteral("V12 "), QStringLiteral("\"V12\""),
+          QStringLiteral("'V12'"), QStringLiteral("\" V12 \""), QStringLiteral("\t"),
+          QStringLiteral("\"")}) {
         ListingFilterFile f = sample();
         f.reference = text;
         f.client = text;

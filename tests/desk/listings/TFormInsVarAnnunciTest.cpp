@@ -3,7 +3,6 @@
 #include "BuildSettings.h"
 #include "desk/common/ListingSaveReceivers.h"
 #include "desk/common/MainWindowServices.h"
-#include "tests/support/RecordedCommands.h"
 #include "desk/common/OpenChildForm.h"
 #include "desk/data/MemTable.h"
 #include "desk/data/TDataModuleQueryComposte.h"
@@ -16,9 +15,10 @@
 #include "tests/desk/data/SampleRecords.h"
 #include "tests/desk/listings/ListingEditorDriver.h"
 #include "tests/desk/shell/UrlRecorder.h"
+#include "tests/support/EventLoop.h"
+#include "tests/support/RecordedCommands.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/support/EventLoop.h"
 
 #include <QApplication>
 #include <QCheckBox>

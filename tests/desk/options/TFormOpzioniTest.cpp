@@ -4,10 +4,10 @@
 #include "desk/options/OptionsPages.h"
 #include "desk/options/ReferenceSpinBox.h"
 #include "desk/options/TFormOpzioni.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestMainWindowServices.h"
-#include "tests/support/EventLoop.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -7,9 +7,9 @@
 #include "desk/common/ColumnChooserDialog.h"
 #include "desk/common/FormStorage.h"
 #include "tests/desk/common/ModalDriver.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/EventLoop.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -300,7 +300,8 @@ TEST_F(SearchGridTest, AFilterControlShowsTheFocusColourWhileItHasTheFocus)
         GTEST_SKIP() << "the platform does not activate windows";
     edit->setFocus();
     tests::runUntil([&] {
-        return edit->palette().color(QPalette::Base) == desk::searches::FilterControls::focusColour();
+        return edit->palette().color(QPalette::Base) ==
+               desk::searches::FilterControls::focusColour();
     });
     EXPECT_EQ(edit->palette().color(QPalette::Base), desk::searches::FilterControls::focusColour());
     other->setFocus();

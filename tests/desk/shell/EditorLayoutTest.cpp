@@ -2,12 +2,12 @@
 // inside the client area and lays out fully there, as opened and maximised; a window taller
 // than the area scrolls. With ZELK_SCREENSHOT_DIR set, each is also drawn into that folder
 // (docs/screenshots; run under Xvfb to see them as the desktop shows them).
+#include "desk/agenda/TFormElencoAppuntamenti.h"
 #include "desk/clients/TFormInsVarClienti.h"
 #include "desk/clients/TFormMostraClientiSimili.h"
-#include "desk/agenda/TFormElencoAppuntamenti.h"
 #include "desk/common/OpenChildForm.h"
-#include "desk/listings/TFormRicercaAnnunci.h"
 #include "desk/listings/TFormInsVarAnnunci.h"
+#include "desk/listings/TFormRicercaAnnunci.h"
 #include "desk/media/MediaPaths.h"
 #include "desk/media/TFormAnteprimaFoto.h"
 #include "desk/media/TFormInsVarFoto.h"
@@ -236,8 +236,9 @@ TEST_F(EditorLayoutTest, MailingWindowsShowTheirTextsWhole)
     {
         platform::db::Transaction t(window->database());
         platform::db::executeStatement(
-            t, QStringLiteral("update ANNUNCI_IMMOBILI set PREZZO=250000 where "
-                              "ID_ANNUNCIO_IMMOBILE=?"),
+            t,
+            QStringLiteral("update ANNUNCI_IMMOBILI set PREZZO=250000 where "
+                           "ID_ANNUNCIO_IMMOBILE=?"),
             {listing});
         t.commit();
     }
@@ -248,7 +249,8 @@ TEST_F(EditorLayoutTest, MailingWindowsShowTheirTextsWhole)
     screenshot(QStringLiteral("mailing-from-listing"));
     const auto *price = mailing->findChild<QLineEdit *>(QStringLiteral("Field5"));
     ASSERT_NE(price, nullptr);
-    EXPECT_TRUE(price->text().startsWith(QStringLiteral("250.000,00"))) << price->text().toStdString();
+    EXPECT_TRUE(price->text().startsWith(QStringLiteral("250.000,00")))
+        << price->text().toStdString();
     checkTexts(mailing, QStringLiteral("mailing-from-listing"));
     checkTextRoom(mailing, "MemoSms", QStringLiteral("mailing-from-listing"));
     mailing->close();
@@ -270,8 +272,8 @@ TEST_F(EditorLayoutTest, MailingWindowsShowTheirTextsWhole)
     checkTexts(sent, QStringLiteral("sent-list-of-listing"));
     sent->close();
 
-    outbound::messaging::openSmsForm({QStringLiteral("393331002001")},
-                                     QStringLiteral("agenzia"), QStringLiteral("segreta"));
+    outbound::messaging::openSmsForm({QStringLiteral("393331002001")}, QStringLiteral("agenzia"),
+                                     QStringLiteral("segreta"));
     auto *sms = findChildForm<outbound::messaging::TFormInvioSMS>();
     ASSERT_NE(sms, nullptr);
     checkFits(sms, QStringLiteral("sms-form"));

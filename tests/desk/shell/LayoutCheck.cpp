@@ -138,12 +138,12 @@ QStringList cutTexts(QWidget *window)
             if (!edit->isReadOnly())
                 continue;
             text = edit->displayText();
-            const int frame = edit->hasFrame()
-                                  ? w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w)
-                                  : 0;
+            const int frame =
+                edit->hasFrame() ? w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w)
+                                 : 0;
             // The line edit's own margin of 2 pixels each side, inside its frame.
-            room = edit->contentsRect().width() - 2 * frame - 4 -
-                   edit->textMargins().left() - edit->textMargins().right();
+            room = edit->contentsRect().width() - 2 * frame - 4 - edit->textMargins().left() -
+                   edit->textMargins().right();
         } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
             text = button->text();
             text.remove(QLatin1Char('&'));

@@ -15,8 +15,8 @@ namespace tests {
 QStringList layoutFaults(QWidget *window);
 
 // The visible controls whose own text does not show whole: a read-only line edit, a button or a
-// one-line label narrower than its text. A line edit's text is what it holds now. One line per control,
-// as layoutFaults() names them.
+// one-line label narrower than its text. A line edit's text is what it holds now. One line per
+// control, as layoutFaults() names them.
 QStringList cutTexts(QWidget *window);
 
 } // namespace tests

@@ -43,10 +43,9 @@ QString ProgramFolder::installDatabase(const QString &name) const
 
 void ProgramFolder::writeSetupIniWith(const QByteArray &connection, const QString &name) const
 {
-    writeSetupIni("[DB]\r\nStringaDiConnessione=" + name.toUtf8() +
-                  "\r\nNomeUtente=SYSDBA\r\nPassword=" +
-                  desk::common::toStoredPassword(QStringLiteral("masterkey")).toUtf8() + "\r\n" +
-                  connection);
+    writeSetupIni(
+        "[DB]\r\nStringaDiConnessione=" + name.toUtf8() + "\r\nNomeUtente=SYSDBA\r\nPassword=" +
+        desk::common::toStoredPassword(QStringLiteral("masterkey")).toUtf8() + "\r\n" + connection);
 }
 
 void ProgramFolder::setOption(const QString &column, const QVariant &value) const

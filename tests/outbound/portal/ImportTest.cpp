@@ -503,11 +503,9 @@ TEST_F(ImportTest, ALinkInPlaceOfAListingsPhotoFolderIsNotFollowed)
     EXPECT_EQ(prompts[3].text,
               QStringLiteral("Impossibile trasferire i Video di un Annuncio dal Server di "
                              "Zelk\r\rContinuare?"));
-    EXPECT_EQ(QDir(victim.path()).entryList(QDir::AllEntries | QDir::Hidden |
-                                            QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(victim.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("esistente")});
-    EXPECT_EQ(tests::readFile(victim.file(QStringLiteral("esistente"))),
-              QByteArray("del collega"));
+    EXPECT_EQ(tests::readFile(victim.file(QStringLiteral("esistente"))), QByteArray("del collega"));
     EXPECT_EQ(QFileInfo(folderOf(otherDisk.path(), next)).symLinkTarget(), victim.path());
     EXPECT_EQ(count(QStringLiteral("select count(*) from PHOTOGALLERY where "
                                    "ID_ANNUNCIO_IMMOBILE=?"),
@@ -541,9 +539,9 @@ TEST_F(ImportTest, AMediaNameStartingWithADotIsRefused)
     const int listing = localListing(7001);
     const QString folder =
         m_services->photoFolder() + QStringLiteral("/%1/").arg(listing, 8, 10, QLatin1Char('0'));
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                     QDir::Name),
-              (QStringList{QStringLiteral("a3.jpg"), QStringLiteral("v1.jpg")}));
+    EXPECT_EQ(
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        (QStringList{QStringLiteral("a3.jpg"), QStringLiteral("v1.jpg")}));
     EXPECT_EQ(value(QStringLiteral("select list(PATH_IMAGE) from PHOTOGALLERY where "
                                    "ID_ANNUNCIO_IMMOBILE=?"),
                     {listing})
@@ -578,8 +576,8 @@ TEST_F(ImportTest, PhotosAndVideosBeyondTheLimitOfAListingAreLeftOut)
               QStringLiteral("I video dell'annuncio (id=7001 rif=P-1) sono 11, oltre il massimo "
                              "di 10 per annuncio: quelli dopo il n. 10 non sono importati."
                              "\r\rContinuare?"));
-    EXPECT_TRUE(prompts[3].text.startsWith(QStringLiteral(
-        "L'importazione non è stata completa: 0 errori, 2 elementi non importati.")))
+    EXPECT_TRUE(prompts[3].text.startsWith(
+        QStringLiteral("L'importazione non è stata completa: 0 errori, 2 elementi non importati.")))
         << qPrintable(prompts[3].text);
     EXPECT_EQ(photoCommands().size(), 100);
     EXPECT_EQ(photoCommands().constLast(), QStringLiteral("ImportaFoto|42§7001§100§|"));

@@ -93,9 +93,9 @@ TEST_F(RequestSheetsTest, LongClientValuesPrintWhole)
     const char *name = "Immobiliare Costruzioni Bianchi & Figli S.r.l.";
     const char *phone = "+39 049 8765432 int. 12";
     const char *email = "laura.bianchi.amministrazione@example.invalid";
-    const int client = m_records.client(QString::fromUtf8(name),
-                                        {{"TELEFONO1", phone}, {"TELEFONO2", phone},
-                                         {"TELEFONO3", phone}, {"EMAIL", email}});
+    const int client = m_records.client(
+        QString::fromUtf8(name),
+        {{"TELEFONO1", phone}, {"TELEFONO2", phone}, {"TELEFONO3", phone}, {"EMAIL", email}});
     const QString layout = print(QString::number(m_records.request(client)));
     const QString flat = layout.simplified();
     for (const char *value : {name, phone, email})

@@ -197,7 +197,8 @@ protected:
 TEST_F(TransactionTest, DatabaseIsDialectOneWithWin1252)
 {
     Transaction t(db, TransactionMode::ReadOnly);
-    EXPECT_EQ(selectValue(t, QStringLiteral("select MON$SQL_DIALECT from MON$DATABASE")).toInt(), 1);
+    EXPECT_EQ(selectValue(t, QStringLiteral("select MON$SQL_DIALECT from MON$DATABASE")).toInt(),
+              1);
     EXPECT_EQ(selectValue(t, QStringLiteral("select trim(RDB$CHARACTER_SET_NAME) from "
                                             "RDB$DATABASE"))
                   .toString(),

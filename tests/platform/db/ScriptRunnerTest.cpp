@@ -10,20 +10,21 @@ namespace {
 
 TEST(ScriptSplit, TerminatorsOutsideQuotesAndCommentsWithSetTerm)
 {
-    const QString script = QStringLiteral(
-        "-- heading; with a semicolon\n"
-        "CREATE TABLE A (X VARCHAR(10));\n"
-        "INSERT INTO A VALUES ('a;b');\n"
-        "/* block ; comment */ INSERT INTO A VALUES ('it''s; ok');\n"
-        "SET TERM ^ ;\n"
-        "CREATE TRIGGER T FOR A BEFORE INSERT AS BEGIN NEW.X = 'x;y'; END^\n"
-        "SET TERM ; ^\n"
-        "\n"
-        "COMMIT WORK;\n"
-        "INSERT INTO A VALUES (\"q;\")");
+    const QString script =
+        QStringLiteral("-- heading; with a semicolon\n"
+                       "CREATE TABLE A (X VARCHAR(10));\n"
+                       "INSERT INTO A VALUES ('a;b');\n"
+                       "/* block ; comment */ INSERT INTO A VALUES ('it''s; ok');\n"
+                       "SET TERM ^ ;\n"
+                       "CREATE TRIGGER T FOR A BEFORE INSERT AS BEGIN NEW.X = 'x;y'; END^\n"
+                       "SET TERM ; ^\n"
+                       "\n"
+                       "COMMIT WORK;\n"
+                       "INSERT INTO A VALUES (\"q;\")");
     const QList<ScriptStatement> s = ScriptRunner::split(script);
     ASSERT_EQ(s.size(), 6);
-    EXPECT_EQ(s[0].text, QStringLiteral("-- heading; with a semicolon\nCREATE TABLE A (X VARCHAR(10))"));
+    EXPECT_EQ(s[0].text,
+              QStringLiteral("-- heading; with a semicolon\nCREATE TABLE A (X VARCHAR(10))"));
     EXPECT_EQ(s[0].line, 1);
     EXPECT_EQ(s[1].text, QStringLiteral("INSERT INTO A VALUES ('a;b')"));
     EXPECT_EQ(s[1].line, 3);
@@ -120,14 +121,14 @@ TEST_F(ScriptRunnerTest, ScriptWithATwoCharacterTerminatorRunsToItsEnd)
 
 TEST_F(ScriptRunnerTest, SkipModeReportsEachFailureWithItsLineAndGoesOn)
 {
-    const ScriptResult r = ScriptRunner::run(
-        db,
-        QStringLiteral("CREATE TABLE A (ID INTEGER NOT NULL PRIMARY KEY);\n"
-                       "INSERT INTO A VALUES (1);\n"
-                       "INSERT INTO A VALUES (1);\n"
-                       "INSERT INTO NOWHERE VALUES (2);\n"
-                       "INSERT INTO A VALUES (3);\n"),
-        ScriptRunner::OnError::Skip);
+    const ScriptResult r =
+        ScriptRunner::run(db,
+                          QStringLiteral("CREATE TABLE A (ID INTEGER NOT NULL PRIMARY KEY);\n"
+                                         "INSERT INTO A VALUES (1);\n"
+                                         "INSERT INTO A VALUES (1);\n"
+                                         "INSERT INTO NOWHERE VALUES (2);\n"
+                                         "INSERT INTO A VALUES (3);\n"),
+                          ScriptRunner::OnError::Skip);
     ASSERT_EQ(r.failures.size(), 2);
     EXPECT_EQ(r.failures[0].statement.line, 3);
     EXPECT_TRUE(r.failures[0].error.contains(QStringLiteral("PRIMARY"), Qt::CaseInsensitive))
@@ -141,13 +142,13 @@ TEST_F(ScriptRunnerTest, SkipModeReportsEachFailureWithItsLineAndGoesOn)
 
 TEST_F(ScriptRunnerTest, StopModeUndoesTheWorkSinceTheLastCommit)
 {
-    const ScriptResult r = ScriptRunner::run(
-        db, QStringLiteral("CREATE TABLE A (ID INTEGER);\n"
-                           "INSERT INTO A VALUES (1);\n"
-                           "COMMIT;\n"
-                           "INSERT INTO A VALUES (2);\n"
-                           "INSERT INTO A VALUES ('not a number');\n"
-                           "INSERT INTO A VALUES (4);\n"));
+    const ScriptResult r =
+        ScriptRunner::run(db, QStringLiteral("CREATE TABLE A (ID INTEGER);\n"
+                                             "INSERT INTO A VALUES (1);\n"
+                                             "COMMIT;\n"
+                                             "INSERT INTO A VALUES (2);\n"
+                                             "INSERT INTO A VALUES ('not a number');\n"
+                                             "INSERT INTO A VALUES (4);\n"));
     ASSERT_EQ(r.failures.size(), 1);
     EXPECT_EQ(r.failures[0].statement.line, 5);
     Transaction t(db);

@@ -1,5 +1,5 @@
-#include "platform/db/DbError.h"
 #include "platform/db/SqlParameters.h"
+#include "platform/db/DbError.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +26,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParameterParsing,
     ::testing::Values(
         Case{"select * from T where ID = :ID", "select * from T where ID = ?", {"ID"}},
-        Case{"where A = :id or B = :Id and C=:X", "where A = ? or B = ? and C=?",
-             {"ID", "ID", "X"}},
+        Case{
+            "where A = :id or B = :Id and C=:X", "where A = ? or B = ? and C=?", {"ID", "ID", "X"}},
         Case{"where N = ':ID' and M = :ID", "where N = ':ID' and M = ?", {"ID"}},
         Case{"where N = 'it''s :A' and M = :B", "where N = 'it''s :A' and M = ?", {"B"}},
         Case{"select \"A:B\" from T where X = :P", "select \"A:B\" from T where X = ?", {"P"}},
-        Case{"select 1 -- :NOPE\n from T where X=:Y", "select 1 -- :NOPE\n from T where X=?", {"Y"}},
-        Case{"select /* :NOPE */ 1 from T where X=:Y", "select /* :NOPE */ 1 from T where X=?",
+        Case{
+            "select 1 -- :NOPE\n from T where X=:Y", "select 1 -- :NOPE\n from T where X=?", {"Y"}},
+        Case{"select /* :NOPE */ 1 from T where X=:Y",
+             "select /* :NOPE */ 1 from T where X=?",
              {"Y"}},
         Case{"insert into T values (?, ?)", "insert into T values (?, ?)", {"0", "1"}},
         Case{"select 'unterminated :X", "select 'unterminated :X", {}},

@@ -134,7 +134,8 @@ QStringList ExchangePeer::commands() const
 QList<QByteArray> ExchangePeer::commandBytes() const
 {
     QList<QByteArray> commands;
-    for (const QByteArray &line : readFile(m_dir.file(QStringLiteral("commands.hex"))).split('\n')) {
+    for (const QByteArray &line :
+         readFile(m_dir.file(QStringLiteral("commands.hex"))).split('\n')) {
         if (!line.isEmpty())
             commands << QByteArray::fromHex(line);
     }

@@ -1,5 +1,5 @@
-#include "platform/exchange/AgencyLogin.h"
 #include "platform/exchange/PortalCommand.h"
+#include "platform/exchange/AgencyLogin.h"
 #include "platform/exchange/PortalMediaReply.h"
 #include "platform/exchange/PortalServerPaths.h"
 #include "platform/exchange/SupportCommand.h"
@@ -43,7 +43,8 @@ TEST(PortalCommand, CommandsReadAsTheServerParsesThem)
         {PortalCommand::aggiornaFlagAgenzia(42), "AggiornaFlagAgenzia|42" + S + "N|"},
         {PortalCommand::riceviFile(QStringLiteral("x\\elenco.csv"), QStringLiteral("/t/e.csv")),
          QStringLiteral("RiceviFile|x\\elenco.csv|/t/e.csv|")},
-        {PortalCommand::sendFile(QStringLiteral("/t/a.jpg"), QStringLiteral("0042\\00000000\\a.jpg")),
+        {PortalCommand::sendFile(QStringLiteral("/t/a.jpg"),
+                                 QStringLiteral("0042\\00000000\\a.jpg")),
          QStringLiteral("SendFile|/t/a.jpg|0042\\00000000\\a.jpg|")},
     };
     for (const auto &c : cases)
@@ -107,9 +108,9 @@ TEST(AgencyLogin, ReplyFieldsAreReadByPosition)
 
 TEST(PortalMediaReply, PhotoAndVideoFieldsAreSplitAtTheSectionSign)
 {
-    const PortalPhotoReply photo = PortalPhotoReply::parse(
-        "foto\\1234\\casa.jpg" + S + "Soggiorno" + S + "2048" + S + "480" + S + "640" + S + "S" +
-        S + "N" + S + "S");
+    const PortalPhotoReply photo =
+        PortalPhotoReply::parse("foto\\1234\\casa.jpg" + S + "Soggiorno" + S + "2048" + S + "480" +
+                                S + "640" + S + "S" + S + "N" + S + "S");
     EXPECT_EQ(photo.serverFile, QStringLiteral("foto\\1234\\casa.jpg"));
     EXPECT_EQ(photo.caption, QStringLiteral("Soggiorno"));
     EXPECT_EQ(photo.bytes, 2048);
@@ -124,9 +125,8 @@ TEST(PortalMediaReply, PhotoAndVideoFieldsAreSplitAtTheSectionSign)
     EXPECT_EQ(odd.width, 0);
     EXPECT_EQ(odd.main, QString());
 
-    const PortalVideoReply video = PortalVideoReply::parse("v.jpg" + S + "Tour" + S +
-                                                           "http://v.it/1" + S + "<iframe>" + S +
-                                                           "N");
+    const PortalVideoReply video = PortalVideoReply::parse(
+        "v.jpg" + S + "Tour" + S + "http://v.it/1" + S + "<iframe>" + S + "N");
     EXPECT_EQ(video.serverFile, QStringLiteral("v.jpg"));
     EXPECT_EQ(video.title, QStringLiteral("Tour"));
     EXPECT_EQ(video.link, QStringLiteral("http://v.it/1"));

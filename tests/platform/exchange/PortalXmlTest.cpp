@@ -32,8 +32,7 @@ TEST(PortalXml, ValuesAreWrittenByTheirKind)
         PortalXmlElement element;
         QByteArray expected;
     } cases[] = {
-        {E::text(QStringLiteral("operazione"), QStringLiteral("N")),
-         "<operazione>N</operazione>"},
+        {E::text(QStringLiteral("operazione"), QStringLiteral("N")), "<operazione>N</operazione>"},
         {E::text(QStringLiteral("id"), QString()), "<id/>"},
         {E::text(QStringLiteral("note_prezzo"), QStringLiteral("A & B")),
          "<note_prezzo>A &amp; B</note_prezzo>"},
@@ -63,7 +62,9 @@ TEST(PortalXml, CdataEndMarkerInsideAValueDoesNotEndTheSection)
 // Regression: a control character copied into a description made the file unreadable XML.
 TEST(PortalXml, ControlCharactersAreLeftOutButLineBreaksAndTabsStay)
 {
-    const QString value = QStringLiteral("a\x01\x1f" "b\tc\r\nd") + QChar(0) + QStringLiteral("e");
+    const QString value = QStringLiteral("a\x01\x1f"
+                                         "b\tc\r\nd") +
+                          QChar(0) + QStringLiteral("e");
     EXPECT_EQ(line(PortalXmlElement::cdata(QStringLiteral("d"), value)),
               "<d><![CDATA[ab\tc\r\nde]]></d>");
     EXPECT_EQ(line(PortalXmlElement::text(QStringLiteral("t"), value)), "<t>ab\tc\r\nde</t>");
@@ -78,23 +79,22 @@ TEST(PortalXml, NestingIndentsTwoBlanksPerLevel)
     videos.add(PortalXmlElement::parent(QStringLiteral("video")))
         .add(PortalXmlElement::cdata(QStringLiteral("titolo"), QStringLiteral("Tour")));
     listing.add(PortalXmlElement::parent(QStringLiteral("vuoto")));
-    EXPECT_EQ(writePortalXml(root), kProlog +
-                                        "<Annunci>\r\n"
-                                        "  <Annuncio>\r\n"
-                                        "    <a>1</a>\r\n"
-                                        "    <videos>\r\n"
-                                        "      <video>\r\n"
-                                        "        <titolo><![CDATA[Tour]]></titolo>\r\n"
-                                        "      </video>\r\n"
-                                        "    </videos>\r\n"
-                                        "    <vuoto/>\r\n"
-                                        "  </Annuncio>\r\n"
-                                        "</Annunci>\r\n");
+    EXPECT_EQ(writePortalXml(root), kProlog + "<Annunci>\r\n"
+                                              "  <Annuncio>\r\n"
+                                              "    <a>1</a>\r\n"
+                                              "    <videos>\r\n"
+                                              "      <video>\r\n"
+                                              "        <titolo><![CDATA[Tour]]></titolo>\r\n"
+                                              "      </video>\r\n"
+                                              "    </videos>\r\n"
+                                              "    <vuoto/>\r\n"
+                                              "  </Annuncio>\r\n"
+                                              "</Annunci>\r\n");
 }
 
 TEST(PortalXml, TextOutsideTheCodePageIsRefused)
 {
-    EXPECT_THROW(writePortalXml(PortalXmlElement::text(QStringLiteral("t"),
-                                                       QStringLiteral("\u4E2D"))),
-                 platform::text::EncodingError);
+    EXPECT_THROW(
+        writePortalXml(PortalXmlElement::text(QStringLiteral("t"), QStringLiteral("\u4E2D"))),
+        platform::text::EncodingError);
 }

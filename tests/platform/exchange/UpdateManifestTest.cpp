@@ -113,8 +113,7 @@ TEST_F(UpdateManifestTest, ASignatureInAnyButItsOwnBase64IsRefused)
     ASSERT_TRUE(base64.endsWith("=="));
     // 64 bytes end in one byte alone: its second character holds 4 bits that decode to nothing.
     const qsizetype last = base64.size() - 3;
-    const QByteArray alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const QByteArray alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     base64[last] = alphabet.at(alphabet.indexOf(base64.at(last)) | 1);
     ASSERT_EQ(QByteArray::fromBase64(base64), signature);
     ASSERT_NO_THROW(readSignedManifest(signedText(body), keys.publicKey));

@@ -39,8 +39,7 @@ void MailClientStandIn::release()
 QList<QStringList> MailClientStandIn::calls() const
 {
     QList<QStringList> list;
-    for (const QByteArray &line :
-         readFile(m_dir.file(QStringLiteral("calls"))).split('\n')) {
+    for (const QByteArray &line : readFile(m_dir.file(QStringLiteral("calls"))).split('\n')) {
         if (line.trimmed().isEmpty())
             continue;
         QStringList arguments;

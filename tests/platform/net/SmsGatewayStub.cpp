@@ -13,8 +13,7 @@ namespace {
 QList<QJsonObject> records(const PeerProcess &peer)
 {
     QList<QJsonObject> list;
-    const QList<QByteArray> lines =
-        readFile(peer.file(QStringLiteral("requests"))).split('\n');
+    const QList<QByteArray> lines = readFile(peer.file(QStringLiteral("requests"))).split('\n');
     for (const QByteArray &line : lines)
         if (!line.trimmed().isEmpty())
             list << QJsonDocument::fromJson(line).object();

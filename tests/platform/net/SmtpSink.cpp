@@ -35,8 +35,7 @@ QList<QJsonObject> SmtpSink::messages() const
     const QStringList names =
         QDir(m_store).entryList({QStringLiteral("message-????.json")}, QDir::Files, QDir::Name);
     for (const QString &name : names)
-        list << QJsonDocument::fromJson(readFile(m_store + QLatin1Char('/') + name))
-                    .object();
+        list << QJsonDocument::fromJson(readFile(m_store + QLatin1Char('/') + name)).object();
     return list;
 }
 

@@ -26,7 +26,9 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{u"àèéìíòóùú", QByteArray("\xE0\xE8\xE9\xEC\xED\xF2\xF3\xF9\xFA")},
         RoundTrip{u"ÀÈÉÌÍÒÓÙÚ", QByteArray("\xC0\xC8\xC9\xCC\xCD\xD2\xD3\xD9\xDA")},
         RoundTrip{u"€ 1.250,00", QByteArray("\x80 1.250,00")},
-        RoundTrip{u"‘a’ “b” – — … •", QByteArray("\x91" "a\x92 \x93" "b\x94 \x96 \x97 \x85 \x95")},
+        RoundTrip{u"‘a’ “b” – — … •", QByteArray("\x91"
+                                                 "a\x92 \x93"
+                                                 "b\x94 \x96 \x97 \x85 \x95")},
         RoundTrip{u"Œœ Šš Žž Ÿ ƒ ™ ˆ ˜ ‰ ‹› † ‡ ‚ „",
                   QByteArray("\x8C\x9C \x8A\x9A \x8E\x9E \x9F \x83 \x99 \x88 \x98 \x89 \x8B\x9B "
                              "\x86 \x87 \x82 \x84")},
@@ -70,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Foreign, Cp1252Refuses,
                          ::testing::Values(Refused{u"Łódź", 0}, Refused{u"casa 🏠", 5},
                                            Refused{u"ab中", 2}, Refused{u"x\u2028", 1},
                                            Refused{u"Ā", 0}),
-    [](const auto &info) { return std::to_string(info.index); });
+                         [](const auto &info) { return std::to_string(info.index); });
 
 TEST(Cp1252, RefusalNamesTheCharacterAndItsCode)
 {
