@@ -1,7 +1,8 @@
 // Draws the main window at its default size with the connection-log window open after a start
-// and a menu update check against the fake exchange server, and saves it as a PNG file into the
-// folder given as the only argument (docs/screenshots):
+// and a menu update check against the fake exchange server, then the network wait window over
+// it, and saves them as PNG files into the folder given as the only argument (docs/screenshots):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/screenshots/exchange_screenshots docs/screenshots
+#include "desk/common/TFormTransazioneRemota.h"
 #include "desk/shell/MainMenu.h"
 #include "desk/shell/TFormMain.h"
 #include "desk/updates/ExchangeServices.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using tools::screenshots::save;
+using tools::screenshots::saveFromScreen;
 using tools::screenshots::settle;
 
 } // namespace
@@ -51,6 +53,15 @@ int main(int argc, char **argv)
     window.exchange().openConnectionLog();
     settle();
 
-    const QString file = QDir(target).filePath(QStringLiteral("connection-log.png"));
-    return save(window, file) ? 0 : 1;
+    bool saved = save(window, QDir(target).filePath(QStringLiteral("connection-log.png")));
+
+    // As an exchange that takes its time shows it, "Annulla" under the moving bar.
+    auto *wait = new desk::common::TFormTransazioneRemota(&window);
+    wait->show();
+    settle();
+    saved =
+        saveFromScreen(window, QDir(target).filePath(QStringLiteral("network-wait.png"))) && saved;
+    wait->hide();
+    delete wait;
+    return saved ? 0 : 1;
 }
