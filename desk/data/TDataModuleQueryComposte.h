@@ -75,10 +75,11 @@ public:
     // window may read its own lists on them side by side (LoadWorkers::run).
     LoadWorkers &readers() const;
 
-    // One listing's row (after a save), only while MemTableAnnunci is open: replaced when the
+    // One listing's row after a save, in MemTableAnnunci when it is open: replaced when the
     // table holds it, appended when it belongs to the view held, taken out of a match view
     // whose record it no longer matches; the view to fill next stays as it was. The same in
-    // every open table of listings of newListingTable().
+    // every open table of listings of newListingTable(). While MemTableAnnunci fills, this
+    // waits for the fill's end; while it is closed, only the matching index learns the record.
     void RefreshListingRow(int listingId);
     // The same for one request in MemTableRichieste (and the tables of newRequestTable()).
     void RefreshRequestRow(int requestId);
