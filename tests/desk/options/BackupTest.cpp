@@ -403,9 +403,11 @@ TEST_F(BackupRunTest, TheDatabaseBackupIsKeptWhenItsFolderCannotBeCopiedWhole)
     }
 }
 
-// Regression: on the package's layout the program folder holds root's own template
-// share/Setup.ini (0600), which a seat cannot read; the copy of the program folder failed, and
-// with it the backup of the database that lies there: no Zelk.fbk, ever, for any seat.
+// Regression: the package's earlier layout left root's own template share/Setup.ini (0600) in
+// the program folder, which a seat cannot read; the copy of the program folder failed, and with
+// it the backup of the database that lies there: no Zelk.fbk, ever, for any seat. The templates
+// now live in /usr/lib/zelk, but any file a seat may not read (one an administrator put there)
+// still must not cost the database's backup, so the case keeps that layout.
 TEST(SeatBackup, OnThePackageLayoutTheDatabaseIsSavedAndRootsTemplatesAreListed)
 {
     tests::TempDir root;
