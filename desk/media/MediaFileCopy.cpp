@@ -31,13 +31,6 @@ MediaFileCopy::Result failed(const QString &text)
     return {MediaFileCopy::Outcome::Failed, QString(), text};
 }
 
-mode_t creationMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 // A copy of `source` written into `copy`'s new file and flushed to the disk, not yet given a
 // name (`copy` replaces nothing: each name tried keeps what it holds); false with the reason in
 // `error`, nothing left.
@@ -154,10 +147,9 @@ MediaFileCopy::Result MediaFileCopy::intoFolder(const QString &source, const QSt
     if (isEntry(source, folder, QFile::encodeName(info.fileName())))
         return {Outcome::Present, targetFolder + info.fileName(), {}};
 
-    // The temporary file is private (0600) until its rights are set; the copy is shared like
-    // any file made here.
-    platform::files::ReplacingFile copy(target.folder(), info.fileName(),
-                                        platform::files::FileAccess{int(creationMode()), {}},
+    // No rights of our own: the copy gets what the folder gives any new file (its default ACL
+    // where it has one), as the other seats of the agency must read it and nobody else.
+    platform::files::ReplacingFile copy(target.folder(), info.fileName(), std::nullopt,
                                         platform::files::Replacement::NoReplace);
     if (!copyToNewFile(source, copy, &error))
         return failed(error);

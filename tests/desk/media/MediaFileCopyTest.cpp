@@ -3,10 +3,12 @@
 #include "desk/media/MediaFileCopy.h"
 #include "tests/desk/media/MediaTestFiles.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UmaskScope.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <unistd.h>
 
@@ -196,4 +198,30 @@ TEST_F(MediaFileCopyTest, ALinkInPlaceOfTheListingsFolderIsNotFollowed)
     EXPECT_EQ(copied.path, m_dir.file(QStringLiteral("Foto/00000043/casa.jpg")));
     EXPECT_EQ(tests::readBytes(otherDisk.path() + QStringLiteral("/00000043/casa.jpg")),
               tests::readBytes(source));
+}
+
+// Regression: the copy's rights were set from the umask over the photo folder's default ACL, so
+// under 022 every local user could read a photo added in an editor, and under 077 no other seat
+// of the agency could. Whatever the umask, a copy gets what the folder gives new files.
+TEST_F(MediaFileCopyTest, TheCopyTakesThePhotoFoldersRightsWhateverTheUmask)
+{
+    ASSERT_TRUE(QDir().mkpath(m_photos));
+    QProcess setfacl;
+    setfacl.start(QStringLiteral("setfacl"),
+                  {QStringLiteral("-m"), QStringLiteral("d:u::rwx,d:g::rwx,d:o::---"), m_photos});
+    ASSERT_TRUE(setfacl.waitForFinished(30000));
+    ASSERT_EQ(setfacl.exitCode(), 0) << setfacl.readAllStandardError().toStdString();
+    const QString source =
+        tests::writeJpeg(m_dir.file(QStringLiteral("scelte/casa.jpg")), QSize(64, 48), Qt::red);
+    for (const mode_t mask : {mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE(mask);
+        QDir(m_target).removeRecursively();
+        MediaFileCopy::Result result;
+        {
+            tests::UmaskScope umask(mask);
+            result = copy(source);
+        }
+        ASSERT_EQ(result.outcome, Outcome::Copied) << result.error.toStdString();
+        EXPECT_EQ(tests::modeOf(result.path) & 0777, mode_t(0660));
+    }
 }
