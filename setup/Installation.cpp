@@ -136,7 +136,13 @@ Installation::readSetupIni(const InstallationPaths &paths, std::vector<RightsFai
     HeldObject file = m_programFolder.openBelow(name, ObjectKind::File);
     if (!file.isOpen() && file.error() == ENOENT)
         return SetupSettings::readFile(QString(), paths.programFolderInTarget);
-    const QString reason = file.isOpen() ? refusalOf(file, ::geteuid()) : file.failure();
+    QString reason = file.isOpen() ? refusalOf(file, ::geteuid()) : file.failure();
+    // Root's own file is not yet root's text: the group may write some of root's files here
+    // (the programs, the database) and rename one to Setup.ini. With an ACL the group bits are
+    // its mask, the most any named entry may do.
+    if (reason.isEmpty() && (file.status().st_mode & (S_IWGRP | S_IWOTH)))
+        reason = QStringLiteral("altri utenti oltre al proprietario possono modificarlo (togliere "
+                                "loro la scrittura con chmod go-w e verificarne il contenuto)");
     if (!reason.isEmpty()) {
         refused.push_back(
             {paths.setupIni, reason + QStringLiteral(": non viene letto, e il database e la "
@@ -284,10 +290,14 @@ bool Installation::giveRights(const InstallationPaths &paths, std::vector<Rights
     for (const RightsPlanItem &item : planRights(paths, m_setupIni.isOpen(), kept)) {
         const HeldObject &base = baseFolder(item.base);
         const ObjectKind kind = item.folder ? ObjectKind::Folder : ObjectKind::File;
-        if (!item.relative.isEmpty() && base.isOpen()) {
+        // Setup.ini gets its rights on the very file that was read, not on what has its name now.
+        const bool readFile = item.path == paths.setupIni;
+        if (!readFile && !item.relative.isEmpty() && base.isOpen()) {
             held.push_back(base.openBelow(item.relative, kind, item.make));
         }
-        const HeldObject &object = item.relative.isEmpty() || !base.isOpen() ? base : held.back();
+        const HeldObject &object = readFile                                    ? m_setupIni
+                                   : item.relative.isEmpty() || !base.isOpen() ? base
+                                                                               : held.back();
         const QString reason = object.isOpen() ? refusalOf(object, owner) : object.failure();
         if (!reason.isEmpty()) {
             failures.push_back({item.path, reason});

@@ -469,31 +469,44 @@ TEST(Allestor, WhatAGroupMemberPlantsInTheProgramFolderOpensNothingOutsideTheIns
 }
 
 // Regression: the firewall step read whatever Setup.ini lay in the program folder, so a member
-// could have the database port opened to the local subnets by naming this computer there.
-TEST(Allestor, ASetupIniOfAMembersOwnOpensNoFirewallPort)
+// could have the database port opened to the local subnets by naming this computer there: in a
+// file of the member's own, or in one of root's files the group may write (the updater), renamed
+// to Setup.ini.
+TEST(Allestor, ASetupIniAMemberCouldWriteOpensNoFirewallPort)
 {
-    AllestorRun allestor;
-    allestor.setFirebirdServerInstalled(false);
-    allestor.openScratchToOthers();
-    ASSERT_EQ(allestor.run().exitCode, 0);
-    allestor.firewall().forgetCalls();
-    const QDir folder(allestor.programFolder());
-    ASSERT_TRUE(SeatProcess(QStringLiteral("users"))
-                    .run({SeatProcess::write(folder.filePath(QStringLiteral("mio.ini")),
-                                             "[DB]\r\nStringaDiConnessione=localhost/3050:"
-                                             "/srv/Zelk.fdb\r\n"),
-                          SeatProcess::rename(folder.filePath(QStringLiteral("mio.ini")),
-                                              folder.filePath(QStringLiteral("Setup.ini")))}));
+    const QByteArray naming = "[DB]\r\nStringaDiConnessione=localhost/3050:/srv/Zelk.fdb\r\n";
+    const struct {
+        const char *name;
+        const char *written; // the file the member writes and renames to Setup.ini
+        QString said;
+    } cases[] = {
+        {"a file of the member's own", "mio.ini",
+         QStringLiteral("Setup.ini: appartiene all'utente nobody")},
+        {"root's updater, which the group may write", "Update",
+         QStringLiteral("Setup.ini: altri utenti oltre al proprietario possono modificarlo")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AllestorRun allestor;
+        allestor.setFirebirdServerInstalled(false);
+        allestor.openScratchToOthers();
+        ASSERT_EQ(allestor.run().exitCode, 0);
+        allestor.firewall().forgetCalls();
+        const QDir folder(allestor.programFolder());
+        const QString written = folder.filePath(QString::fromLatin1(c.written));
+        ASSERT_TRUE(
+            SeatProcess(QStringLiteral("users"))
+                .run({SeatProcess::write(written, naming),
+                      SeatProcess::rename(written, folder.filePath(QStringLiteral("Setup.ini")))}));
 
-    const auto result = allestor.run();
+        const auto result = allestor.run();
 
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(allestor.firewall().calls().empty());
-    EXPECT_TRUE(result.output.contains(QStringLiteral("motore incorporato")))
-        << result.output.toStdString();
-    EXPECT_TRUE(result.errorOutput.contains(QStringLiteral("Setup.ini: appartiene all'utente "
-                                                           "nobody")))
-        << result.errorOutput.toStdString();
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(allestor.firewall().calls().empty());
+        EXPECT_TRUE(result.output.contains(QStringLiteral("motore incorporato")))
+            << result.output.toStdString();
+        EXPECT_TRUE(result.errorOutput.contains(c.said)) << result.errorOutput.toStdString();
+    }
 }
 
 // What each path of the installation gets. Regression: the data folder and the photo folder
