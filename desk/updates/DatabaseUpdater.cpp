@@ -19,13 +19,17 @@ using platform::exchange::ExchangeReply;
 
 namespace {
 
-QString skippedText(qsizetype count, const QString &logFile)
+// `logError` is why the details could not be written to the log, empty when they were.
+QString skippedText(qsizetype count, const QString &logFile, const QString &logError)
 {
     const QString what = count == 1
                              ? QStringLiteral("1 istruzione non è riuscita ed è stata saltata")
                              : QStringLiteral("%1 istruzioni non sono riuscite e sono state "
                                               "saltate")
                                    .arg(count);
+    if (!logError.isEmpty())
+        return what + QStringLiteral("; i dettagli non si sono potuti scrivere nel file «%1»: %2.")
+                          .arg(logFile, logError);
     return what + QStringLiteral("; i dettagli sono nel file «%1».").arg(logFile);
 }
 
@@ -128,19 +132,18 @@ bool DatabaseUpdater::runScript(int number, const QString &serverFile, bool anno
                         .arg(failure.statement.line)
                         .arg(failure.error, failure.statement.text);
     }
-    if (!failures.isEmpty())
-        logFailures(number, failures);
+    const QString logError = failures.isEmpty() ? QString() : logFailures(number, failures);
     if (announced) {
         QString text = QStringLiteral("Aggiornamento del Database n° %1 effettuato!").arg(number);
         if (!result.failures.isEmpty())
-            text +=
-                QStringLiteral("\r\r") + skippedText(result.failures.size(), m_settings.logFile);
+            text += QStringLiteral("\r\r") +
+                    skippedText(result.failures.size(), m_settings.logFile, logError);
         common::prompter().information(m_settings.caption, text);
     }
     return true;
 }
 
-void DatabaseUpdater::logFailures(int number, const QString &failures)
+QString DatabaseUpdater::logFailures(int number, const QString &failures)
 {
     QDir().mkpath(QFileInfo(m_settings.logFile).absolutePath());
     const QByteArray entry =
@@ -156,7 +159,9 @@ void DatabaseUpdater::logFailures(int number, const QString &failures)
                  "%s\n%s",
                  number, qUtf8Printable(m_settings.logFile), qUtf8Printable(error),
                  qUtf8Printable(failures));
+        return error.isEmpty() ? QStringLiteral("errore sconosciuto") : error;
     }
+    return QString();
 }
 
 } // namespace desk::updates

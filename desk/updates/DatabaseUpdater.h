@@ -47,7 +47,9 @@ public:
 
 private:
     bool runScript(int number, const QString &serverFile, bool announced);
-    void logFailures(int number, const QString &failures);
+    // Appends the skipped statements to the log; empty, or why they could not be written
+    // (they then go to the standard error).
+    QString logFailures(int number, const QString &failures);
 
     RemoteExchange m_remote;
     platform::db::Database &m_database;

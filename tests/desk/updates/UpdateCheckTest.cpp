@@ -209,6 +209,13 @@ TEST_F(UpdateCheckTest, ALinkPlantedAtTheLogsNameIsNotWrittenThrough)
     EXPECT_EQ(aggDb(), 6);
     EXPECT_EQ(readFile(victim), QByteArray("del collega"));
     EXPECT_EQ(QFileInfo(logFile).symLinkTarget(), victim);
+    // Regression: the box still said the details were in the log, which got nothing.
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages().at(1).startsWith(
+        done(6) + QStringLiteral("\r\r1 istruzione non è riuscita ed è stata saltata; i dettagli "
+                                 "non si sono potuti scrivere nel file «%1»: ")
+                      .arg(logFile)))
+        << qPrintable(messages().at(1));
 }
 
 TEST_F(UpdateCheckTest, AScriptWithoutStatementsIsNotRunAndEndsTheLoop)
