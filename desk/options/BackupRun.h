@@ -14,8 +14,8 @@ namespace desk::options {
 // backup made before as it was. The database is saved by the server's backup service, and its
 // backup is kept whatever the copy of its folder does: when that copy fails, the new backup
 // still takes the place of the older one inside the copy made before (or a folder of its own).
-// Files this user may not read (root's own templates in the program folder) are not copied
-// and are listed, which fails nothing.
+// Files this user may not read (another user's, or root's alone) are not copied and are
+// listed, which fails nothing.
 //
 // What the window asks and shows comes through the callbacks; the run itself never talks to
 // the user.

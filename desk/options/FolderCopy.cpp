@@ -66,11 +66,13 @@ void keepModificationTime(const QFileInfo &original, const QString &copy)
 }
 
 // Whether the system refuses this user to open `path` for reading (its mode, its ACL or its
-// owner's choice); other failures are not told here, the copy reports them.
+// owner's choice); other failures are not told here, the copy reports them. O_NONBLOCK: a pipe
+// put at the name since the listing must not hang the backup in this open.
 bool refusedToThisUser(const QString &path, bool folder)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0));
+    const int fd =
+        ::open(QFile::encodeName(path).constData(),
+               O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (folder ? O_DIRECTORY : 0));
     if (fd >= 0) {
         ::close(fd);
         return false;

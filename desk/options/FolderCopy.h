@@ -13,8 +13,8 @@ namespace desk::options {
 // links are copied as links (never followed, so a link to a folder above cannot make the copy
 // endless); sockets and other special files are reported, not copied. Files named in `excluded`
 // (canonical paths) are passed over. A file or folder inside the tree that the system does not
-// let this user read (another user's, or root's alone, as the package's templates are) is no
-// failure: it is not this user's to save, and is only listed in unreadable().
+// let this user read (another user's, or root's alone) is no failure: it is not this user's to
+// save, and is only listed in unreadable().
 class FolderCopy {
 public:
     // Called after each entry, copied or not.

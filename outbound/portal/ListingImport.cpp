@@ -67,9 +67,10 @@ ListingImport::ListingImport(platform::db::Transaction &transaction, qint64 agen
     : m_transaction(transaction), m_rows(transaction), m_agencyId(agencyId),
       m_title(std::move(title))
 {
-    // A photo folder that cannot be opened fails each photo like a transfer that failed.
-    QString error;
-    m_photoFolder = desk::media::ListingMediaFolder::openPhotoFolder(photoFolder, &error);
+    // A photo folder that cannot be opened fails each photo like a transfer that failed, with
+    // this reason.
+    m_photoFolder =
+        desk::media::ListingMediaFolder::openPhotoFolder(photoFolder, &m_photoFolderError);
 }
 
 bool ListingImport::askToGoOn(const QString &text)
@@ -263,6 +264,9 @@ QString ListingImport::downloadMedia(const QString &serverFile, qint32 localId,
     }
     const desk::media::ListingMediaFolder folder =
         desk::media::ListingMediaFolder::open(m_photoFolder, localId);
+    // Why a file could not be kept here (the folders not open, the copy refused), told with the
+    // failure; empty while the folder is open.
+    QString reason = !m_photoFolder.isOpen() ? m_photoFolderError : folder.error();
     const QString name = platform::exchange::safeLeafName(serverFile);
     const QString local = name.isEmpty() || !folder.isOpen()
                               ? QString()
@@ -277,16 +281,17 @@ QString ListingImport::downloadMedia(const QString &serverFile, qint32 localId,
         const PortalTempFile download(QStringLiteral(".media"));
         received = PortalExchange::receive(serverFile, download.path(), kMaxMediaFileBytes);
         if (received.succeeded()) {
-            QString error;
             const qint64 bytes = QFileInfo(download.path()).size();
-            stored = folder.storeCopy(download.path(), leaf, &error);
+            stored = folder.storeCopy(download.path(), leaf, &reason);
             if (stored)
                 m_budget.spend(bytes);
         }
     }
     if (!stored) {
         failed();
-        if (!askToGoOnAfter(received, failure))
+        const QString text = reason.isEmpty() ? failure + QStringLiteral("\r\rContinuare?")
+                                              : errorQuestion(failure, reason);
+        if (!askToGoOnAfter(received, text))
             *stop = true;
         return QString();
     }
@@ -327,7 +332,8 @@ struct ListingImport::MediaKind {
     QString savepoint;
     QString limitText;       // arguments: id, reference, count, limit
     QString readFailure;     // the server's reply missing
-    QString transferFailure; // the file not transferred or not stored
+    QString transferFailure; // the file not transferred or not stored: followed by the reason,
+                             // when it is here, and the question
     QString writeHead;       // a row not stored: followed by the id and the number
     QString elaborationHead; // any other failure: followed by the id
 };
@@ -346,8 +352,7 @@ const ListingImport::MediaKind ListingImport::kPhotos{
     QStringLiteral("Le foto dell'annuncio (id=%1 rif=%2) sono %3, oltre il massimo di %4 per "
                    "annuncio: quelle dopo la n. %4 non sono importate."),
     QStringLiteral("Impossibile leggere le Foto di un Annuncio dal Server di Zelk\r\rContinuare?"),
-    QStringLiteral("Impossibile trasferire le Foto di un Annuncio dal Server di Zelk\r\r"
-                   "Continuare?"),
+    QStringLiteral("Impossibile trasferire le Foto di un Annuncio dal Server di Zelk"),
     QStringLiteral("Impossibile scrivere una foto (id="),
     QStringLiteral("Errore durante l'elaborazione di una foto (id="),
 };
@@ -366,8 +371,7 @@ const ListingImport::MediaKind ListingImport::kVideos{
     QStringLiteral("I video dell'annuncio (id=%1 rif=%2) sono %3, oltre il massimo di %4 per "
                    "annuncio: quelli dopo il n. %4 non sono importati."),
     QStringLiteral("Impossibile leggere i Video di un Annuncio dal Server di Zelk\r\rContinuare?"),
-    QStringLiteral("Impossibile trasferire i Video di un Annuncio dal Server di Zelk\r\r"
-                   "Continuare?"),
+    QStringLiteral("Impossibile trasferire i Video di un Annuncio dal Server di Zelk"),
     QStringLiteral("Impossibile scrivere un video (id="),
     QStringLiteral("Errore durante l'elaborazione di un video (id="),
 };

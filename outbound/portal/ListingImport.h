@@ -90,6 +90,7 @@ private:
     QString m_title;
     // Opened once for the run; a listing's folder is opened inside it.
     platform::files::HeldObject m_photoFolder;
+    QString m_photoFolderError;
     ImportMediaBudget m_budget;
     qint32 m_catchAll = 0;
     Overwrite m_answer = Overwrite::Yes;

@@ -58,7 +58,9 @@ bool renameNoReplace(int folder, const QByteArray &from, const QByteArray &to)
     }
     if (errno == EEXIST)
         return false;
-    // No hard links either (shared folders of some servers): check, then rename.
+    // No hard links either (shared folders of some servers): check, then rename. Not atomic: a
+    // name made between the two is replaced (a link so made is replaced itself, never written
+    // through), which such file systems leave no way to rule out.
     struct stat st {};
     if (::fstatat(folder, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;

@@ -18,9 +18,14 @@ QString sendDate(const QDateTime &time)
                           : QStringLiteral("0000-00-00");
 }
 
-// The text of a field the gateway's code page cannot carry, the character named whole.
-QString unsendable(const QString &value, qsizetype bad)
+// The text of a field the gateway's code page cannot carry, the character named whole; the
+// password's is never quoted, lest a message shown or logged carry a piece of it.
+QString unsendable(const char *field, const QString &value, qsizetype bad)
 {
+    if (qstrcmp(field, "PWD") == 0)
+        return QStringLiteral("La password del gateway SMS contiene un carattere che non può "
+                              "essere inviato: sono ammessi solo i caratteri dell'alfabeto "
+                              "occidentale (Windows-1252).");
     const qsizetype length = value.at(bad).isHighSurrogate() && bad + 1 < value.size() ? 2 : 1;
     return QStringLiteral("Il carattere «%1» non può essere inviato al gateway SMS: sono "
                           "ammessi solo i caratteri dell'alfabeto occidentale (Windows-1252).")
@@ -67,7 +72,7 @@ TSmsResponse TCirloSMS::post(const QList<std::pair<const char *, QString>> &fiel
             QByteArray bytes;
             qsizetype bad = -1;
             if (!text::tryEncodeCp1252(value, &bytes, &bad))
-                throw std::runtime_error(unsendable(value, bad).toStdString());
+                throw std::runtime_error(unsendable(name, value, bad).toStdString());
             form.append({QByteArray(name), bytes});
         }
         const HttpResponse reply = HttpClient(m_options).postForm(

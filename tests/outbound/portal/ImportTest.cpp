@@ -392,7 +392,15 @@ TEST_F(ImportTest, APhotoNameHeldByAPlantedLinkIsRefusedAndTheLinksTargetKept)
     ASSERT_EQ(localListing(7001), next);
     const auto &prompts = m_prompter->prompts();
     ASSERT_GE(prompts.size(), 2u);
-    EXPECT_EQ(prompts[1].text, kPhotoTransfer);
+    // The box says why the photo was not kept.
+    EXPECT_TRUE(prompts[1].text.startsWith(
+        QStringLiteral("Impossibile trasferire le Foto di un Annuncio dal Server di Zelk per il "
+                       "seguente errore:\r\r")))
+        << prompts[1].text.toStdString();
+    EXPECT_TRUE(prompts[1].text.endsWith(
+        QStringLiteral("il nome è un collegamento simbolico, attraverso il quale non si "
+                       "scrive\r\rContinuare?")))
+        << prompts[1].text.toStdString();
     EXPECT_EQ(tests::readFile(victim), QByteArray("del collega"));
     EXPECT_EQ(QFileInfo(folder + QStringLiteral("a1.jpg")).symLinkTarget(), victim);
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("a2.jpg")).isFile())
@@ -498,11 +506,22 @@ TEST_F(ImportTest, ALinkInPlaceOfAListingsPhotoFolderIsNotFollowed)
     ASSERT_EQ(localListing(7001), next);
     const auto &prompts = m_prompter->prompts();
     ASSERT_GE(prompts.size(), 4u);
-    EXPECT_EQ(prompts[1].text, kPhotoTransfer);
-    EXPECT_EQ(prompts[2].text, kPhotoTransfer);
-    EXPECT_EQ(prompts[3].text,
-              QStringLiteral("Impossibile trasferire i Video di un Annuncio dal Server di "
-                             "Zelk\r\rContinuare?"));
+    // Each refusal says why: the link in the listing folder's place.
+    const auto refusedForTheLink = [&](const QString &text, const QString &what) {
+        const QString head =
+            QStringLiteral("Impossibile trasferire %1 di un Annuncio dal Server di Zelk per il "
+                           "seguente errore:\r\ral posto della cartella «")
+                .arg(what);
+        return text.startsWith(head) &&
+               text.contains(QStringLiteral("%1» c'è un collegamento simbolico")
+                                 .arg(next, 8, 10, QLatin1Char('0'))) &&
+               text.endsWith(QStringLiteral("\r\rContinuare?"));
+    };
+    EXPECT_TRUE(refusedForTheLink(prompts[1].text, QStringLiteral("le Foto")))
+        << prompts[1].text.toStdString();
+    EXPECT_TRUE(refusedForTheLink(prompts[2].text, QStringLiteral("le Foto")));
+    EXPECT_TRUE(refusedForTheLink(prompts[3].text, QStringLiteral("i Video")))
+        << prompts[3].text.toStdString();
     EXPECT_EQ(QDir(victim.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("esistente")});
     EXPECT_EQ(tests::readFile(victim.file(QStringLiteral("esistente"))), QByteArray("del collega"));

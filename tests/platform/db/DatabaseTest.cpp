@@ -135,8 +135,12 @@ TEST_P(DatabaseFileRefusal, IsToldFromTheStatusCodes)
                          .toUtf8());
         QByteArray output;
         const QDeadlineTimer bound(60000);
-        while (!output.contains("APERTO") && !bound.hasExpired() && holder.waitForReadyRead(1000))
+        // A quiet second is no end: creating the database may take longer on a busy machine.
+        while (!output.contains("APERTO") && !bound.hasExpired() &&
+               holder.state() == QProcess::Running) {
+            holder.waitForReadyRead(1000);
             output += holder.readAllStandardOutput();
+        }
         ASSERT_TRUE(output.contains("APERTO")) << holder.readAllStandardError().toStdString();
     }
 

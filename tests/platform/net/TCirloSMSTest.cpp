@@ -187,6 +187,21 @@ TEST(TCirloSMS, TextTheGatewayCannotCarryIsRefusedBeforeSending)
     EXPECT_TRUE(stub.requests().isEmpty());
 }
 
+// A password the code page cannot carry is refused too, without a piece of it in the message.
+TEST(TCirloSMS, APasswordTheGatewayCannotCarryIsRefusedUnquoted)
+{
+    SmsGatewayStub stub({QStringLiteral("body:01 0")});
+    auto sms = client(stub);
+    sms.CirloPwd = QStringLiteral("se\u2192greto");
+    const auto response = sms.sendSms(TSms{});
+    EXPECT_EQ(response.Code, QStringLiteral("00"));
+    EXPECT_TRUE(response.ErrorText.contains(QStringLiteral("password del gateway SMS")))
+        << response.ErrorText.toStdString();
+    EXPECT_FALSE(response.ErrorText.contains(QStringLiteral("\u2192")))
+        << response.ErrorText.toStdString();
+    EXPECT_TRUE(stub.requests().isEmpty());
+}
+
 // A gateway nobody answers at is told from an exchange that failed once it was reached.
 TEST(TCirloSMS, AGatewayNotReachedIsToldFromAFailedExchange)
 {
