@@ -264,7 +264,7 @@ QString ListingImport::downloadMedia(const QString &serverFile, qint32 localId,
     }
     const desk::media::ListingMediaFolder folder =
         desk::media::ListingMediaFolder::open(m_photoFolder, localId);
-    // Why a file could not be kept here (the folders not open, the copy refused), told with the
+    // Why a file could not be kept here (a folder not open, the copy refused), told with the
     // failure; empty while the folder is open.
     QString reason = !m_photoFolder.isOpen() ? m_photoFolderError : folder.error();
     const QString name = platform::exchange::safeLeafName(serverFile);
