@@ -22,19 +22,12 @@ QString listingMediaFolder(const QString &photoFolder, qint64 listingId)
     return folder + QStringLiteral("%1/").arg(listingId, 8, 10, QLatin1Char('0'));
 }
 
-platform::files::HeldObject ListingMediaFolder::openPhotoFolder(const QString &photoFolder,
-                                                                QString *error)
+platform::files::HeldObject ListingMediaFolder::openPhotoFolder(const QString &photoFolder)
 {
-    if (photoFolder.isEmpty()) {
-        *error = QStringLiteral("la cartella delle foto non è impostata");
+    if (photoFolder.isEmpty())
         return {};
-    }
     QDir().mkpath(photoFolder); // when it cannot be made, opening it says why
-    platform::files::HeldObject folder =
-        platform::files::HeldObject::openFolderFollowingLinks(photoFolder);
-    if (!folder.isOpen())
-        *error = folder.failure();
-    return folder;
+    return platform::files::HeldObject::openFolderFollowingLinks(photoFolder);
 }
 
 ListingMediaFolder ListingMediaFolder::open(const platform::files::HeldObject &photoFolder,
@@ -42,7 +35,10 @@ ListingMediaFolder ListingMediaFolder::open(const platform::files::HeldObject &p
 {
     ListingMediaFolder out;
     if (!photoFolder.isOpen()) {
-        out.m_error = QStringLiteral("la cartella delle foto non è aperta");
+        // Not opened at all when no photo folder is set.
+        out.m_error = photoFolder.failure().isEmpty()
+                          ? QStringLiteral("la cartella delle foto non è impostata")
+                          : photoFolder.failure();
         return out;
     }
     out.m_folder = photoFolder.subfolder(

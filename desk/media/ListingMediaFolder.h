@@ -25,10 +25,11 @@ QString listingMediaFolder(const QString &photoFolder, qint64 listingId);
 // (isMediaName).
 class ListingMediaFolder {
 public:
-    // The photo folder, made with its parents when missing; not open, with *error (Italian),
-    // when it cannot be made or opened.
-    static platform::files::HeldObject openPhotoFolder(const QString &photoFolder, QString *error);
-    // The folder of `listingId` inside the opened photo folder, made when missing.
+    // The photo folder, made with its parents when missing; not open when it is not set, cannot
+    // be made or cannot be opened (its failure() says why, open() tells it on).
+    static platform::files::HeldObject openPhotoFolder(const QString &photoFolder);
+    // The folder of `listingId` inside the opened photo folder, made when missing; when the
+    // photo folder is not open, error() says why.
     static ListingMediaFolder open(const platform::files::HeldObject &photoFolder,
                                    qint64 listingId);
 

@@ -126,13 +126,11 @@ MediaFileCopy::Result MediaFileCopy::intoFolder(const QString &source, const QSt
         return failed(QStringLiteral("il file non esiste."));
     if (!info.isFile())
         return failed(QStringLiteral("non è un file."));
-    QString error;
-    const ListingMediaFolder target = ListingMediaFolder::open(
-        ListingMediaFolder::openPhotoFolder(photoFolder, &error), listingId);
+    const ListingMediaFolder target =
+        ListingMediaFolder::open(ListingMediaFolder::openPhotoFolder(photoFolder), listingId);
     if (!target.isOpen()) {
         return failed(QStringLiteral("non si può creare la cartella %1 (%2).")
-                          .arg(listingMediaFolder(photoFolder, listingId),
-                               error.isEmpty() ? target.error() : error));
+                          .arg(listingMediaFolder(photoFolder, listingId), target.error()));
     }
     const int folder = target.folder().descriptor();
     const QString targetFolder = target.path();
@@ -151,6 +149,7 @@ MediaFileCopy::Result MediaFileCopy::intoFolder(const QString &source, const QSt
     // where it has one), as the other seats of the agency must read it and nobody else.
     platform::files::ReplacingFile copy(target.folder(), info.fileName(), std::nullopt,
                                         platform::files::Replacement::NoReplace);
+    QString error;
     if (!copyToNewFile(source, copy, &error))
         return failed(error);
 

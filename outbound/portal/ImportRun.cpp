@@ -74,16 +74,14 @@ bool ImportRun::fetch(const QString &command, const QString &noReply, const QStr
 {
     const platform::exchange::ExchangeReply reply = PortalExchange::send(command);
     if (!reply.succeeded()) {
-        if (!reply.cancelled)
-            desk::common::prompter().error(m_title, noReply);
+        PortalExchange::tellFailure(reply, m_title, noReply);
         return false;
     }
     // A part whose file does not arrive ends the import: going on would send the flag after
     // an import that left out everything of that part.
     const auto received = PortalExchange::receive(reply.text, localFile, kMaxListFileBytes);
     if (!received.succeeded()) {
-        if (!received.cancelled)
-            desk::common::prompter().error(m_title, noFile);
+        PortalExchange::tellFailure(received, m_title, noFile);
         return false;
     }
     return true;
@@ -237,9 +235,8 @@ bool ImportRun::sendFlag()
     const auto reply = PortalExchange::send(PortalCommand::aggiornaFlagAgenzia(m_agency.agencyId));
     if (reply.succeeded())
         return true;
-    if (!reply.cancelled)
-        desk::common::prompter().error(m_title,
-                                       QStringLiteral("Impossibile aggiornare il Flag Agenzia"));
+    PortalExchange::tellFailure(reply, m_title,
+                                QStringLiteral("Impossibile aggiornare il Flag Agenzia"));
     return false;
 }
 

@@ -21,8 +21,6 @@
 
 namespace outbound::portal {
 
-using desk::common::MessageIcon;
-using desk::common::Reply;
 using platform::db::executeStatement;
 using platform::db::selectValue;
 using platform::exchange::PortalCommand;
@@ -68,20 +66,13 @@ ListingImport::ListingImport(platform::db::Transaction &transaction, qint64 agen
       m_title(std::move(title))
 {
     // A photo folder that cannot be opened fails each photo like a transfer that failed, with
-    // this reason.
-    m_photoFolder =
-        desk::media::ListingMediaFolder::openPhotoFolder(photoFolder, &m_photoFolderError);
+    // its reason.
+    m_photoFolder = desk::media::ListingMediaFolder::openPhotoFolder(photoFolder);
 }
 
 bool ListingImport::askToGoOn(const QString &text)
 {
-    return desk::common::prompter().askYesNo(m_title, text, Reply::Yes, MessageIcon::Error);
-}
-
-bool ListingImport::askToGoOnAfter(const platform::exchange::ExchangeReply &reply,
-                                   const QString &text)
-{
-    return !reply.cancelled && askToGoOn(text);
+    return PortalExchange::askToGoOn(m_title, text);
 }
 
 void ListingImport::prepareCatchAllClient()
@@ -176,7 +167,6 @@ ListingImport::Step ListingImport::overwriteAnswer(const ImportRow &row, qint32 
 
 ListingImport::Step ListingImport::listingStep(ImportRow &row, qint32 &localId)
 {
-    desk::common::Prompter &ask = desk::common::prompter();
     if (localId == 0) {
         localId = selectValue(m_transaction,
                               QStringLiteral("select first 1 ID_ANNUNCIO_IMMOBILE from "
@@ -195,17 +185,16 @@ ListingImport::Step ListingImport::listingStep(ImportRow &row, qint32 &localId)
     const auto reply =
         PortalExchange::send(PortalCommand::importaAnnuncio(m_agencyId, row.portalId));
     if (!reply.succeeded()) {
-        if (!reply.cancelled)
-            ask.error(m_title,
-                      QStringLiteral("Impossibile leggere un Annuncio dal Server di Zelk"));
+        PortalExchange::tellFailure(
+            reply, m_title, QStringLiteral("Impossibile leggere un Annuncio dal Server di Zelk"));
         return Step::Stop;
     }
     const PortalTempFile file(QStringLiteral(".csv"));
     const auto received = PortalExchange::receive(reply.text, file.path(), kMaxListingFileBytes);
     if (!received.succeeded()) {
-        if (!received.cancelled)
-            ask.error(m_title,
-                      QStringLiteral("Impossibile trasferire un Annuncio dal Server di Zelk"));
+        PortalExchange::tellFailure(
+            received, m_title,
+            QStringLiteral("Impossibile trasferire un Annuncio dal Server di Zelk"));
         return Step::Stop;
     }
     const QString which = QStringLiteral("(id=") + idText(row) + QStringLiteral(" rif=") +
@@ -266,7 +255,7 @@ QString ListingImport::downloadMedia(const QString &serverFile, qint32 localId,
         desk::media::ListingMediaFolder::open(m_photoFolder, localId);
     // Why a file could not be kept here (a folder not open, the copy refused), told with the
     // failure; empty while the folder is open.
-    QString reason = !m_photoFolder.isOpen() ? m_photoFolderError : folder.error();
+    QString reason = folder.error();
     const QString name = platform::exchange::safeLeafName(serverFile);
     const QString local = name.isEmpty() || !folder.isOpen()
                               ? QString()
@@ -291,7 +280,7 @@ QString ListingImport::downloadMedia(const QString &serverFile, qint32 localId,
         failed();
         const QString text = reason.isEmpty() ? failure + QStringLiteral("\r\rContinuare?")
                                               : errorQuestion(failure, reason);
-        if (!askToGoOnAfter(received, text))
+        if (!PortalExchange::askToGoOnAfter(received, m_title, text))
             *stop = true;
         return QString();
     }
@@ -425,7 +414,7 @@ ListingImport::Step ListingImport::mediaStep(ImportRow &row, qint32 localId, con
             const auto reply = PortalExchange::send(kind.command(m_agencyId, row.portalId, n));
             if (!reply.succeeded()) {
                 failed();
-                if (!askToGoOnAfter(reply, kind.readFailure))
+                if (!PortalExchange::askToGoOnAfter(reply, m_title, kind.readFailure))
                     return Step::Stop;
                 continue;
             }

@@ -81,7 +81,6 @@ private:
 
     bool askToGoOn(const QString &text);
     // After a failed exchange: false without asking when the user broke it off ("Annulla").
-    bool askToGoOnAfter(const platform::exchange::ExchangeReply &reply, const QString &text);
     void failed() { ++m_failures; }
 
     platform::db::Transaction &m_transaction;
@@ -90,7 +89,6 @@ private:
     QString m_title;
     // Opened once for the run; a listing's folder is opened inside it.
     platform::files::HeldObject m_photoFolder;
-    QString m_photoFolderError;
     ImportMediaBudget m_budget;
     qint32 m_catchAll = 0;
     Overwrite m_answer = Overwrite::Yes;

@@ -1,6 +1,7 @@
 #include "outbound/portal/PortalExchange.h"
 
 #include "desk/common/MainWindowServices.h"
+#include "desk/common/Prompter.h"
 #include "desk/common/SystemPaths.h"
 
 #include <QFile>
@@ -22,6 +23,25 @@ platform::exchange::ExchangeReply PortalExchange::upload(const QString &localFil
                                                          const QString &serverFile)
 {
     return desk::common::mainWindowServices().sendFile(localFile, serverFile);
+}
+
+bool PortalExchange::askToGoOn(const QString &title, const QString &text)
+{
+    return desk::common::prompter().askYesNo(title, text, desk::common::Reply::Yes,
+                                             desk::common::MessageIcon::Error);
+}
+
+void PortalExchange::tellFailure(const platform::exchange::ExchangeReply &reply,
+                                 const QString &title, const QString &text)
+{
+    if (!reply.cancelled)
+        desk::common::prompter().error(title, text);
+}
+
+bool PortalExchange::askToGoOnAfter(const platform::exchange::ExchangeReply &reply,
+                                    const QString &title, const QString &text)
+{
+    return !reply.cancelled && askToGoOn(title, text);
 }
 
 PortalTempFile::PortalTempFile(const QString &suffix) : m_path(desk::common::createTempFile(suffix))

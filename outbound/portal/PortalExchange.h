@@ -10,7 +10,7 @@ namespace outbound::portal {
 // wait window that the run keeps open), with the checks every transfer of the portal needs.
 // A command whose values cannot be sent (PortalCommand) never leaves: it fails like an
 // exchange that failed. A reply that says cancelled (the user pressed "Annulla" on the wait
-// window) ends the run without a message: callers test it before telling a failure.
+// window) ends the run without a message: tellFailure() and askToGoOnAfter() say nothing then.
 // GUI thread only.
 class PortalExchange {
 public:
@@ -24,6 +24,15 @@ public:
     // "SendFile" of `localFile` to `serverFile`.
     static platform::exchange::ExchangeReply upload(const QString &localFile,
                                                     const QString &serverFile);
+
+    // The run's question after a failure: Yes goes on (the default).
+    static bool askToGoOn(const QString &title, const QString &text);
+    // After a failed exchange: the error `text`, or the question; nothing when the user
+    // cancelled it (and then no going on).
+    static void tellFailure(const platform::exchange::ExchangeReply &reply, const QString &title,
+                            const QString &text);
+    static bool askToGoOnAfter(const platform::exchange::ExchangeReply &reply, const QString &title,
+                               const QString &text);
 };
 
 // A file of the user's private temporary folder for one download or upload, deleted when this

@@ -36,8 +36,8 @@ PortalLoginOutcome loginToPortal(const QString &title, const QString &user, cons
     }
     const platform::exchange::ExchangeReply reply = PortalExchange::send(command);
     if (!reply.succeeded()) {
-        if (!reply.cancelled)
-            ask.error(title, QStringLiteral("Impossibile connettersi al server di Zelk"));
+        PortalExchange::tellFailure(reply, title,
+                                    QStringLiteral("Impossibile connettersi al server di Zelk"));
         return {std::nullopt, LoginField::None};
     }
     const AgencyLogin agency = AgencyLogin::parse(reply.text);

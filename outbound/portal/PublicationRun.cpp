@@ -58,13 +58,7 @@ PublicationRun::PublicationRun(platform::db::Database &database,
 
 bool PublicationRun::askToGoOn(const QString &text)
 {
-    return desk::common::prompter().askYesNo(m_title, text, Reply::Yes, MessageIcon::Error);
-}
-
-bool PublicationRun::askToGoOnAfter(const platform::exchange::ExchangeReply &reply,
-                                    const QString &text)
-{
-    return !reply.cancelled && askToGoOn(text);
+    return PortalExchange::askToGoOn(m_title, text);
 }
 
 PublicationRun::Outcome PublicationRun::run()
@@ -127,15 +121,13 @@ bool PublicationRun::fetchPortalList()
     const platform::exchange::ExchangeReply reply =
         PortalExchange::send(PortalCommand::elencoAnnunci(m_agency.agencyId, 1));
     if (!reply.succeeded()) {
-        if (!reply.cancelled)
-            ask.error(m_title, kListFailed);
+        PortalExchange::tellFailure(reply, m_title, kListFailed);
         return false;
     }
     const PortalTempFile file(QStringLiteral(".csv"));
     const auto received = PortalExchange::receive(reply.text, file.path(), kMaxListFileBytes);
     if (!received.succeeded()) {
-        if (!received.cancelled)
-            ask.error(m_title, kListFailed);
+        PortalExchange::tellFailure(received, m_title, kListFailed);
         return false;
     }
     try {
@@ -168,8 +160,10 @@ PublicationRun::Step PublicationRun::act(const ComparisonRow &row, PublicationAc
         PortalExchange::send(PortalCommand::eliminaAnnuncio(m_agency.agencyId, row.portalId));
     if (reply.succeeded())
         return Step::Next;
-    return askToGoOnAfter(reply, QStringLiteral("Impossibile eliminare un Annuncio dal Server di "
-                                                "Zelk. Continuare?"))
+    return PortalExchange::askToGoOnAfter(
+               reply, m_title,
+               QStringLiteral("Impossibile eliminare un Annuncio dal Server di "
+                              "Zelk. Continuare?"))
                ? Step::Next
                : Step::Stop;
 }
@@ -199,8 +193,9 @@ PublicationRun::Step PublicationRun::sendListing(const ComparisonRow &row,
     if (!reply.succeeded()) {
         // The portal did not take the listing: it stays as it was here, so that the next
         // publication sends it again.
-        return askToGoOnAfter(reply,
-                              QStringLiteral("Impossibile aggiornare un Annuncio. Continuare?"))
+        return PortalExchange::askToGoOnAfter(
+                   reply, m_title,
+                   QStringLiteral("Impossibile aggiornare un Annuncio. Continuare?"))
                    ? Step::Next
                    : Step::Stop;
     }
@@ -222,8 +217,10 @@ PublicationRun::Step PublicationRun::sendPhoto(const QString &storedPath)
     const auto sent = PortalExchange::upload(prepared.path(),
                                              PortalServerPaths::mediaFile(m_agency.agencyId, name));
     if (!sent.succeeded()) {
-        return askToGoOnAfter(sent, QStringLiteral("Impossibile trasferire il file ") +
-                                        quoted(storedPath) + QStringLiteral("\r\rContinuare?"))
+        return PortalExchange::askToGoOnAfter(sent, m_title,
+                                              QStringLiteral("Impossibile trasferire il file ") +
+                                                  quoted(storedPath) +
+                                                  QStringLiteral("\r\rContinuare?"))
                    ? Step::Next
                    : Step::Stop;
     }
@@ -247,8 +244,10 @@ PublicationRun::Step PublicationRun::sendVideo(const desk::media::VideoRow &vide
     if (!name.isEmpty())
         sent = PortalExchange::upload(file, PortalServerPaths::mediaFile(m_agency.agencyId, name));
     if (!sent.succeeded()) {
-        return askToGoOnAfter(sent, QStringLiteral("Impossibile trasferire il file ") +
-                                        quoted(video.link) + QStringLiteral("\r\rContinuare?"))
+        return PortalExchange::askToGoOnAfter(sent, m_title,
+                                              QStringLiteral("Impossibile trasferire il file ") +
+                                                  quoted(video.link) +
+                                                  QStringLiteral("\r\rContinuare?"))
                    ? Step::Next
                    : Step::Stop;
     }
@@ -278,8 +277,10 @@ PublicationRun::Step PublicationRun::sendDescription(const PublishedListing &lis
         file.path(),
         PortalServerPaths::xmlFile(m_agency.agencyId, portalId.value_or(0), m_lastXmlName));
     if (!sentXml.succeeded()) {
-        return askToGoOnAfter(sentXml, QStringLiteral("Impossibile trasferire il file ") +
-                                           quoted(file.path()) + QStringLiteral(". Continuare?"))
+        return PortalExchange::askToGoOnAfter(sentXml, m_title,
+                                              QStringLiteral("Impossibile trasferire il file ") +
+                                                  quoted(file.path()) +
+                                                  QStringLiteral(". Continuare?"))
                    ? Step::Next
                    : Step::Stop;
     }

@@ -52,7 +52,6 @@ private:
 
     bool askToGoOn(const QString &text);
     // After a failed exchange: false without asking when the user broke it off ("Annulla").
-    bool askToGoOnAfter(const platform::exchange::ExchangeReply &reply, const QString &text);
 
     PublicationStore m_store;
     platform::exchange::AgencyLogin m_agency;
