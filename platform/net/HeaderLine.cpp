@@ -72,10 +72,15 @@ HeaderLine &HeaderLine::piece(const QByteArray &piece)
     return *this;
 }
 
+bool HeaderLine::isPlainText(const QString &text)
+{
+    return isPlainAscii(text) && !text.contains(QLatin1String("=?"));
+}
+
 HeaderLine &HeaderLine::text(const QString &text)
 {
     const QStringList words = text.split(QLatin1Char(' '));
-    bool plain = isPlainAscii(text) && !text.contains(QLatin1String("=?"));
+    bool plain = isPlainText(text);
     for (const QString &word : words)
         plain = plain && 1 + word.size() <= MaxLine;
     if (!plain)

@@ -19,6 +19,10 @@ public:
 
     explicit HeaderLine(const QByteArray &name);
 
+    // Whether text may stand in a header as it is: printable ASCII only, and nothing a reader
+    // would take for an encoded word ("=?").
+    static bool isPlainText(const QString &text);
+
     // An unbreakable piece (ASCII), after a blank.
     HeaderLine &piece(const QByteArray &piece);
     // Unstructured text (a subject, a display name): plain ASCII words folded at their blanks,

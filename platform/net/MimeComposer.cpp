@@ -19,14 +19,6 @@ namespace {
     throw NetError(NetError::Kind::BadMessage, text);
 }
 
-bool isPlainAscii(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
-            return false;
-    return true;
-}
-
 QByteArray randomToken()
 {
     QByteArray token;
@@ -58,8 +50,7 @@ void addMailbox(HeaderLine &line, const MailAddress &mailbox, bool last)
     // One that a reader would take for encoded words is encoded itself (readers decode them
     // even inside quotes), and so is one too long for a line.
     const QString shown = mailbox.headerText().chopped(mailbox.address.size() + 3);
-    if (isPlainAscii(mailbox.name) && !mailbox.name.contains(QLatin1String("=?")) &&
-        1 + shown.size() <= HeaderLine::MaxLine)
+    if (HeaderLine::isPlainText(mailbox.name) && 1 + shown.size() <= HeaderLine::MaxLine)
         line.piece(shown.toLatin1());
     else
         line.phrase(mailbox.name);

@@ -26,10 +26,9 @@ QString unsendable(const char *field, const QString &value, qsizetype bad)
         return QStringLiteral("La password del gateway SMS contiene un carattere che non può "
                               "essere inviato: sono ammessi solo i caratteri dell'alfabeto "
                               "occidentale (Windows-1252).");
-    const qsizetype length = value.at(bad).isHighSurrogate() && bad + 1 < value.size() ? 2 : 1;
     return QStringLiteral("Il carattere «%1» non può essere inviato al gateway SMS: sono "
                           "ammessi solo i caratteri dell'alfabeto occidentale (Windows-1252).")
-        .arg(value.mid(bad, length));
+        .arg(text::characterAt(value, bad));
 }
 
 QString sendTime(const QDateTime &time)

@@ -26,12 +26,9 @@ int encodeChar(char16_t c)
 
 QString describe(const QString &text, qsizetype pos)
 {
-    char32_t code = text.at(pos).unicode();
-    QString shown = text.mid(pos, 1);
-    if (text.at(pos).isHighSurrogate() && pos + 1 < text.size()) {
-        code = QChar::surrogateToUcs4(text.at(pos), text.at(pos + 1));
-        shown = text.mid(pos, 2);
-    }
+    const QString shown = characterAt(text, pos);
+    const char32_t code = shown.size() == 2 ? QChar::surrogateToUcs4(shown.at(0), shown.at(1))
+                                            : char32_t(shown.at(0).unicode());
     return QStringLiteral("Il carattere «%1» (U+%2) non può essere memorizzato: sono ammessi "
                           "solo i caratteri dell'alfabeto occidentale (Windows-1252).")
         .arg(shown)
@@ -39,6 +36,12 @@ QString describe(const QString &text, qsizetype pos)
 }
 
 } // namespace
+
+QString characterAt(const QString &text, qsizetype position)
+{
+    const bool pair = text.at(position).isHighSurrogate() && position + 1 < text.size();
+    return text.mid(position, pair ? 2 : 1);
+}
 
 EncodingError::EncodingError(const QString &message, qsizetype position)
     : std::runtime_error(message.toStdString()), m_position(position)

@@ -33,6 +33,10 @@ bool tryEncodeCp1252(const QString &text, QByteArray *out, qsizetype *badPositio
 
 bool isCp1252Text(const QString &text);
 
+// The whole character at `position` of `text`, as a message shows the one the code page
+// refused: a character beyond the first 65536 comes as two halves, and both are taken.
+QString characterAt(const QString &text, qsizetype position);
+
 QString decodeCp1252(const char *data, qsizetype length);
 inline QString decodeCp1252(const QByteArray &bytes)
 {
