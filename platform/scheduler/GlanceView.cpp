@@ -292,11 +292,13 @@ void GlanceView::mouseDoubleClickEvent(QMouseEvent *event)
     const QDate day = dateAt(pos);
     if (day.isValid()) {
         const QList<Appointment> shown = lines(day);
-        const int room = visibleLines(cellRect(day), cellTitleHeight());
-        for (int i = 0; i < shown.size(); ++i) {
+        const QRect cell = cellRect(day);
+        const int titleHeight = cellTitleHeight();
+        const int room = visibleLines(cell, titleHeight);
+        for (int i = 0; i < shown.size() && i < room; ++i) {
             // The last line of a full cell counts the appointments it cannot show.
             const bool overflow = i == room - 1 && shown.size() > room;
-            if (!overflow && lineRect(day, i).contains(pos)) {
+            if (!overflow && lineBox(cell, titleHeight, i).contains(pos)) {
                 emit lineDoubleClicked(shown[i].id);
                 return;
             }
