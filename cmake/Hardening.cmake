@@ -7,8 +7,14 @@
 # _FORTIFY_SOURCE works only with optimisation (a Debug build would warn, hence fail) and is
 # left to the sanitizers where they run: AddressSanitizer checks the same calls itself and
 # intercepts the plain functions, not their checked forms.
+#
+# ZELK_FORTIFIED: whether a target of this build gets _FORTIFY_SOURCE (a generator expression;
+# the package test checks the binaries against it).
 add_compile_options(-fstack-protector-strong)
 if(NOT ZELK_SANITIZE AND NOT ZELK_FUZZ)
-  add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  set(ZELK_FORTIFIED "$<NOT:$<CONFIG:Debug>>")
+else()
+  set(ZELK_FORTIFIED "0")
 endif()
+add_compile_definitions($<${ZELK_FORTIFIED}:_FORTIFY_SOURCE=2>)
 add_link_options(LINKER:-z,relro LINKER:-z,now)
