@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QTimer>
+
+#include <functional>
 
 namespace tests {
 
@@ -32,5 +35,34 @@ template <typename Condition> bool waitUntil(Condition done, int boundMs = 20000
     }
     return true;
 }
+
+// Acts once, as soon as `ready` holds, from inside whatever event loop runs meanwhile: looks
+// every `pollMs`. For a test that steps in while the code it called runs a loop of its own (a
+// call behind the wait window, a hand-over the window waits for): press "Annulla", cancel the
+// call, look at the window meanwhile. Nothing happens if `ready` never holds while this lives.
+class WhenReady {
+public:
+    WhenReady(std::function<bool()> ready, std::function<void()> act, int pollMs = 20)
+    {
+        m_timer.setInterval(pollMs);
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this, ready = std::move(ready), act = std::move(act)] {
+                             if (!ready())
+                                 return;
+                             m_timer.stop();
+                             m_acted = true;
+                             act();
+                         });
+        m_timer.start();
+    }
+    WhenReady(const WhenReady &) = delete;
+    WhenReady &operator=(const WhenReady &) = delete;
+
+    bool acted() const { return m_acted; }
+
+private:
+    QTimer m_timer;
+    bool m_acted = false;
+};
 
 } // namespace tests

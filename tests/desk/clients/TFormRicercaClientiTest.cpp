@@ -12,6 +12,7 @@
 #include "tests/desk/clients/ClientFixture.h"
 #include "tests/desk/data/SampleRecords.h"
 #include "tests/platform/net/MailClientStandIn.h"
+#include "tests/support/EventLoop.h"
 
 #include "platform/db/Query.h"
 
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -335,20 +335,18 @@ TEST_F(ClientSearchTest, TheProgramRunsOnWhileTheMailClientHoldsTheDraft)
     bool ranMeanwhile = false;
     // Looks on the GUI thread for the call the stand-in holds: it sees it only if that
     // thread goes on while the draft is on its way.
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, form, [&] {
-        if (standIn.calls().isEmpty())
-            return;
-        look.stop();
-        ranMeanwhile = handingOver;
-        ASSERT_NE(QApplication::overrideCursor(), nullptr);
-        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        EXPECT_FALSE(form->close()) << "the window closed meanwhile";
-        form->MenuInviaEMailSMSClick(Medium::Email,
-                                     Rows::AllShown); // returns at once: no second hand-over
-        standIn.release();
-    });
-    look.start(10);
+    const tests::WhenReady look(
+        [&] { return !standIn.calls().isEmpty(); },
+        [&] {
+            ranMeanwhile = handingOver;
+            ASSERT_NE(QApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            EXPECT_FALSE(form->close()) << "the window closed meanwhile";
+            form->MenuInviaEMailSMSClick(Medium::Email,
+                                         Rows::AllShown); // returns at once: no second hand-over
+            standIn.release();
+        },
+        10);
     form->MenuInviaEMailSMSClick(Medium::Email, Rows::AllShown);
     handingOver = false;
     EXPECT_TRUE(ranMeanwhile) << "the GUI thread waited for the mail client";

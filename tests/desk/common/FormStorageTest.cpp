@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "tests/desk/shell/TestPrinters.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UmaskScope.h"
 
 #include <gtest/gtest.h>
 
@@ -68,13 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedPlacement,
 TEST(FormStorage, TheSettingsFileIsItsUsersOnlyUnderUmask022)
 {
     tests::ProgramFolder folder;
-    const mode_t umaskBefore = ::umask(022);
+    const tests::UmaskScope umask(022);
     const QString path = settings().fileName();
-    const auto modeOf = [&path] {
-        struct stat status {};
-        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
-                                                                         : mode_t(07777);
-    };
+    const auto modeOf = [&path] { return tests::modeOf(path); };
     FormStorage::openSettings()->setValue(QStringLiteral("FormPubblicazioneAnnunci/Password"),
                                           QStringLiteral("cifrata"));
     EXPECT_EQ(modeOf(), 0600u) << std::oct << modeOf();
@@ -91,7 +89,6 @@ TEST(FormStorage, TheSettingsFileIsItsUsersOnlyUnderUmask022)
     ASSERT_TRUE(QFile::remove(path));
     FormStorage::keepSettingsPrivate();
     EXPECT_EQ(modeOf(), 0600u);
-    ::umask(umaskBefore);
 }
 
 TEST(FormStorage, KeepsTheGridSort)

@@ -9,6 +9,7 @@
 #include "tests/support/SeatUser.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UmaskScope.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -474,7 +475,7 @@ TEST(SeatBackup, OnThePackageLayoutTheDatabaseIsSavedAndRootsTemplatesAreListed)
 // by every local user, while the live database is not.
 TEST_F(BackupRunTest, TheBackupAndItsFoldersAreClosedToOtherUsersUnderUmask022)
 {
-    const mode_t umaskBefore = ::umask(022);
+    const tests::UmaskScope umask(022);
     const struct {
         const char *group;
         mode_t fbkMode;
@@ -500,7 +501,6 @@ TEST_F(BackupRunTest, TheBackupAndItsFoldersAreClosedToOtherUsersUnderUmask022)
         EXPECT_EQ(modeOf(backup + QStringLiteral("/programma")), 0750u)
             << "as its source, narrowed";
     }
-    ::umask(umaskBefore);
 }
 
 } // namespace

@@ -7,24 +7,27 @@
 
 namespace tests {
 
-AnnullaPresser::AnnullaPresser(std::function<bool()> ready) : m_ready(std::move(ready))
-{
-    m_timer.setInterval(20);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-    m_timer.start();
-}
+namespace {
 
-void AnnullaPresser::poll()
+// The wait window's "Annulla" while the user could press it; nullptr otherwise.
+QPushButton *shownAnnulla()
 {
     desk::common::TFormTransazioneRemota *window = desk::common::FormTransazioneRemota();
-    if (!window || !window->isVisible() || !m_ready())
-        return;
+    if (!window || !window->isVisible())
+        return nullptr;
     auto *button = window->findChild<QPushButton *>(QStringLiteral("ButtonAnnulla"));
-    if (!button || !button->isVisible())
-        return;
-    m_timer.stop();
-    m_sincePress.start();
-    QTest::mouseClick(button, Qt::LeftButton);
+    return button && button->isVisible() ? button : nullptr;
+}
+
+} // namespace
+
+AnnullaPresser::AnnullaPresser(std::function<bool()> ready)
+    : m_press([ready = std::move(ready)] { return shownAnnulla() && ready(); },
+              [this] {
+                  m_sincePress.start();
+                  QTest::mouseClick(shownAnnulla(), Qt::LeftButton);
+              })
+{
 }
 
 } // namespace tests

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "tests/support/EventLoop.h"
+
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include <functional>
 
@@ -13,16 +14,13 @@ class AnnullaPresser {
 public:
     explicit AnnullaPresser(std::function<bool()> ready);
 
-    bool pressed() const { return m_sincePress.isValid(); }
+    bool pressed() const { return m_press.acted(); }
     // Milliseconds since the press.
     qint64 sincePress() const { return m_sincePress.elapsed(); }
 
 private:
-    void poll();
-
-    std::function<bool()> m_ready;
-    QTimer m_timer;
     QElapsedTimer m_sincePress;
+    WhenReady m_press;
 };
 
 } // namespace tests

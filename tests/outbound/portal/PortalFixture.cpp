@@ -139,17 +139,12 @@ int PortalFixture::count(const QString &sql, const QVariantList &values)
 
 void PortalFixture::cancelAt(const QString &name, int nth)
 {
-    m_cancelled = false;
-    m_cancelWatch.setInterval(20);
-    QObject::disconnect(m_cancelCheck);
-    m_cancelCheck = QObject::connect(&m_cancelWatch, &QTimer::timeout, [this, name, nth] {
-        if (!m_services->exchangeClient().isBusy() || commandNames().count(name) < nth)
-            return;
-        m_cancelWatch.stop();
-        m_cancelled = true;
-        m_services->exchangeClient().cancel();
-    });
-    m_cancelWatch.start();
+    m_cancelWatch.reset();
+    m_cancelWatch.emplace(
+        [this, name, nth] {
+            return m_services->exchangeClient().isBusy() && commandNames().count(name) >= nth;
+        },
+        [this] { m_services->exchangeClient().cancel(); });
 }
 
 QStringList PortalFixture::commandNames() const

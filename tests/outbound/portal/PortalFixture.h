@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/platform/exchange/ExchangePeer.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestDatabase.h"
@@ -8,7 +9,6 @@
 
 #include <QDateTime>
 #include <QJsonObject>
-#include <QTimer>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -54,7 +54,7 @@ protected:
     // Breaks the exchange off, as "Annulla" on the wait window does, once the server has
     // received the nth command named `name` (polled from the exchange's event loop).
     void cancelAt(const QString &name, int nth = 1);
-    bool cancelled() const { return m_cancelled; }
+    bool cancelled() const { return m_cancelWatch && m_cancelWatch->acted(); }
 
     int town() const { return m_town; }
     int propertyType() const { return m_propertyType; }
@@ -69,9 +69,7 @@ protected:
     int m_town = 0;
     int m_propertyType = 0;
     int m_listingType = 0;
-    QTimer m_cancelWatch;
-    QMetaObject::Connection m_cancelCheck;
-    bool m_cancelled = false;
+    std::optional<WhenReady> m_cancelWatch;
 };
 
 } // namespace tests

@@ -24,7 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -167,17 +166,14 @@ TEST_F(SupportRequestTest, TheProgramRunsOnWhileTheMailClientHoldsTheRequest)
     bool ranMeanwhile = false;
     // Looks on the GUI thread for the call the stand-in holds: it sees it only if that
     // thread goes on while the request is on its way.
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        if (mailClient.calls().isEmpty())
-            return;
-        look.stop();
-        ranMeanwhile = sending;
-        EXPECT_FALSE(form->confirmButton()->isEnabled());
-        EXPECT_FALSE(form->close()) << "the window closed meanwhile";
-        mailClient.release();
-    });
-    look.start(10);
+    const tests::WhenReady look([&] { return !mailClient.calls().isEmpty(); },
+                                [&] {
+                                    ranMeanwhile = sending;
+                                    EXPECT_FALSE(form->confirmButton()->isEnabled());
+                                    EXPECT_FALSE(form->close()) << "the window closed meanwhile";
+                                    mailClient.release();
+                                },
+                                10);
     form->confirmButton()->click();
     sending = false;
     tests::TestMainWindowServices::processDeletions();
@@ -246,18 +242,16 @@ TEST_F(SupportRequestTest, WithoutTheAgencysNameTheOptionsOpenAndConfermaWaits)
     setOptions({{"AZ_RAGSOC", QString()}});
     QString opened;
     // The options window is modal: closed as soon as it shows.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            opened = modal->objectName();
-            modal->close();
-            closer.stop();
-        }
-    });
-    closer.start(50);
+    const tests::WhenReady closer([] { return QApplication::activeModalWidget() != nullptr; },
+                                  [&] {
+                                      QWidget *modal = QApplication::activeModalWidget();
+                                      opened = modal->objectName();
+                                      modal->close();
+                                  },
+                                  50);
     QPointer<TFormRichiestaAssistenza> form =
         desk::common::openChildForm<TFormRichiestaAssistenza>();
-    tests::runUntil([&] { return !closer.isActive(); }, 10000);
+    tests::runUntil([&] { return closer.acted(); }, 10000);
 
     EXPECT_EQ(m_prompter.last().text,
               QStringLiteral("Per inviare una Richiesta di Assistenza, è necessario compilare i "

@@ -1,6 +1,7 @@
 #include "platform/exchange/ExchangeClient.h"
 #include "tests/platform/exchange/ExchangePeer.h"
 #include "tests/platform/net/MapServicePeer.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/TempDir.h"
 
 #include "BuildSettings.h"
@@ -487,16 +488,11 @@ TEST_F(ExchangeClientTest, ACancelledCallEndsAtOnceClosesTheConnectionAndWritesN
                 .faultAt(1, QString::fromLatin1(c.fault),
                          {{QStringLiteral("interval"), 0.5}, {QStringLiteral("value"), 1 << 20}}));
         QElapsedTimer sinceCancel;
-        QTimer watch;
-        watch.setInterval(20);
-        QObject::connect(&watch, &QTimer::timeout, &client, [&] {
-            if (client.isBusy() && peer->commandCount() >= 1) {
-                watch.stop();
-                sinceCancel.start();
-                client.cancel();
-            }
-        });
-        watch.start();
+        const tests::WhenReady cancel([&] { return client.isBusy() && peer->commandCount() >= 1; },
+                                      [&] {
+                                          sinceCancel.start();
+                                          client.cancel();
+                                      });
         const QString name(QString::fromLatin1(c.name));
         const ExchangeClient::Result result =
             name == QLatin1String("ordinary")  ? run(QStringLiteral("Elenco|"))
